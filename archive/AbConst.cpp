@@ -1,0 +1,27 @@
+#include "archive/AbConst.h"
+
+namespace {
+
+struct TAbMessage {
+    TAbErrorCode Code;
+    const char* Text;
+};
+
+constexpr TAbMessage Messages[] = {
+    {AbUserAbort, "Process aborted by user"},
+    {AbFileNotFound, "File not found"},
+    {AbZipInvalid, "Invalid file - not a PKZip file"},
+    {AbFullPathRequired, "Full Path Required"},
+};
+
+}  // namespace
+
+const TAbErrorCode AbErrorCodes[4] = {AbUserAbort, AbFileNotFound, AbZipInvalid,
+                                      AbFullPathRequired};
+
+const char* AbStrRes(int code) {
+    for (const auto& message : Messages) {
+        if (message.Code == code) return message.Text;
+    }
+    return "Unknown error";
+}

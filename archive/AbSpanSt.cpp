@@ -1,0 +1,89 @@
+#include "archive/AbSpanSt.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/RuntimeErrors.h"
+
+namespace {
+
+// Small enough to cost nothing per archive, large enough that a record never takes a read.
+constexpr size_t ChunkSize = 64 * 1024;
+
+// A central directory larger than this is read in chunks rather than all at once.
+constexpr int64_t PrefetchLimit = 64 * 1024 * 1024;
+
+}  // namespace
+
+TAbSpanStream::TAbSpanStream(std::unique_ptr<TReadFile> file, bool removable)
+    : FFile(std::move(file)), FRemovable(removable), FSize(FFile->Size()) {}
+
+int64_t TAbSpanStream::Seek(int64_t offset, TAbSeekOrigin origin) {
+    int64_t target = offset;
+    if (origin == TAbSeekOrigin::soCurrent) target += FPosition;
+    if (origin == TAbSeekOrigin::soEnd) target += FSize;
+    if ((target < 0 || target > FSize) && !FPlainMode) RequestMedia();
+    FPosition = std::clamp<int64_t>(target, 0, FSize);
+    return FPosition;
+}
+
+size_t TAbSpanStream::Read(void* buffer, size_t count) {
+    if (count == 0) return 0;
+    if (FPosition >= FSize && !FPlainMode) RequestMedia();
+    auto* out = static_cast<char*>(buffer);
+    size_t done = 0;
+    while (done < count && FPosition < FSize) {
+        if (Buffered(FPosition)) {
+            const auto offset = static_cast<size_t>(FPosition - FBufferStart);
+            const size_t take =
+                std::min(count - done, static_cast<size_t>(FBufferLength) - offset);
+            std::memcpy(out + done, FBuffer.get() + offset, take);
+            done += take;
+            FPosition += static_cast<int64_t>(take);
+        } else if (count - done >= ChunkSize) {
+            // Large reads (the end-record windows) bypass the buffer.
+            const size_t got = FFile->ReadAt(FPosition, out + done, count - done);
+            done += got;
+            FPosition += static_cast<int64_t>(got);
+            if (got == 0) break;
+        } else {
+            Fill(FPosition, ChunkSize);
+            if (FBufferLength == 0) break;
+        }
+    }
+    return done;
+}
+
+void TAbSpanStream::ReadBuffer(void* buffer, size_t count) {
+    if (Read(buffer, count) != count) throw EReadError();
+}
+
+void TAbSpanStream::Prefetch(int64_t count) {
+    const int64_t wanted = std::min({count, FSize - FPosition, PrefetchLimit});
+    if (wanted <= static_cast<int64_t>(ChunkSize)) return;
+    if (Buffered(FPosition) && FBufferStart + FBufferLength >= FPosition + wanted) return;
+    Fill(FPosition, static_cast<size_t>(wanted));
+}
+
+void TAbSpanStream::Fill(int64_t position, size_t count) {
+    count = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), FSize - position));
+    if (count > FBufferCapacity) {
+        FBuffer.reset();  // let go of the old buffer before taking the larger one
+        FBuffer = std::make_unique_for_overwrite<char[]>(count);
+        FBufferCapacity = count;
+    }
+    FBufferStart = position;
+    FBufferLength = 0;
+    FBufferLength = static_cast<int64_t>(FFile->ReadAt(position, FBuffer.get(), count));
+}
+
+void TAbSpanStream::RequestMedia() {
+    if (OnRequestMedia) OnRequestMedia();
+}
+
+bool IsRemovableMedia(TPlatform& platform, const std::string& path) {
+    const std::string full = platform.ExpandFileName(path);
+    const auto colon = full.find(':');
+    if (colon == std::string::npos) return false;
+    return platform.DriveType(full.substr(0, colon + 1)) == dtRemovable;
+}

@@ -1,0 +1,87 @@
+#include "archive/AbZipKit.h"
+
+#include "platform/RuntimeErrors.h"
+
+TAbBaseBrowser::TAbBaseBrowser(TPlatform& platform) : FPlatform(platform) {}
+
+int TAbBaseBrowser::ItemCount() const { return FArchive ? FArchive->Count() : 0; }
+
+void TAbBaseBrowser::Close() {
+    if (!FFileName.empty()) SetFileName("");
+}
+
+void TAbBaseBrowser::InitArchive() {
+    FArchive->OnLoad = [this](TAbArchive& sender) {
+        if (OnLoad) OnLoad(sender);
+    };
+    FArchive->OnArchiveProgress = [this](TAbArchive& sender, uint8_t progress, bool& abort) {
+        if (OnArchiveProgress) OnArchiveProgress(sender, progress, abort);
+    };
+}
+
+void TAbBaseBrowser::DoChange() {
+    if (OnChange) OnChange();
+}
+
+TAbZipItem& TAbCustomZipBrowser::ItemAt(int index) const {
+    if (!FArchive) throw EListError(index);
+    return static_cast<TAbZipItem&>(FArchive->ItemAt(index));
+}
+
+void TAbCustomZipBrowser::InitArchive() {
+    TAbBaseBrowser::InitArchive();
+    auto& archive = static_cast<TAbZipArchive&>(*FArchive);
+    archive.OnRequestImage = [this](TAbArchive& sender, int number, std::string& name,
+                                    bool& abort) {
+        if (OnRequestImage) OnRequestImage(sender, number, name, abort);
+    };
+    // Unassigned, the archive's own prompts must answer, so only assigned requests are relayed.
+    if (OnRequestLastDisk) archive.OnRequestLastDisk = OnRequestLastDisk;
+    if (OnRequestNthDisk) archive.OnRequestNthDisk = OnRequestNthDisk;
+}
+
+void TAbCustomZipper::SetFileName(const std::string& value) {
+    FFileName = value;
+    if (FArchive) {
+        std::unique_ptr<TAbArchive> closing = std::move(FArchive);
+        closing->ApplySaveRule();
+    }
+    if (!value.empty() && FPlatform.FileAttributes(value).IsFile()) {
+        // Only ZIP is read: whatever the format settings, the file opens as a ZIP archive.
+        const TAbArchiveFormat format =
+            FArchiveFormat == afSpannedZip || FArchiveFormat == afSelfExtractingZip
+                ? FArchiveFormat
+                : afZip;
+        FArchive = std::make_unique<TAbZipArchive>(value, FPlatform);
+        InitArchive();
+        FArchive->LoadDirectory();
+        FArchiveFormat = format;
+    }
+    DoChange();
+}
+
+void TAbCustomZipper::SetStoreOptions(TAbStoreOptions value) {
+    FStoreOptions = value;
+    if (FArchive) FArchive->StoreOptions = value;
+}
+
+void TAbCustomZipper::InitArchive() {
+    TAbCustomZipBrowser::InitArchive();
+    FArchive->StoreOptions = FStoreOptions;
+    FArchive->OnConfirmSave = [this](TAbArchive& sender, bool& confirm) {
+        if (OnConfirmSave) OnConfirmSave(sender, confirm);
+    };
+    FArchive->OnSave = [this](TAbArchive& sender) {
+        if (OnSave) OnSave(sender);
+    };
+}
+
+void TAbCustomZipKit::SetExtractOptions(TAbExtractOptions value) {
+    FExtractOptions = value;
+    if (FArchive) FArchive->ExtractOptions = value;
+}
+
+void TAbCustomZipKit::InitArchive() {
+    TAbCustomZipper::InitArchive();
+    FArchive->ExtractOptions = FExtractOptions;
+}

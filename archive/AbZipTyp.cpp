@@ -1,0 +1,240 @@
+#include "archive/AbZipTyp.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "archive/AbExcept.h"
+#include "platform/RuntimeErrors.h"
+
+namespace {
+
+uint16_t DecodeFixed16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t DecodeFixed32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Lengths come from the file: refuse them before allocating when the file cannot back them.
+void RequireRemaining(const TAbSpanStream& stream, int64_t count) {
+    if (stream.Size() - stream.Position() < count) throw EReadError();
+}
+
+void ReadString(TAbSpanStream& stream, std::string& text, size_t length) {
+    text.resize(length);
+    if (length > 0) stream.ReadBuffer(text.data(), length);
+}
+
+// Search window sizes of LocateEndRecord.
+constexpr int64_t FirstWindowSize = 512;
+constexpr int64_t WindowLimit = 65536;
+
+// Where in buffer the highest end-record signature with a full record behind it starts, or -1.
+int64_t HighestSignature(const std::vector<uint8_t>& buffer, size_t length) {
+    for (int64_t at = static_cast<int64_t>(length) - static_cast<int64_t>(ZipEndRecordSize);
+         at >= 0; --at) {
+        if (DecodeFixed32(&buffer[static_cast<size_t>(at)]) == ZipEndRecordSignature) return at;
+    }
+    return -1;
+}
+
+// Progress as the load reports it: a percentage that may pass 100 and wraps at 8 bits.
+uint8_t ProgressPercent(uint64_t entriesRead, uint16_t totalEntries) {
+    // An end record that announces no entries gives no percentage: report the load as done.
+    if (totalEntries == 0) return 100;
+    return static_cast<uint8_t>(entriesRead * 100 / totalEntries);
+}
+
+std::unique_ptr<TAbSpanStream> OpenArchiveStream(const std::string& fileName,
+                                                 TPlatform& platform) {
+    const bool removable = IsRemovableMedia(platform, fileName);
+    if (!platform.IsFullPath(fileName)) throw EAbException(AbFullPathRequired);
+    return std::make_unique<TAbSpanStream>(platform.OpenRead(fileName, TShareMode::shDenyNone),
+                                           removable);
+}
+
+}  // namespace
+
+void TAbExtraField::ReadFrom(TAbSpanStream& stream, uint16_t length) {
+    RequireRemaining(stream, length);
+    FBuffer.resize(length);
+    if (length > 0) stream.ReadBuffer(FBuffer.data(), length);
+}
+
+void TAbZipDirectoryFileHeader::ReadFrom(TAbSpanStream& stream) {
+    uint8_t fixed[ZipDirectoryHeaderSize];
+    stream.ReadBuffer(fixed, sizeof fixed);
+    FSignature = DecodeFixed32(fixed + 0);
+    FVersionMadeBy = DecodeFixed16(fixed + 4);
+    FVersionNeededToExtract = DecodeFixed16(fixed + 6);
+    FGeneralPurposeBitFlag = DecodeFixed16(fixed + 8);
+    FCompressionMethod = DecodeFixed16(fixed + 10);
+    FLastModFileTime = DecodeFixed16(fixed + 12);
+    FLastModFileDate = DecodeFixed16(fixed + 14);
+    FCRC32 = DecodeFixed32(fixed + 16);
+    FCompressedSize = DecodeFixed32(fixed + 20);
+    FUncompressedSize = DecodeFixed32(fixed + 24);
+    const uint16_t nameLength = DecodeFixed16(fixed + 28);
+    const uint16_t extraLength = DecodeFixed16(fixed + 30);
+    const uint16_t commentLength = DecodeFixed16(fixed + 32);
+    FDiskNumberStart = DecodeFixed16(fixed + 34);
+    FInternalFileAttributes = DecodeFixed16(fixed + 36);
+    FExternalFileAttributes = DecodeFixed32(fixed + 38);
+    FRelativeOffset = DecodeFixed32(fixed + 42);
+
+    // A record cut off by the end of the file fails as a short read, never with stale bytes.
+    RequireRemaining(stream, int64_t{nameLength} + extraLength + commentLength);
+    ReadString(stream, FFileName, nameLength);
+    FExtraField.ReadFrom(stream, extraLength);
+    ReadString(stream, FFileComment, commentLength);
+    if (!IsValid()) throw EAbZipInvalid();
+}
+
+void TAbZipDirectoryFileFooter::ReadFrom(TAbSpanStream& stream) {
+    uint8_t fixed[ZipEndRecordSize];
+    stream.ReadBuffer(fixed, sizeof fixed);
+    FSignature = DecodeFixed32(fixed + 0);
+    FDiskNumber = DecodeFixed16(fixed + 4);
+    FStartDiskNumber = DecodeFixed16(fixed + 6);
+    FEntriesOnDisk = DecodeFixed16(fixed + 8);
+    FTotalEntries = DecodeFixed16(fixed + 10);
+    FDirectorySize = DecodeFixed32(fixed + 12);
+    FDirectoryOffset = DecodeFixed32(fixed + 16);
+    const uint16_t commentLength = DecodeFixed16(fixed + 20);
+    RequireRemaining(stream, commentLength);
+    ReadString(stream, FZipfileComment, commentLength);
+    if (!IsValid()) throw EAbZipInvalid();
+}
+
+void TAbZipItem::ReadFrom(TAbSpanStream& stream, TPlatform& platform) {
+    FRecord.ReadFrom(stream);
+    std::string& name = FRecord.FileName();
+    const bool madeOnMsDos = (FRecord.VersionMadeBy() >> 8) == 0;
+    if (madeOnMsDos && platform.AnsiCodePage() != platform.OemCodePage()) {
+        platform.OemToAnsi(name);
+    }
+    FIsDirectory = (FRecord.ExternalFileAttributes() & faDirectory) != 0 ||
+                   (!name.empty() && (name.back() == '/' || name.back() == '\\'));
+}
+
+int64_t LocateEndRecord(TAbSpanStream& stream) {
+    const int64_t size = stream.Size();
+    const int64_t limit = size > 0 && size < WindowLimit ? size : WindowLimit;
+    const bool oldPlainMode = stream.PlainMode();
+    stream.SetPlainMode(true);
+    const int64_t oldPosition = stream.Position();
+
+    // The usual archive has no comment: its record is the last 22 bytes.
+    const int64_t probe = stream.Seek(-static_cast<int64_t>(ZipEndRecordSize), TAbSeekOrigin::soEnd);
+    uint8_t record[ZipEndRecordSize];
+    stream.ReadBuffer(record, sizeof record);
+    if (DecodeFixed32(record) == ZipEndRecordSignature && DecodeFixed16(record + 20) == 0) {
+        return stream.Seek(probe, TAbSeekOrigin::soBeginning);
+    }
+
+    std::vector<uint8_t> buffer(static_cast<size_t>(limit));
+    int64_t windowSize = std::min(FirstWindowSize, limit);
+    int64_t windowEnd = size;
+    for (;;) {
+        int64_t start = stream.Seek(windowEnd - windowSize, TAbSeekOrigin::soBeginning);
+        const bool lastWindow = start <= 0;
+        if (lastWindow) start = stream.Seek(0, TAbSeekOrigin::soBeginning);
+        // The window is the bytes from its start to its end, also when its start was clamped.
+        const auto length = stream.Read(buffer.data(), static_cast<size_t>(windowEnd - start));
+        if (length < ZipEndRecordSize) return -1;
+        const int64_t hit = HighestSignature(buffer, length);
+        if (hit >= 0) {
+            const int64_t position = start + hit;
+            const uint16_t commentLength =
+                DecodeFixed16(&buffer[static_cast<size_t>(hit) + 20]);
+            if (commentLength <= size - (position + static_cast<int64_t>(ZipEndRecordSize))) {
+                return stream.Seek(position, TAbSeekOrigin::soBeginning);
+            }
+        }
+        if (lastWindow) break;
+        windowSize = std::min(windowSize * 2, limit);
+        // Overlap by 21 bytes, so a record that starts just before this window is examined.
+        windowEnd = start + static_cast<int64_t>(ZipEndRecordSize) - 1;
+    }
+    stream.Seek(oldPosition, TAbSeekOrigin::soBeginning);
+    stream.SetPlainMode(oldPlainMode);
+    return -1;
+}
+
+TAbZipArchive::TAbZipArchive(const std::string& fileName, TPlatform& platform)
+    : TAbArchive(OpenArchiveStream(fileName, platform), fileName, platform) {
+    // Reading never moves to another volume on the stream's own account; volumes change only
+    // through OpenVolume.
+    Stream().OnRequestMedia = [] { throw EAbFileNotFound(); };
+}
+
+void TAbZipArchive::OpenVolume(int) { throw EAbFileNotFound(); }
+
+void TAbZipArchive::ReadEntries() {
+    FAutoGen = false;
+    int64_t lowestOffset = std::numeric_limits<int64_t>::max();
+    if (Stream().Size() == 0) return;
+
+    Stream().Seek(0, TAbSeekOrigin::soBeginning);
+    uint8_t head[4] = {0, 0, 0, 0};
+    Stream().Read(head, sizeof head);
+    const uint32_t tag = DecodeFixed32(head);
+    FIsExecutable = (tag & 0xFFFF) == ExecutableMarker;
+    FIsRemovable = IsRemovableMedia(Platform(), ArchiveName());
+
+    int64_t endPosition;
+    if (tag == ZipSpannedSetMarker || tag == ZipSpannedSetMarkerPk00) {
+        endPosition = FIsRemovable ? -1 : LocateEndRecord(Stream());
+    } else {
+        endPosition = LocateEndRecord(Stream());
+        if (endPosition == -1) throw EAbZipInvalid();
+    }
+    while (endPosition == -1) {
+        OpenVolume(-1);
+        endPosition = LocateEndRecord(Stream());
+        if (endPosition != -1) FSpanned = true;
+    }
+
+    FEndRecord.ReadFrom(Stream());
+    FCurrentDisk = FEndRecord.DiskNumber();
+    if (FCurrentDisk > 0) FSpanned = true;
+    if (FSpanned && !FIsRemovable) FAutoGen = true;
+    if (FEndRecord.StartDiskNumber() != FEndRecord.DiskNumber()) {
+        OpenVolume(FEndRecord.StartDiskNumber());
+    }
+
+    Stream().Seek(FEndRecord.DirectoryOffset(), TAbSeekOrigin::soBeginning);
+    if (FCurrentDisk == FEndRecord.DiskNumber()) {
+        Stream().Prefetch(endPosition - Stream().Position());
+    }
+    uint64_t entriesRead = 0;
+    while (Stream().Position() < endPosition || FCurrentDisk != FEndRecord.DiskNumber()) {
+        if (FSpanned) {
+            const bool diskDone = FCurrentDisk < FEndRecord.DiskNumber() &&
+                                  entriesRead == FEndRecord.EntriesOnDisk();
+            if (diskDone || Stream().Position() == Stream().Size()) {
+                ++FCurrentDisk;
+                OpenVolume(FCurrentDisk);
+            }
+        }
+        auto item = std::make_unique<TAbZipItem>();
+        item->ReadFrom(Stream(), Platform());
+        if (FIsExecutable) {
+            lowestOffset = std::min<int64_t>(lowestOffset, item->Record().RelativeOffset());
+        }
+        ItemList().Add(std::move(item));
+        ++entriesRead;
+        bool abort = false;
+        DoArchiveProgress(ProgressPercent(entriesRead, FEndRecord.TotalEntries()), abort);
+        if (abort) {
+            FStatus = stInvalid;
+            throw EAbUserAbort();
+        }
+    }
+    bool ignored = false;
+    DoArchiveProgress(100, ignored);
+    if (FIsExecutable) FStubSize = static_cast<uint32_t>(lowestOffset);
+    FIsDirty = false;
+}

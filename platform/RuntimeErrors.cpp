@@ -1,0 +1,12 @@
+#include "platform/RuntimeErrors.h"
+
+EReadError::EReadError() : EStreamError("Stream read error") {}
+
+EFOpenError::EFOpenError(const std::string& fullPath, const std::string& systemText)
+    : EStreamError("Cannot open file \"" + fullPath + "\". " + systemText) {}
+
+EListError::EListError(long long index)
+    : EBaseException("List index out of bounds (" + std::to_string(index) + ")") {}
+
+EAssertionFailed::EAssertionFailed(const std::string& text, const std::string& unit, int line)
+    : EBaseException(text + " (" + unit + ", line " + std::to_string(line) + ")") {}

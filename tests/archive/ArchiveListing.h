@@ -1,0 +1,26 @@
+// Lists an archive the way the checker does, and records what happened, for the archive tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "archive/AbZipKit.h"
+#include "tests/support/MemPlatform.h"
+
+struct TListing {
+    std::vector<std::string> Names;
+    std::string Error;  // class name of the error raised, empty when none
+    std::string Message;
+    int Code = -1;  // archive error code, -1 for other errors
+    int ItemCount = 0;
+};
+
+// A browser set up as the checker sets it up.
+void PrepareKit(TAbZipKit& kit);
+
+// Opens path through kit and reads every entry name; the error, if any, is recorded.
+TListing ListThrough(TAbZipKit& kit, const std::string& path);
+
+// Puts bytes into platform as a file and lists it.
+TListing ListBytes(TMemPlatform& platform, const std::string& bytes,
+                   const std::string& name = "test.zip");

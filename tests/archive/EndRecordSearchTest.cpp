@@ -1,0 +1,113 @@
+// Finding the end of central directory record from the end of the file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "archive/AbSpanSt.h"
+#include "archive/AbZipTyp.h"
+#include "tests/archive/ArchiveListing.h"
+#include "tests/support/MemPlatform.h"
+#include "tests/support/ZipBuilder.h"
+
+namespace {
+
+// A stream over bytes, for calling the search directly.
+struct TSearch {
+    TMemPlatform Platform;
+    std::unique_ptr<TAbSpanStream> Stream;
+
+    explicit TSearch(const std::string& bytes) {
+        const std::string path = Platform.PathOf("search.zip");
+        Platform.AddFile(path, bytes);
+        Stream = std::make_unique<TAbSpanStream>(Platform.OpenRead(path, TShareMode::shDenyNone),
+                                                 false);
+    }
+};
+
+std::string Filler(size_t count) { return std::string(count, 'f'); }
+
+TEST(EndRecordSearchTest, RecordWithoutCommentIsFoundByOneProbe) {
+    TZipBuilder builder;
+    builder.Add("a.txt", Filler(100000));
+    const TZipImage image = builder.Build();
+    TSearch search(image.Bytes);
+    EXPECT_EQ(LocateEndRecord(*search.Stream), static_cast<int64_t>(image.EndRecordOffset));
+    EXPECT_EQ(search.Stream->Position(), static_cast<int64_t>(image.EndRecordOffset));
+    EXPECT_TRUE(search.Stream->PlainMode());
+    EXPECT_EQ(search.Platform.ReadCalls, 1);
+}
+
+TEST(EndRecordSearchTest, RecordWithCommentThatFitsIsFound) {
+    struct {
+        const char* Name;
+        size_t CommentLength;
+        size_t TrailerLength;
+    } const cases[] = {
+        {"short comment", 10, 0},
+        {"comment then trailing bytes", 10, 300},
+        {"comment filling the first window", 490, 0},
+        {"comment reaching deep", 60000, 0},
+        {"longest comment", 65535, 0},
+    };
+    for (const auto& row : cases) {
+        TZipBuilder builder;
+        builder.Add("a.txt", Filler(70000))
+            .Comment(Filler(row.CommentLength))
+            .Trailer(std::string(row.TrailerLength, 't'));
+        const TZipImage image = builder.Build();
+        TSearch search(image.Bytes);
+        EXPECT_EQ(LocateEndRecord(*search.Stream), static_cast<int64_t>(image.EndRecordOffset))
+            << row.Name;
+        TMemPlatform platform;
+        EXPECT_EQ(ListBytes(platform, image.Bytes).Names.size(), 1u) << row.Name;
+    }
+}
+
+TEST(EndRecordSearchTest, RecordJustBeforeTheFirstWindowIsNotMissed) {
+    // Records that begin 513 to 529 bytes before the end sit where windows meet.
+    for (size_t distance = 505; distance <= 535; ++distance) {
+        TZipBuilder builder;
+        builder.Add("a.txt", Filler(2000)).Comment(Filler(distance - ZipEndRecordSize));
+        const TZipImage image = builder.Build();
+        ASSERT_EQ(image.Bytes.size() - image.EndRecordOffset, distance);
+        TSearch search(image.Bytes);
+        EXPECT_EQ(LocateEndRecord(*search.Stream), static_cast<int64_t>(image.EndRecordOffset))
+            << distance;
+    }
+}
+
+TEST(EndRecordSearchTest, RecordWhoseCommentRunsPastTheEndIsPassedOver) {
+    TZipBuilder builder;
+    builder.Add("a.txt", Filler(3000));
+    builder.CommentLength = 200;
+    TSearch search(builder.Build().Bytes);
+    EXPECT_EQ(LocateEndRecord(*search.Stream), -1);
+
+    TMemPlatform platform;
+    EXPECT_EQ(ListBytes(platform, builder.Build().Bytes).Error, "EAbZipInvalid");
+}
+
+TEST(EndRecordSearchTest, OnlyTheHighestSignatureOfAWindowIsExamined) {
+    // A valid record followed, in the same window, by a signature whose comment does not fit.
+    TZipBuilder builder;
+    builder.Add("a.txt", Filler(3000)).Comment(Filler(40));
+    std::string bytes = builder.Build().Bytes;
+    bytes += EndRecordBytes(0, 0, 0, 0, 0, 0, "", 500).substr(0, 22);
+    bytes += Filler(10);
+    TSearch search(bytes);
+    EXPECT_EQ(LocateEndRecord(*search.Stream), -1);
+}
+
+TEST(EndRecordSearchTest, FileWithoutRecordIsSearchedToItsStart) {
+    TSearch search(Filler(400000));
+    search.Stream->Seek(123, TAbSeekOrigin::soBeginning);
+    EXPECT_EQ(LocateEndRecord(*search.Stream), -1);
+    EXPECT_EQ(search.Stream->Position(), 123) << "the position is given back";
+    EXPECT_FALSE(search.Stream->PlainMode()) << "plain mode is given back";
+
+    // Bytes after a record are allowed, however many: the first byte is reached.
+    TSearch deep(EndRecordBytes(0, 0, 0, 0, 0, 0, "") + Filler(400000));
+    EXPECT_EQ(LocateEndRecord(*deep.Stream), 0);
+}
+
+}  // namespace

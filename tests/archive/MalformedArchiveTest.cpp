@@ -1,0 +1,79 @@
+// Damaged archives of every kind end in one of the archive's own errors: never a crash, a hang,
+// or another kind of failure.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "tests/archive/ArchiveListing.h"
+#include "tests/support/MemPlatform.h"
+#include "tests/support/ZipBuilder.h"
+
+namespace {
+
+const std::set<std::string> Allowed = {"", "EAbZipInvalid", "EReadError", "EAbFileNotFound"};
+
+std::string Sample() {
+    TZipBuilder builder;
+    TZipEntry first;
+    first.Name = "GameMechanics/a.xdb";
+    first.Data = "aaaa";
+    first.Extra = std::string("\x55\x54\x05\x00\x01\x00\x00\x00\x00", 9);
+    first.Comment = "note";
+    builder.Add(first).Add("Text/b.txt", "bb").Add("Maps/", "");
+    builder.Comment("archive comment");
+    return builder.Build().Bytes;
+}
+
+void ExpectArchiveOutcome(const std::string& bytes, const std::string& what) {
+    TMemPlatform platform;
+    const TListing listing = ListBytes(platform, bytes);
+    EXPECT_EQ(Allowed.count(listing.Error), 1u) << what << ": " << listing.Error;
+    EXPECT_EQ(static_cast<int>(listing.Names.size()), listing.ItemCount) << what;
+}
+
+TEST(MalformedArchiveTest, EveryTruncation) {
+    const std::string bytes = Sample();
+    for (size_t length = 0; length <= bytes.size(); ++length) {
+        ExpectArchiveOutcome(bytes.substr(0, length), "length " + std::to_string(length));
+    }
+}
+
+TEST(MalformedArchiveTest, EveryByteDamaged) {
+    const std::string bytes = Sample();
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        for (int value : {0x00, 0xFF, static_cast<unsigned char>(bytes[at]) ^ 0x01}) {
+            std::string damaged = bytes;
+            damaged[at] = static_cast<char>(value);
+            ExpectArchiveOutcome(damaged, "byte " + std::to_string(at) + "=" +
+                                              std::to_string(value));
+        }
+    }
+}
+
+TEST(MalformedArchiveTest, LengthFieldsAtTheirLimits) {
+    const TZipImage image = [] {
+        TZipBuilder builder;
+        builder.Add("a.txt", "x").Add("b.txt", "y");
+        return builder.Build();
+    }();
+    for (size_t field : {28u, 30u, 32u}) {
+        for (size_t header : image.HeaderOffsets) {
+            std::string bytes = image.Bytes;
+            SetU16At(bytes, header + field, 0xFFFF);
+            ExpectArchiveOutcome(bytes, "field " + std::to_string(field));
+        }
+    }
+    for (size_t field : {4u, 6u, 8u, 10u, 20u}) {
+        std::string bytes = image.Bytes;
+        SetU16At(bytes, image.EndRecordOffset + field, 0xFFFF);
+        ExpectArchiveOutcome(bytes, "end record field " + std::to_string(field));
+    }
+    for (size_t field : {12u, 16u}) {
+        std::string bytes = image.Bytes;
+        SetU32At(bytes, image.EndRecordOffset + field, 0xFFFFFFFF);
+        ExpectArchiveOutcome(bytes, "end record field " + std::to_string(field));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// Entry names as delivered: code page conversion, separators and directory flags.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "archive/AbZipKit.h"
+#include "tests/archive/ArchiveListing.h"
+#include "tests/support/MemPlatform.h"
+#include "tests/support/ZipBuilder.h"
+
+namespace {
+
+// "Привет/Ёж.txt" in code page 866.
+const std::string OemName = "\x8f\xe0\xa8\xa2\xa5\xe2/\xf0\xa6.txt";
+
+struct TNamed {
+    TMemPlatform Platform;
+    TAbZipKit Kit{Platform};
+
+    explicit TNamed(const std::vector<TZipEntry>& entries) {
+        TZipBuilder builder;
+        for (const auto& entry : entries) builder.Add(entry);
+        const std::string path = Platform.PathOf("names.zip");
+        Platform.AddFile(path, builder.Build().Bytes);
+        PrepareKit(Kit);
+        Kit.SetFileName(path);
+    }
+};
+
+TZipEntry Entry(const std::string& name, uint16_t madeBy, uint16_t flags = 0,
+                uint32_t attributes = 0) {
+    TZipEntry entry;
+    entry.Name = name;
+    entry.VersionMadeBy = madeBy;
+    entry.Flags = flags;
+    entry.ExternalAttributes = attributes;
+    return entry;
+}
+
+TEST(ZipNamesTest, OnlyNamesMadeOnMsDosAreConverted) {
+    struct {
+        const char* Host;
+        uint16_t MadeBy;
+        uint16_t Flags;
+        bool Converted;
+    } const cases[] = {
+        {"MS-DOS", MadeOnMsDos, 0, true},
+        {"MS-DOS with the UTF-8 flag", MadeOnMsDos, 0x0800, true},
+        {"Unix", MadeOnUnix, 0, false},
+        {"Unix with the UTF-8 flag", MadeOnUnix, 0x0800, false},
+        {"NTFS", MadeOnNtfs, 0, false},
+    };
+    for (const auto& row : cases) {
+        TNamed named({Entry(OemName, row.MadeBy, row.Flags)});
+        const TAbZipItem& item = named.Kit.ItemAt(0);
+        EXPECT_EQ(item.FileName(), row.Converted ? std::string("Привет/Ёж.txt") : OemName)
+            << row.Host;
+        EXPECT_EQ(item.Record().FileName(), item.FileName()) << "the record shares the name";
+    }
+}
+
+TEST(ZipNamesTest, SameCodePagesLeaveNamesAsStored) {
+    TMemPlatform platform;
+    platform.AnsiCodePageAnswer = 866;
+    TZipBuilder builder;
+    builder.Add(Entry(OemName, MadeOnMsDos));
+    const TListing listing = ListBytes(platform, builder.Build().Bytes);
+    ASSERT_EQ(listing.Names.size(), 1u);
+    EXPECT_EQ(listing.Names[0], OemName);
+}
+
+TEST(ZipNamesTest, SeparatorsStayAsStored) {
+    TNamed named({Entry("Maps/", MadeOnUnix), Entry("Text\\Dialogs\\x.txt", MadeOnMsDos),
+                  Entry("UI/Mixed\\y.xdb", MadeOnUnix), Entry("/rooted.txt", MadeOnUnix)});
+    EXPECT_EQ(named.Kit.ItemAt(0).FileName(), "Maps/");
+    EXPECT_EQ(named.Kit.ItemAt(1).FileName(), "Text\\Dialogs\\x.txt");
+    EXPECT_EQ(named.Kit.ItemAt(2).FileName(), "UI/Mixed\\y.xdb");
+    EXPECT_EQ(named.Kit.ItemAt(2).DiskFileName(), "UI\\Mixed\\y.xdb");
+    EXPECT_EQ(named.Kit.ItemAt(3).FileName(), "/rooted.txt");
+}
+
+TEST(ZipNamesTest, DirectoryFlagComesFromAttributesOrTrailingSeparator) {
+    struct {
+        const char* Name;
+        uint32_t Attributes;
+        bool Directory;
+    } const cases[] = {
+        {"Maps/", 0, true},       {"Maps\\", 0, true},   {"Maps", 0x10, true},
+        {"Maps/a.xdb", 0, false}, {"", 0x10, true},      {"", 0, false},
+        {"a.txt", 0x20, false},   {"x/", 0x20, true},
+    };
+    for (const auto& row : cases) {
+        TNamed named({Entry(row.Name, MadeOnUnix, 0, row.Attributes)});
+        EXPECT_EQ(named.Kit.ItemAt(0).IsDirectory(), row.Directory)
+            << "'" << row.Name << "' " << row.Attributes;
+        EXPECT_EQ(named.Kit.ItemAt(0).FileName(), row.Name);
+    }
+}
+
+TEST(ZipNamesTest, ItemAnswersFromItsRecord) {
+    TZipEntry entry = Entry("secret.bin", MadeOnUnix, 0x0001, 0x81A40000);
+    entry.Data = "12345";
+    TNamed named({entry});
+    const TAbZipItem& item = named.Kit.ItemAt(0);
+    EXPECT_TRUE(item.IsEncrypted());
+    EXPECT_EQ(item.UncompressedSize(), 5);
+    EXPECT_EQ(item.CompressedSize(), 5);
+    EXPECT_EQ(item.ExternalFileAttributes(), 0x81A40000u);
+    EXPECT_EQ(item.CRC32(), 0xCBF53A1Cu);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include "platform/Platform.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/RuntimeErrors.h"
+#include "tests/support/BuildKind.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+TPlatform& Os() { return TPlatform::Default(); }
+
+TEST(PlatformTest, AttributesTellFilesFoldersAndMissingPaths) {
+    TTempDir dir;
+    const std::string file = dir.WriteFile("a.bin", "abc");
+    const std::string folder = dir.MakeFolder("sub");
+
+    EXPECT_TRUE(Os().FileAttributes(file).IsFile());
+    EXPECT_TRUE(Os().FileAttributes(folder).IsDirectory());
+
+    const TFileAttributes missingFile = Os().FileAttributes(dir.PathOf("none.bin"));
+    EXPECT_FALSE(missingFile.Valid);
+    EXPECT_EQ(missingFile.ErrorCode, errFileNotFound);
+
+    const TFileAttributes missingFolder = Os().FileAttributes(dir.PathOf("none/x.bin"));
+    EXPECT_FALSE(missingFolder.Valid);
+    EXPECT_EQ(missingFolder.ErrorCode, errPathNotFound);
+}
+
+TEST(PlatformTest, OpenedFileReadsAtAnyOffset) {
+    TTempDir dir;
+    const std::string path = dir.WriteFile("a.bin", "0123456789");
+    auto file = Os().OpenRead(path, TShareMode::shDenyNone);
+    EXPECT_EQ(file->Size(), 10);
+    char buffer[8] = {};
+    EXPECT_EQ(file->ReadAt(7, buffer, 8), 3u);
+    EXPECT_EQ(std::string(buffer, 3), "789");
+    EXPECT_EQ(file->ReadAt(2, buffer, 2), 2u);
+    EXPECT_EQ(std::string(buffer, 2), "23");
+    EXPECT_EQ(file->ReadAt(10, buffer, 8), 0u);
+    file.reset();
+    dir.ExpectFilesUnchanged();
+}
+
+TEST(PlatformTest, RefusedOpenNamesFullPathAndSystemText) {
+    TTempDir dir;
+    const std::string missing = dir.PathOf("none.bin");
+    try {
+        Os().OpenRead(missing, TShareMode::shDenyNone);
+        FAIL() << "a missing file opened";
+    } catch (const EFOpenError& error) {
+        const std::string expected = "Cannot open file \"" + missing + "\". " +
+                                     Os().SystemErrorMessage(errFileNotFound);
+        EXPECT_EQ(error.Message(), expected);
+    }
+    EXPECT_FALSE(Os().FileAttributes(missing).Valid) << "opening must never create a file";
+}
+
+TEST(PlatformTest, FolderDoesNotOpenAsFile) {
+    TTempDir dir;
+    EXPECT_THROW(Os().OpenRead(dir.MakeFolder("sub"), TShareMode::shDenyNone), EFOpenError);
+}
+
+TEST(PlatformTest, SystemErrorTextHasNoTrailingBlanksOrStop) {
+    for (uint32_t code : {errFileNotFound, errPathNotFound, errAccessDenied, errSharingViolation}) {
+        const std::string text = Os().SystemErrorMessage(code);
+        ASSERT_FALSE(text.empty()) << code;
+        EXPECT_NE(text.back(), '.') << code;
+        EXPECT_GT(static_cast<unsigned char>(text.back()), ' ') << code;
+    }
+}
+
+TEST(PlatformTest, ExpandedPathIsFull) {
+    const std::string full = Os().ExpandFileName("some-file.pak");
+    EXPECT_TRUE(Os().IsFullPath(full)) << full;
+    EXPECT_FALSE(Os().IsFullPath("some-file.pak"));
+    EXPECT_EQ(Os().ExpandFileName(full), full);
+}
+
+TEST(PlatformTest, FullPathTest_Windows) {
+    if (!IsWindowsBuild) GTEST_SKIP() << "drive letters and share paths are Windows paths";
+    struct {
+        const char* Path;
+        bool Full;
+    } const cases[] = {
+        {"C:\\Games\\data\\texts.pak", true},
+        {"\\\\server\\share\\texts.pak", true},
+        {"C:texts.pak", true},
+        {"data\\texts.pak", false},
+        {"\\data\\texts.pak", false},
+        {"", false},
+    };
+    for (const auto& row : cases) EXPECT_EQ(Os().IsFullPath(row.Path), row.Full) << row.Path;
+}
+
+TEST(PlatformTest, FullPathTest_Linux) {
+    if (IsWindowsBuild) GTEST_SKIP() << "POSIX paths";
+    struct {
+        const char* Path;
+        bool Full;
+    } const cases[] = {
+        {"/games/data/texts.pak", true},
+        {"data/texts.pak", false},
+        {"C:\\Games\\texts.pak", false},
+        {"", false},
+    };
+    for (const auto& row : cases) EXPECT_EQ(Os().IsFullPath(row.Path), row.Full) << row.Path;
+}
+
+TEST(PlatformTest, ExclusiveHoldRefusesAnotherOpen_Windows) {
+    if (!IsWindowsBuild) GTEST_SKIP() << "POSIX has no share modes";
+    TTempDir dir;
+    const std::string path = dir.WriteFile("held.zip", "PK");
+    auto held = Os().OpenRead(path, TShareMode::shExclusive);
+    EXPECT_THROW(Os().OpenRead(path, TShareMode::shDenyNone), EFOpenError);
+    held.reset();
+    EXPECT_NO_THROW(Os().OpenRead(path, TShareMode::shDenyNone));
+}
+
+TEST(PlatformTest, CodePages) {
+    if (IsWindowsBuild) {
+        // The tests run under a Russian locale.
+        EXPECT_EQ(Os().AnsiCodePage(), 1251u);
+    } else {
+        EXPECT_EQ(Os().AnsiCodePage(), 65001u);
+    }
+    EXPECT_EQ(Os().OemCodePage(), 866u);
+}
+
+TEST(PlatformTest, OemTextBecomesAnsi) {
+    // "Привет, Ёж!" in code page 866; the literal below is in the build's ANSI code page.
+    std::string text = "\x8f\xe0\xa8\xa2\xa5\xe2, \xf0\xa6!";
+    Os().OemToAnsi(text);
+    EXPECT_EQ(text, "Привет, Ёж!");
+}
+
+TEST(PlatformTest, NarrowLiteralsUseTheAnsiCodePage) {
+    const std::string text = "Проверка";
+    const std::string expected = IsWindowsBuild ? "\xcf\xf0\xee\xe2\xe5\xf0\xea\xe0"
+                                                : "\xd0\x9f\xd1\x80\xd0\xbe\xd0\xb2\xd0\xb5"
+                                                  "\xd1\x80\xd0\xba\xd0\xb0";
+    EXPECT_EQ(text, expected);
+}
+
+TEST(PlatformTest, RuntimeErrorTexts) {
+    EXPECT_STREQ(EReadError().what(), "Stream read error");
+    EXPECT_STREQ(EListError(7).what(), "List index out of bounds (7)");
+    EXPECT_STREQ(EAssertionFailed("Assertion failure", "UDirFileListBuilder", 26).what(),
+                 "Assertion failure (UDirFileListBuilder, line 26)");
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// A fresh folder under the system's temporary folder for tests that need real files; removed
+// with everything in it when the object goes. Remembers the size and modification time of every
+// file it wrote, so a test can prove that nothing touched them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+
+class TTempDir {
+public:
+    TTempDir();
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+    ~TTempDir();
+
+    // The folder's full path, without a trailing separator.
+    const std::string& Path() const { return FPath; }
+    // relative ("a/b.zip") under the folder, with the platform's separators.
+    std::string PathOf(const std::string& relative) const;
+
+    // Writes bytes to relative (parent folders made as needed) and returns the full path.
+    std::string WriteFile(const std::string& relative, const std::string& bytes);
+    std::string MakeFolder(const std::string& relative);
+
+    // Adds a GoogleTest failure for every written file whose size or modification time changed.
+    void ExpectFilesUnchanged() const;
+
+private:
+    struct TStamp {
+        std::uintmax_t Size;
+        std::filesystem::file_time_type Time;
+    };
+    std::string FPath;
+    std::map<std::string, TStamp> FWritten;
+};

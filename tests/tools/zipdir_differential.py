@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""zipdir lists exactly the names `unzip -Z1` lists, in the same order, for archives made by
+Info-ZIP zip and by Python's zipfile.
+
+usage: zipdir_differential.py ZIPDIR [WINE_RUNNER]
+With WINE_RUNNER, ZIPDIR is a Windows program run through it, and paths are given on drive Z:.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+
+def make_tree(root):
+    files = {
+        "readme.txt": b"hello",
+        "GameMechanics/RefTables/Skills.xdb": b"<xdb/>",
+        "Text/Game/Heroes/name.txt": b"name",
+        "UI/with space/icon.dds": b"dds",
+        "Maps/deep/er/est/map.xdb": b"map",
+        "Текстуры/файл.txt": "кириллица".encode(),
+    }
+    for name, data in files.items():
+        path = os.path.join(root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as out:
+            out.write(data)
+    os.makedirs(os.path.join(root, "Empty/Folder"), exist_ok=True)
+
+
+def info_zip_archives(work, tree):
+    made = []
+    for name, options in [("recursive.zip", ["-r"]), ("stored.zip", ["-r", "-0"]),
+                          ("nodirs.zip", ["-r", "-D"]), ("junked.zip", ["-r", "-j"])]:
+        target = os.path.join(work, name)
+        subprocess.run(["zip", "-q", *options, target, "."], cwd=tree, check=True)
+        made.append(target)
+    commented = os.path.join(work, "commented.zip")
+    shutil.copy(made[0], commented)
+    subprocess.run(["zip", "-q", "-z", commented], input=b"an archive comment\n", check=True)
+    made.append(commented)
+    return made
+
+
+def python_archives(work):
+    made = []
+    target = os.path.join(work, "python.zip")
+    with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as archive:
+        for i in range(300):
+            archive.writestr(f"Folder{i % 7}/entry-{i:04}.xdb", b"x" * (i % 13))
+        archive.writestr("Folder0/", b"")
+        archive.writestr("Кириллица/имя.txt", b"text")
+        archive.writestr("same.txt", b"1")
+        archive.comment = b"python comment"
+    made.append(target)
+    target = os.path.join(work, "python-stored.zip")
+    with zipfile.ZipFile(target, "w", zipfile.ZIP_STORED) as archive:
+        for name in ["z.txt", "a.txt", "m/n/o.txt", "UPPER/Case.TXT"]:
+            archive.writestr(name, name.encode())
+    made.append(target)
+    return made
+
+
+def listed_by_unzip(archive):
+    env = dict(os.environ, LC_ALL="C.UTF-8")
+    out = subprocess.run(["unzip", "-Z1", archive], capture_output=True, env=env, check=True)
+    return out.stdout.split(b"\n")[:-1]
+
+
+def listed_by_zipdir(zipdir, wine, archive):
+    if wine:
+        command = [wine, zipdir, "Z:" + archive.replace("/", "\\")]
+    else:
+        command = [zipdir, archive]
+    out = subprocess.run(command, capture_output=True)
+    lines = out.stdout.replace(b"\r\n", b"\n").split(b"\n")[:-1]
+    return out.returncode, lines
+
+
+def main():
+    zipdir = sys.argv[1]
+    wine = sys.argv[2] if len(sys.argv) > 2 else None
+    passed = failed = 0
+    with tempfile.TemporaryDirectory() as work:
+        tree = os.path.join(work, "tree")
+        make_tree(tree)
+        for archive in info_zip_archives(work, tree) + python_archives(work):
+            expected = listed_by_unzip(archive)
+            status, lines = listed_by_zipdir(zipdir, wine, archive)
+            want = expected + [b"OK %d" % len(expected)]
+            if status == 0 and lines == want:
+                passed += 1
+            else:
+                failed += 1
+                print(f"FAIL {os.path.basename(archive)} (exit {status})")
+                for line in sorted(set(want) ^ set(lines)):
+                    side = "unzip " if line in want else "zipdir"
+                    print(f"  only {side}: {line!r}")
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

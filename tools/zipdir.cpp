@@ -1,0 +1,88 @@
+// zipdir [--escaped] ARCHIVE: lists an archive's entry names through the archive browser, one
+// per line, then "OK <count>"; on an archive error the entries read before it, then
+// "ERROR <class> <code> <message>". Exit status 0, 1 on an archive error, 2 on a usage error.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "archive/AbExcept.h"
+#include "archive/AbZipKit.h"
+
+namespace {
+
+// Printable ASCII stays, "\" is doubled, every other byte becomes \xNN.
+std::string Escaped(const std::string& name) {
+    static const char Hex[] = "0123456789abcdef";
+    std::string out;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += Hex[byte >> 4];
+            out += Hex[byte & 0x0F];
+        }
+    }
+    return out;
+}
+
+void PrintLine(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void PrintEntries(const TAbZipKit& kit, bool escaped) {
+    for (int i = 0; i < kit.ItemCount(); ++i) {
+        const std::string& name = kit.ItemAt(i).FileName();
+        PrintLine(escaped ? Escaped(name) : name);
+    }
+}
+
+int Usage() {
+    std::fputs("usage: zipdir [--escaped] ARCHIVE\n", stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool escaped = false;
+    std::string path;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--escaped" && !escaped) {
+            escaped = true;
+        } else if (path.empty() && !arg.empty() && arg[0] != '-') {
+            path = arg;
+        } else {
+            return Usage();
+        }
+    }
+    if (path.empty()) return Usage();
+
+    TAbZipKit kit;
+    kit.SetFixedFormat(true);
+    kit.SetArchiveFormat(afZip);
+    kit.SetExtractOptions({});
+    kit.SetStoreOptions(kit.StoreOptions() + soReplace);
+    try {
+        kit.SetFileName(path);
+    } catch (const EAbException& error) {
+        PrintEntries(kit, escaped);
+        std::printf("ERROR %s %d %s\n", error.ClassName(), error.ErrorCode(), error.what());
+        return 1;
+    } catch (const EBaseException& error) {
+        PrintEntries(kit, escaped);
+        std::printf("ERROR %s - %s\n", error.ClassName(), error.what());
+        return 1;
+    }
+    if (kit.CurrentArchive() == nullptr) {
+        std::fprintf(stderr, "zipdir: no file at %s; nothing was opened\n", path.c_str());
+    }
+    PrintEntries(kit, escaped);
+    std::printf("OK %d\n", kit.ItemCount());
+    return 0;
+}
