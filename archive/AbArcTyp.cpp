@@ -17,14 +17,16 @@ void TAbPadLock::Leave() {
 }
 
 std::string TAbArchiveItem::DiskFileName() const {
-    std::string name = FileName();
+    std::string name(FileName());
     std::replace(name.begin(), name.end(), '/', '\\');
     return name;
 }
 
-TAbArchiveItem& TAbArchiveList::Item(int index) const {
-    if (index < 0 || index >= Count()) throw EListError(index);
-    return *FItems[static_cast<size_t>(index)];
+void TAbArchiveList::RaiseIndexError(int index) { throw EListError(index); }
+
+void TAbArchiveList::Clear() {
+    FItems.clear();
+    FArena.release();
 }
 
 TAbArchive::TAbArchive(std::unique_ptr<TAbSpanStream> stream, std::string archiveName,

@@ -6,8 +6,11 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <memory_resource>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "archive/AbSpanSt.h"
@@ -36,7 +39,7 @@ enum TAbExtractOption : uint8_t {
 // A set of up to eight enumeration members, stored as one byte.
 template <typename E>
 class TByteSet {
-public:
+  public:
     constexpr TByteSet() = default;
     constexpr TByteSet(std::initializer_list<E> members) {
         for (E member : members) FBits |= Bit(member);
@@ -50,7 +53,7 @@ public:
     constexpr uint8_t Bits() const { return FBits; }
     constexpr bool operator==(const TByteSet&) const = default;
 
-private:
+  private:
     static constexpr uint8_t Bit(E member) { return static_cast<uint8_t>(1u << member); }
     uint8_t FBits = 0;
 };
@@ -66,57 +69,79 @@ using TAbArchiveProgressEvent =
     std::function<void(TAbArchive& sender, uint8_t progress, bool& abort)>;
 // confirm is true on entry; clearing it skips the save.
 using TAbArchiveConfirmEvent = std::function<void(TAbArchive& sender, bool& confirm)>;
-using TAbRequestImageEvent = std::function<void(TAbArchive& sender, int imageNumber,
-                                                std::string& imageName, bool& abort)>;
+using TAbRequestImageEvent =
+    std::function<void(TAbArchive& sender, int imageNumber, std::string& imageName, bool& abort)>;
 using TAbRequestDiskEvent = std::function<void(TAbArchive& sender, bool& abort)>;
 using TAbRequestNthDiskEvent =
     std::function<void(TAbArchive& sender, uint8_t diskNumber, bool& abort)>;
 
 // A re-entrant lock: a critical section with a count of how often it is held.
 class TAbPadLock {
-public:
+  public:
     void Enter();
     void Leave();  // does nothing when not held
     int Count() const { return FCount; }
 
-private:
+  private:
     std::recursive_mutex FSection;
     int FCount = 0;
 };
 
-// One entry of an archive.
+// One entry of an archive. Entries live in their list's arena and hold nothing that needs
+// releasing: they are never destroyed one by one, the arena goes as a whole.
 class TAbArchiveItem {
-public:
-    virtual ~TAbArchiveItem() = default;
-
+  public:
     // The entry's name as the load delivered it, separators as stored.
-    virtual const std::string& FileName() const = 0;
+    virtual std::string_view FileName() const = 0;
     // The name with every "/" replaced by "\".
     std::string DiskFileName() const;
     bool IsDirectory() const { return FIsDirectory; }
 
-protected:
+  protected:
+    ~TAbArchiveItem() = default;
+
     bool FIsDirectory = false;
 };
 
-// The archive's entries in the order they were appended; owns them.
+// The archive's entries in the order they were appended; owns them. Entries and everything they
+// hold live in the list's arena, so a directory of many entries costs no allocation per entry.
 class TAbArchiveList {
-public:
-    void Add(std::unique_ptr<TAbArchiveItem> item) { FItems.push_back(std::move(item)); }
+  public:
+    TAbArchiveList() = default;
+    TAbArchiveList(const TAbArchiveList&) = delete;
+    TAbArchiveList& operator=(const TAbArchiveList&) = delete;
+
+    // A new T in the list's arena, released with the list; it is listed once added.
+    template <typename T>
+    T& Make() {
+        static_assert(std::is_trivially_destructible_v<T>, "the arena never runs destructors");
+        return *new (FArena.allocate(sizeof(T), alignof(T))) T();
+    }
+    // Memory that lives as long as the entries, for what they hold.
+    std::pmr::memory_resource& Arena() { return FArena; }
+    void Add(TAbArchiveItem& item) { FItems.push_back(&item); }
     int Count() const { return static_cast<int>(FItems.size()); }
     // Throws EListError ("List index out of bounds (<index>)") outside 0 to Count() - 1.
-    TAbArchiveItem& Item(int index) const;
-    void Clear() { FItems.clear(); }
+    TAbArchiveItem& Item(int index) const {
+        if (index < 0 || index >= Count()) RaiseIndexError(index);
+        return *FItems[static_cast<size_t>(index)];
+    }
+    // Room for count entries, to spare the growing of the list.
+    void Reserve(size_t count) { FItems.reserve(count); }
+    // Forgets every entry and releases the arena with them.
+    void Clear();
 
-private:
-    std::vector<std::unique_ptr<TAbArchiveItem>> FItems;
+  private:
+    [[noreturn]] static void RaiseIndexError(int index);
+
+    std::pmr::monotonic_buffer_resource FArena;
+    std::vector<TAbArchiveItem*> FItems;
 };
 
 class TAbArchive {
-public:
+  public:
     // Reads from stream, which it owns; archiveName is the path the archive was opened by.
-    TAbArchive(std::unique_ptr<TAbSpanStream> stream, std::string archiveName,
-               TPlatform& platform);
+    TAbArchive(std::unique_ptr<TAbSpanStream> stream, std::string archiveName, TPlatform& platform);
     TAbArchive(const TAbArchive&) = delete;
     TAbArchive& operator=(const TAbArchive&) = delete;
     virtual ~TAbArchive() = default;
@@ -150,7 +175,7 @@ public:
     TAbStoreOptions StoreOptions;
     TAbExtractOptions ExtractOptions;
 
-protected:
+  protected:
     virtual void ReadEntries() = 0;
     void DoArchiveProgress(uint8_t progress, bool& abort);
 
@@ -163,14 +188,14 @@ protected:
     bool FIsDirty = false;
     bool FSpanned = false;
 
-private:
+  private:
     // Holds the lock with the state stBusy; leaving turns stBusy back into stIdle.
     class TBusyScope {
-    public:
+      public:
         explicit TBusyScope(TAbArchive& archive);
         ~TBusyScope();
 
-    private:
+      private:
         TAbArchive& FArchive;
     };
 

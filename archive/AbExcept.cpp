@@ -1,3 +1,4 @@
 #include "archive/AbExcept.h"
 
-EAbException::EAbException(int errorCode) : EBaseException(AbStrRes(errorCode)), FErrorCode(errorCode) {}
+EAbException::EAbException(int errorCode)
+    : EBaseException(AbStrRes(errorCode)), FErrorCode(errorCode) {}

@@ -5,38 +5,38 @@
 #include "platform/RuntimeErrors.h"
 
 class EAbException : public EBaseException {
-public:
+  public:
     explicit EAbException(int errorCode);
     int ErrorCode() const { return FErrorCode; }
     const char* ClassName() const override { return "EAbException"; }
 
-private:
+  private:
     int FErrorCode;
 };
 
 class EAbZipException : public EAbException {
-public:
+  public:
     using EAbException::EAbException;
     const char* ClassName() const override { return "EAbZipException"; }
 };
 
 // The file cannot be read as a ZIP archive.
 class EAbZipInvalid : public EAbZipException {
-public:
+  public:
     EAbZipInvalid() : EAbZipException(AbZipInvalid) {}
     const char* ClassName() const override { return "EAbZipInvalid"; }
 };
 
 // A request or progress handler asked to stop.
 class EAbUserAbort : public EAbException {
-public:
+  public:
     EAbUserAbort() : EAbException(AbUserAbort) {}
     const char* ClassName() const override { return "EAbUserAbort"; }
 };
 
 // A volume the load needs is not there.
 class EAbFileNotFound : public EAbException {
-public:
+  public:
     EAbFileNotFound() : EAbException(AbFileNotFound) {}
     const char* ClassName() const override { return "EAbFileNotFound"; }
 };

@@ -10,9 +10,6 @@ namespace {
 // Small enough to cost nothing per archive, large enough that a record never takes a read.
 constexpr size_t ChunkSize = 64 * 1024;
 
-// A central directory larger than this is read in chunks rather than all at once.
-constexpr int64_t PrefetchLimit = 64 * 1024 * 1024;
-
 }  // namespace
 
 TAbSpanStream::TAbSpanStream(std::unique_ptr<TReadFile> file, bool removable)
@@ -35,8 +32,7 @@ size_t TAbSpanStream::Read(void* buffer, size_t count) {
     while (done < count && FPosition < FSize) {
         if (Buffered(FPosition)) {
             const auto offset = static_cast<size_t>(FPosition - FBufferStart);
-            const size_t take =
-                std::min(count - done, static_cast<size_t>(FBufferLength) - offset);
+            const size_t take = std::min(count - done, static_cast<size_t>(FBufferLength) - offset);
             std::memcpy(out + done, FBuffer.get() + offset, take);
             done += take;
             FPosition += static_cast<int64_t>(take);
@@ -47,7 +43,7 @@ size_t TAbSpanStream::Read(void* buffer, size_t count) {
             FPosition += static_cast<int64_t>(got);
             if (got == 0) break;
         } else {
-            Fill(FPosition, ChunkSize);
+            Fill(FPosition);
             if (FBufferLength == 0) break;
         }
     }
@@ -58,20 +54,9 @@ void TAbSpanStream::ReadBuffer(void* buffer, size_t count) {
     if (Read(buffer, count) != count) throw EReadError();
 }
 
-void TAbSpanStream::Prefetch(int64_t count) {
-    const int64_t wanted = std::min({count, FSize - FPosition, PrefetchLimit});
-    if (wanted <= static_cast<int64_t>(ChunkSize)) return;
-    if (Buffered(FPosition) && FBufferStart + FBufferLength >= FPosition + wanted) return;
-    Fill(FPosition, static_cast<size_t>(wanted));
-}
-
-void TAbSpanStream::Fill(int64_t position, size_t count) {
-    count = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(count), FSize - position));
-    if (count > FBufferCapacity) {
-        FBuffer.reset();  // let go of the old buffer before taking the larger one
-        FBuffer = std::make_unique_for_overwrite<char[]>(count);
-        FBufferCapacity = count;
-    }
+void TAbSpanStream::Fill(int64_t position) {
+    const auto count = static_cast<size_t>(std::min<int64_t>(ChunkSize, FSize - position));
+    if (!FBuffer) FBuffer = std::make_unique_for_overwrite<char[]>(ChunkSize);
     FBufferStart = position;
     FBufferLength = 0;
     FBufferLength = static_cast<int64_t>(FFile->ReadAt(position, FBuffer.get(), count));

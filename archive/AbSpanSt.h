@@ -17,7 +17,7 @@ enum class TAbSeekOrigin { soBeginning, soCurrent, soEnd };
 using TAbRequestMediaEvent = std::function<void()>;
 
 class TAbSpanStream {
-public:
+  public:
     // Reads file, which lies on a removable drive when removable is true. Throws EReadError
     // when the file's size cannot be read.
     TAbSpanStream(std::unique_ptr<TReadFile> file, bool removable);
@@ -43,17 +43,13 @@ public:
     // Reads exactly count bytes or throws EReadError.
     void ReadBuffer(void* buffer, size_t count);
 
-    // Loads the next count bytes (at most what the file holds from here) with one read, so
-    // that a directory is walked from memory.
-    void Prefetch(int64_t count);
-
     TAbRequestMediaEvent OnRequestMedia;
 
-private:
+  private:
     bool Buffered(int64_t position) const {
         return position >= FBufferStart && position < FBufferStart + FBufferLength;
     }
-    void Fill(int64_t position, size_t count);
+    void Fill(int64_t position);
     void RequestMedia();
 
     std::unique_ptr<TReadFile> FFile;
@@ -62,7 +58,6 @@ private:
     int64_t FSize;
     int64_t FPosition = 0;
     std::unique_ptr<char[]> FBuffer;
-    size_t FBufferCapacity = 0;
     int64_t FBufferStart = 0;
     int64_t FBufferLength = 0;
 };

@@ -4,8 +4,6 @@
 
 TAbBaseBrowser::TAbBaseBrowser(TPlatform& platform) : FPlatform(platform) {}
 
-int TAbBaseBrowser::ItemCount() const { return FArchive ? FArchive->Count() : 0; }
-
 void TAbBaseBrowser::Close() {
     if (!FFileName.empty()) SetFileName("");
 }
@@ -14,19 +12,20 @@ void TAbBaseBrowser::InitArchive() {
     FArchive->OnLoad = [this](TAbArchive& sender) {
         if (OnLoad) OnLoad(sender);
     };
-    FArchive->OnArchiveProgress = [this](TAbArchive& sender, uint8_t progress, bool& abort) {
-        if (OnArchiveProgress) OnArchiveProgress(sender, progress, abort);
-    };
+    // Progress fires once per entry; with no handler there is nothing to relay, and none can
+    // be assigned while the load runs.
+    if (OnArchiveProgress) {
+        FArchive->OnArchiveProgress = [this](TAbArchive& sender, uint8_t progress, bool& abort) {
+            if (OnArchiveProgress) OnArchiveProgress(sender, progress, abort);
+        };
+    }
 }
 
 void TAbBaseBrowser::DoChange() {
     if (OnChange) OnChange();
 }
 
-TAbZipItem& TAbCustomZipBrowser::ItemAt(int index) const {
-    if (!FArchive) throw EListError(index);
-    return static_cast<TAbZipItem&>(FArchive->ItemAt(index));
-}
+void TAbCustomZipBrowser::RaiseNoArchive(int index) { throw EListError(index); }
 
 void TAbCustomZipBrowser::InitArchive() {
     TAbBaseBrowser::InitArchive();
@@ -49,9 +48,8 @@ void TAbCustomZipper::SetFileName(const std::string& value) {
     if (!value.empty() && FPlatform.FileAttributes(value).IsFile()) {
         // Only ZIP is read: whatever the format settings, the file opens as a ZIP archive.
         const TAbArchiveFormat format =
-            FArchiveFormat == afSpannedZip || FArchiveFormat == afSelfExtractingZip
-                ? FArchiveFormat
-                : afZip;
+            FArchiveFormat == afSpannedZip || FArchiveFormat == afSelfExtractingZip ? FArchiveFormat
+                                                                                    : afZip;
         FArchive = std::make_unique<TAbZipArchive>(value, FPlatform);
         InitArchive();
         FArchive->LoadDirectory();

@@ -26,7 +26,7 @@ using TAbNotifyEvent = std::function<void()>;
 
 // Holds the open archive, its file name and format, and the events common to all browsers.
 class TAbBaseBrowser {
-public:
+  public:
     explicit TAbBaseBrowser(TPlatform& platform);
     TAbBaseBrowser(const TAbBaseBrowser&) = delete;
     TAbBaseBrowser& operator=(const TAbBaseBrowser&) = delete;
@@ -46,7 +46,7 @@ public:
     TAbArchive* CurrentArchive() const { return FArchive.get(); }
 
     // The number of entries of the open archive, 0 when none is open.
-    int ItemCount() const;
+    int ItemCount() const { return FArchive ? FArchive->Count() : 0; }
 
     // Closes the open archive (the save rule applies) when a file name is set; else nothing.
     void Close();
@@ -55,7 +55,7 @@ public:
     TAbArchiveEvent OnLoad;
     TAbArchiveProgressEvent OnArchiveProgress;
 
-protected:
+  protected:
     // Hands the browser's settings and relays to a newly opened archive.
     virtual void InitArchive();
     void DoChange();
@@ -69,12 +69,15 @@ protected:
 
 // Adds the ZIP password and the volume requests of spanned sets.
 class TAbCustomZipBrowser : public TAbBaseBrowser {
-public:
+  public:
     using TAbBaseBrowser::TAbBaseBrowser;
 
     // The entry at index of the open archive, in central directory order; valid until the
     // archive is let go. Throws EListError outside 0 to ItemCount() - 1, or when none is open.
-    TAbZipItem& ItemAt(int index) const;
+    TAbZipItem& ItemAt(int index) const {
+        if (!FArchive) RaiseNoArchive(index);
+        return static_cast<TAbZipItem&>(FArchive->ItemAt(index));
+    }
 
     std::string Password;
 
@@ -82,13 +85,16 @@ public:
     TAbRequestDiskEvent OnRequestLastDisk;
     TAbRequestNthDiskEvent OnRequestNthDisk;
 
-protected:
+  protected:
     void InitArchive() override;
+
+  private:
+    [[noreturn]] static void RaiseNoArchive(int index);
 };
 
 // Adds the settings for adding entries and the save events, and the opening of a file.
 class TAbCustomZipper : public TAbCustomZipBrowser {
-public:
+  public:
     using TAbCustomZipBrowser::TAbCustomZipBrowser;
 
     // Stores value, closes the open archive (save rule first), then opens value: a path under
@@ -104,7 +110,7 @@ public:
     TAbArchiveConfirmEvent OnConfirmSave;
     TAbArchiveEvent OnSave;
 
-protected:
+  protected:
     void InitArchive() override;
 
     TAbStoreOptions FStoreOptions{soStripDrive, soRemoveDots};
@@ -112,19 +118,19 @@ protected:
 
 // Adds the settings for extracting.
 class TAbCustomZipKit : public TAbCustomZipper {
-public:
+  public:
     using TAbCustomZipper::TAbCustomZipper;
 
     TAbExtractOptions ExtractOptions() const { return FExtractOptions; }
     void SetExtractOptions(TAbExtractOptions value);
 
-protected:
+  protected:
     void InitArchive() override;
 
     TAbExtractOptions FExtractOptions;
 };
 
 class TAbZipKit : public TAbCustomZipKit {
-public:
+  public:
     explicit TAbZipKit(TPlatform& platform = TPlatform::Default()) : TAbCustomZipKit(platform) {}
 };

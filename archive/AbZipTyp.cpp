@@ -1,6 +1,7 @@
 #include "archive/AbZipTyp.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "archive/AbExcept.h"
@@ -8,9 +9,7 @@
 
 namespace {
 
-uint16_t DecodeFixed16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+uint16_t DecodeFixed16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 uint32_t DecodeFixed32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -26,6 +25,22 @@ void ReadString(TAbSpanStream& stream, std::string& text, size_t length) {
     text.resize(length);
     if (length > 0) stream.ReadBuffer(text.data(), length);
 }
+
+bool IsPlainAscii(std::string_view text) {
+    size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        if ((word & 0x8080808080808080u) != 0) return false;
+    }
+    for (; at < text.size(); ++at) {
+        if ((text[at] & 0x80) != 0) return false;
+    }
+    return true;
+}
+
+// A directory region larger than this is walked through the stream rather than read whole.
+constexpr int64_t DirectoryReadLimit = 64 * 1024 * 1024;
 
 // Search window sizes of LocateEndRecord.
 constexpr int64_t FirstWindowSize = 512;
@@ -47,8 +62,7 @@ uint8_t ProgressPercent(uint64_t entriesRead, uint16_t totalEntries) {
     return static_cast<uint8_t>(entriesRead * 100 / totalEntries);
 }
 
-std::unique_ptr<TAbSpanStream> OpenArchiveStream(const std::string& fileName,
-                                                 TPlatform& platform) {
+std::unique_ptr<TAbSpanStream> OpenArchiveStream(const std::string& fileName, TPlatform& platform) {
     const bool removable = IsRemovableMedia(platform, fileName);
     if (!platform.IsFullPath(fileName)) throw EAbException(AbFullPathRequired);
     return std::make_unique<TAbSpanStream>(platform.OpenRead(fileName, TShareMode::shDenyNone),
@@ -57,39 +71,45 @@ std::unique_ptr<TAbSpanStream> OpenArchiveStream(const std::string& fileName,
 
 }  // namespace
 
-void TAbExtraField::ReadFrom(TAbSpanStream& stream, uint16_t length) {
-    RequireRemaining(stream, length);
-    FBuffer.resize(length);
-    if (length > 0) stream.ReadBuffer(FBuffer.data(), length);
+uint16_t TAbZipFileHeader::U16At(size_t offset) const { return DecodeFixed16(FBytes + offset); }
+
+uint32_t TAbZipFileHeader::U32At(size_t offset) const { return DecodeFixed32(FBytes + offset); }
+
+size_t TAbZipDirectoryFileHeader::RecordLength(const uint8_t* fixed) {
+    return ZipDirectoryHeaderSize + DecodeFixed16(fixed + 28) + DecodeFixed16(fixed + 30) +
+           DecodeFixed16(fixed + 32);
 }
 
-void TAbZipDirectoryFileHeader::ReadFrom(TAbSpanStream& stream) {
+void TAbZipDirectoryFileHeader::ReadFrom(TAbSpanStream& stream, std::pmr::memory_resource& memory) {
     uint8_t fixed[ZipDirectoryHeaderSize];
     stream.ReadBuffer(fixed, sizeof fixed);
-    FSignature = DecodeFixed32(fixed + 0);
-    FVersionMadeBy = DecodeFixed16(fixed + 4);
-    FVersionNeededToExtract = DecodeFixed16(fixed + 6);
-    FGeneralPurposeBitFlag = DecodeFixed16(fixed + 8);
-    FCompressionMethod = DecodeFixed16(fixed + 10);
-    FLastModFileTime = DecodeFixed16(fixed + 12);
-    FLastModFileDate = DecodeFixed16(fixed + 14);
-    FCRC32 = DecodeFixed32(fixed + 16);
-    FCompressedSize = DecodeFixed32(fixed + 20);
-    FUncompressedSize = DecodeFixed32(fixed + 24);
-    const uint16_t nameLength = DecodeFixed16(fixed + 28);
-    const uint16_t extraLength = DecodeFixed16(fixed + 30);
-    const uint16_t commentLength = DecodeFixed16(fixed + 32);
-    FDiskNumberStart = DecodeFixed16(fixed + 34);
-    FInternalFileAttributes = DecodeFixed16(fixed + 36);
-    FExternalFileAttributes = DecodeFixed32(fixed + 38);
-    FRelativeOffset = DecodeFixed32(fixed + 42);
+    const size_t variableLength = RecordLength(fixed) - sizeof fixed;
+    // A record cut off by the end of the file fails as a short read, never with stale bytes,
+    // and lengths the file cannot back are refused before anything is allocated for them.
+    RequireRemaining(stream, static_cast<int64_t>(variableLength));
+    auto* bytes = static_cast<uint8_t*>(memory.allocate(sizeof fixed + variableLength, 1));
+    std::memcpy(bytes, fixed, sizeof fixed);
+    if (variableLength > 0) stream.ReadBuffer(bytes + sizeof fixed, variableLength);
+    Assign(bytes);
+}
 
-    // A record cut off by the end of the file fails as a short read, never with stale bytes.
-    RequireRemaining(stream, int64_t{nameLength} + extraLength + commentLength);
-    ReadString(stream, FFileName, nameLength);
-    FExtraField.ReadFrom(stream, extraLength);
-    ReadString(stream, FFileComment, commentLength);
+void TAbZipDirectoryFileHeader::Assign(const uint8_t* bytes) {
+    FBytes = bytes;
+    const uint16_t nameLength = U16At(28);
+    const uint8_t* name = bytes + ZipDirectoryHeaderSize;
+    FFileName = std::string_view(reinterpret_cast<const char*>(name), nameLength);
     if (!IsValid()) throw EAbZipInvalid();
+}
+
+TAbExtraField TAbZipDirectoryFileHeader::ExtraField() const {
+    TAbExtraField field;
+    field.Assign(std::span<const uint8_t>(FBytes + ZipDirectoryHeaderSize + U16At(28), U16At(30)));
+    return field;
+}
+
+std::string_view TAbZipDirectoryFileHeader::FileComment() const {
+    const size_t at = ZipDirectoryHeaderSize + U16At(28) + U16At(30);
+    return std::string_view(reinterpret_cast<const char*>(FBytes) + at, U16At(32));
 }
 
 void TAbZipDirectoryFileFooter::ReadFrom(TAbSpanStream& stream) {
@@ -108,12 +128,29 @@ void TAbZipDirectoryFileFooter::ReadFrom(TAbSpanStream& stream) {
     if (!IsValid()) throw EAbZipInvalid();
 }
 
-void TAbZipItem::ReadFrom(TAbSpanStream& stream, TPlatform& platform) {
-    FRecord.ReadFrom(stream);
-    std::string& name = FRecord.FileName();
+void TAbZipItem::ReadFrom(TAbSpanStream& stream, std::pmr::memory_resource& memory,
+                          TPlatform& platform) {
+    FRecord.ReadFrom(stream, memory);
+    TakeRecord(memory, platform);
+}
+
+void TAbZipItem::Assign(const uint8_t* bytes, std::pmr::memory_resource& memory,
+                        TPlatform& platform) {
+    FRecord.Assign(bytes);
+    TakeRecord(memory, platform);
+}
+
+void TAbZipItem::TakeRecord(std::pmr::memory_resource& memory, TPlatform& platform) {
+    std::string_view name = FRecord.FileName();
     const bool madeOnMsDos = (FRecord.VersionMadeBy() >> 8) == 0;
-    if (madeOnMsDos && platform.AnsiCodePage() != platform.OemCodePage()) {
-        platform.OemToAnsi(name);
+    // Both code pages agree on ASCII, so only names with higher bytes need the conversion.
+    if (madeOnMsDos && !IsPlainAscii(name) && platform.AnsiCodePage() != platform.OemCodePage()) {
+        std::string converted(name);
+        platform.OemToAnsi(converted);
+        auto* copy = static_cast<char*>(memory.allocate(converted.size() + 1, 1));
+        std::memcpy(copy, converted.data(), converted.size());
+        name = std::string_view(copy, converted.size());
+        FRecord.SetFileName(name);
     }
     FIsDirectory = (FRecord.ExternalFileAttributes() & faDirectory) != 0 ||
                    (!name.empty() && (name.back() == '/' || name.back() == '\\'));
@@ -127,7 +164,8 @@ int64_t LocateEndRecord(TAbSpanStream& stream) {
     const int64_t oldPosition = stream.Position();
 
     // The usual archive has no comment: its record is the last 22 bytes.
-    const int64_t probe = stream.Seek(-static_cast<int64_t>(ZipEndRecordSize), TAbSeekOrigin::soEnd);
+    const int64_t probe =
+        stream.Seek(-static_cast<int64_t>(ZipEndRecordSize), TAbSeekOrigin::soEnd);
     uint8_t record[ZipEndRecordSize];
     stream.ReadBuffer(record, sizeof record);
     if (DecodeFixed32(record) == ZipEndRecordSignature && DecodeFixed16(record + 20) == 0) {
@@ -147,8 +185,7 @@ int64_t LocateEndRecord(TAbSpanStream& stream) {
         const int64_t hit = HighestSignature(buffer, length);
         if (hit >= 0) {
             const int64_t position = start + hit;
-            const uint16_t commentLength =
-                DecodeFixed16(&buffer[static_cast<size_t>(hit) + 20]);
+            const uint16_t commentLength = DecodeFixed16(&buffer[static_cast<size_t>(hit) + 20]);
             if (commentLength <= size - (position + static_cast<int64_t>(ZipEndRecordSize))) {
                 return stream.Seek(position, TAbSeekOrigin::soBeginning);
             }
@@ -174,7 +211,6 @@ void TAbZipArchive::OpenVolume(int) { throw EAbFileNotFound(); }
 
 void TAbZipArchive::ReadEntries() {
     FAutoGen = false;
-    int64_t lowestOffset = std::numeric_limits<int64_t>::max();
     if (Stream().Size() == 0) return;
 
     Stream().Seek(0, TAbSeekOrigin::soBeginning);
@@ -206,35 +242,66 @@ void TAbZipArchive::ReadEntries() {
     }
 
     Stream().Seek(FEndRecord.DirectoryOffset(), TAbSeekOrigin::soBeginning);
-    if (FCurrentDisk == FEndRecord.DiskNumber()) {
-        Stream().Prefetch(endPosition - Stream().Position());
-    }
-    uint64_t entriesRead = 0;
+    TWalk walk;
+    walk.LowestOffset = std::numeric_limits<int64_t>::max();
+    // A set may change volumes in the middle of its directory; only a single file is read whole.
+    if (!FSpanned) ReadDirectoryInMemory(endPosition, walk);
     while (Stream().Position() < endPosition || FCurrentDisk != FEndRecord.DiskNumber()) {
         if (FSpanned) {
             const bool diskDone = FCurrentDisk < FEndRecord.DiskNumber() &&
-                                  entriesRead == FEndRecord.EntriesOnDisk();
+                                  walk.EntriesRead == FEndRecord.EntriesOnDisk();
             if (diskDone || Stream().Position() == Stream().Size()) {
                 ++FCurrentDisk;
                 OpenVolume(FCurrentDisk);
             }
         }
-        auto item = std::make_unique<TAbZipItem>();
-        item->ReadFrom(Stream(), Platform());
-        if (FIsExecutable) {
-            lowestOffset = std::min<int64_t>(lowestOffset, item->Record().RelativeOffset());
-        }
-        ItemList().Add(std::move(item));
-        ++entriesRead;
-        bool abort = false;
-        DoArchiveProgress(ProgressPercent(entriesRead, FEndRecord.TotalEntries()), abort);
-        if (abort) {
-            FStatus = stInvalid;
-            throw EAbUserAbort();
-        }
+        // An item whose record fails to read is never listed; the arena takes it back later.
+        TAbZipItem& item = ItemList().Make<TAbZipItem>();
+        item.ReadFrom(Stream(), ItemList().Arena(), Platform());
+        AppendItem(item, walk);
     }
     bool ignored = false;
     DoArchiveProgress(100, ignored);
-    if (FIsExecutable) FStubSize = static_cast<uint32_t>(lowestOffset);
+    if (FIsExecutable) FStubSize = static_cast<uint32_t>(walk.LowestOffset);
     FIsDirty = false;
+}
+
+void TAbZipArchive::ReadDirectoryInMemory(int64_t endPosition, TWalk& walk) {
+    const int64_t start = Stream().Position();
+    const int64_t length = endPosition - start;
+    if (length < static_cast<int64_t>(ZipDirectoryHeaderSize) || length > DirectoryReadLimit) {
+        return;
+    }
+    auto* bytes =
+        static_cast<uint8_t*>(ItemList().Arena().allocate(static_cast<size_t>(length), 1));
+    Stream().ReadBuffer(bytes, static_cast<size_t>(length));
+    ItemList().Reserve(static_cast<size_t>(length) / ZipDirectoryHeaderSize);
+    size_t at = 0;
+    const auto size = static_cast<size_t>(length);
+    // A record that runs past the end record is left to the walk through the stream, which
+    // reads it as any other.
+    while (size - at >= ZipDirectoryHeaderSize) {
+        const size_t recordLength = TAbZipDirectoryFileHeader::RecordLength(bytes + at);
+        if (recordLength > size - at) break;
+        TAbZipItem& item = ItemList().Make<TAbZipItem>();
+        item.Assign(bytes + at, ItemList().Arena(), Platform());
+        at += recordLength;
+        AppendItem(item, walk);
+    }
+    Stream().Seek(start + static_cast<int64_t>(at), TAbSeekOrigin::soBeginning);
+}
+
+void TAbZipArchive::AppendItem(TAbZipItem& item, TWalk& walk) {
+    if (FIsExecutable) {
+        walk.LowestOffset = std::min<int64_t>(walk.LowestOffset, item.Record().RelativeOffset());
+    }
+    ItemList().Add(item);
+    ++walk.EntriesRead;
+    if (!OnArchiveProgress) return;  // spares a division per entry
+    bool abort = false;
+    DoArchiveProgress(ProgressPercent(walk.EntriesRead, FEndRecord.TotalEntries()), abort);
+    if (abort) {
+        FStatus = stInvalid;
+        throw EAbUserAbort();
+    }
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
+#include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "archive/AbArcTyp.h"
 #include "archive/AbSpanSt.h"
@@ -21,51 +23,29 @@ constexpr uint16_t ExecutableMarker = 0x5A4D;                 // "MZ"
 constexpr size_t ZipEndRecordSize = 22;
 constexpr size_t ZipDirectoryHeaderSize = 46;
 
-// Raw extra-field bytes, kept and never interpreted.
+// Raw extra-field bytes, kept and never interpreted. A view of bytes its record holds.
 class TAbExtraField {
-public:
-    // Reads exactly length bytes; throws EReadError when the file ends first.
-    void ReadFrom(TAbSpanStream& stream, uint16_t length);
-    const std::vector<uint8_t>& Buffer() const { return FBuffer; }
+  public:
+    void Assign(std::span<const uint8_t> bytes) { FBuffer = bytes; }
+    std::span<const uint8_t> Buffer() const { return FBuffer; }
 
-private:
-    std::vector<uint8_t> FBuffer;
+  private:
+    std::span<const uint8_t> FBuffer;
 };
 
-// Fields shared by the local and the central header records.
+// What the local and the central header records share: their bytes as read, and the file name
+// within them. The bytes live in the memory the record was read into.
 class TAbZipFileHeader {
-public:
-    explicit TAbZipFileHeader(uint32_t expectedSignature)
-        : FExpectedSignature(expectedSignature) {}
+  public:
+    uint32_t Signature() const { return U32At(0); }
+    std::string_view FileName() const { return FFileName; }
 
-    bool IsValid() const { return FSignature == FExpectedSignature; }
+  protected:
+    uint16_t U16At(size_t offset) const;
+    uint32_t U32At(size_t offset) const;
 
-    uint32_t Signature() const { return FSignature; }
-    uint16_t VersionNeededToExtract() const { return FVersionNeededToExtract; }
-    uint16_t GeneralPurposeBitFlag() const { return FGeneralPurposeBitFlag; }
-    uint16_t CompressionMethod() const { return FCompressionMethod; }
-    uint16_t LastModFileTime() const { return FLastModFileTime; }
-    uint16_t LastModFileDate() const { return FLastModFileDate; }
-    uint32_t CRC32() const { return FCRC32; }
-    uint32_t CompressedSize() const { return FCompressedSize; }
-    uint32_t UncompressedSize() const { return FUncompressedSize; }
-    const std::string& FileName() const { return FFileName; }
-    std::string& FileName() { return FFileName; }
-    const TAbExtraField& ExtraField() const { return FExtraField; }
-
-protected:
-    uint32_t FExpectedSignature;
-    uint32_t FSignature = 0;
-    uint16_t FVersionNeededToExtract = 0;
-    uint16_t FGeneralPurposeBitFlag = 0;
-    uint16_t FCompressionMethod = 0;
-    uint16_t FLastModFileTime = 0;
-    uint16_t FLastModFileDate = 0;
-    uint32_t FCRC32 = 0;
-    uint32_t FCompressedSize = 0;
-    uint32_t FUncompressedSize = 0;
-    std::string FFileName;
-    TAbExtraField FExtraField;
+    const uint8_t* FBytes = nullptr;
+    std::string_view FFileName;
 };
 
 // Central directory file header, 46 bytes followed by name, extra field and comment:
@@ -76,27 +56,38 @@ protected:
 //  32 file comment length (2)  34 disk number start (2)  36 internal attributes (2)
 //  38 external attributes (4)  42 relative offset of local header (4)
 class TAbZipDirectoryFileHeader : public TAbZipFileHeader {
-public:
-    TAbZipDirectoryFileHeader() : TAbZipFileHeader(ZipDirectoryHeaderSignature) {}
+  public:
+    bool IsValid() const { return Signature() == ZipDirectoryHeaderSignature; }
 
-    // Reads one record from the stream's position. Throws EReadError when the file ends inside
-    // it, then EAbZipInvalid when its signature is wrong.
-    void ReadFrom(TAbSpanStream& stream);
+    // The length of the record whose 46 fixed bytes are given.
+    static size_t RecordLength(const uint8_t* fixed);
 
-    uint16_t VersionMadeBy() const { return FVersionMadeBy; }
-    uint16_t DiskNumberStart() const { return FDiskNumberStart; }
-    uint16_t InternalFileAttributes() const { return FInternalFileAttributes; }
-    uint32_t ExternalFileAttributes() const { return FExternalFileAttributes; }
-    uint32_t RelativeOffset() const { return FRelativeOffset; }
-    const std::string& FileComment() const { return FFileComment; }
+    // Reads one record from the stream's position into memory, which keeps its bytes. Throws
+    // EReadError when the file ends inside it, then EAbZipInvalid when its signature is wrong.
+    void ReadFrom(TAbSpanStream& stream, std::pmr::memory_resource& memory);
 
-private:
-    uint16_t FVersionMadeBy = 0;
-    uint16_t FDiskNumberStart = 0;
-    uint16_t FInternalFileAttributes = 0;
-    uint32_t FExternalFileAttributes = 0;
-    uint32_t FRelativeOffset = 0;
-    std::string FFileComment;
+    // Takes the record that bytes hold whole (RecordLength bytes, kept by the caller for as long
+    // as the record lives). Throws EAbZipInvalid when its signature is wrong.
+    void Assign(const uint8_t* bytes);
+
+    // Replaces the name by one that memory holds, as the entry's name conversion does.
+    void SetFileName(std::string_view name) { FFileName = name; }
+
+    uint16_t VersionMadeBy() const { return U16At(4); }
+    uint16_t VersionNeededToExtract() const { return U16At(6); }
+    uint16_t GeneralPurposeBitFlag() const { return U16At(8); }
+    uint16_t CompressionMethod() const { return U16At(10); }
+    uint16_t LastModFileTime() const { return U16At(12); }
+    uint16_t LastModFileDate() const { return U16At(14); }
+    uint32_t CRC32() const { return U32At(16); }
+    uint32_t CompressedSize() const { return U32At(20); }
+    uint32_t UncompressedSize() const { return U32At(24); }
+    uint16_t DiskNumberStart() const { return U16At(34); }
+    uint16_t InternalFileAttributes() const { return U16At(36); }
+    uint32_t ExternalFileAttributes() const { return U32At(38); }
+    uint32_t RelativeOffset() const { return U32At(42); }
+    TAbExtraField ExtraField() const;
+    std::string_view FileComment() const;
 };
 
 // End of central directory record, 22 bytes followed by the comment:
@@ -105,7 +96,7 @@ private:
 //  10 total directory records (2)  12 directory size (4)
 //  16 directory offset (4)         20 comment length (2)
 class TAbZipDirectoryFileFooter {
-public:
+  public:
     // Reads the record from the stream's position. Throws EReadError when the file ends inside
     // it, then EAbZipInvalid when its signature is wrong.
     void ReadFrom(TAbSpanStream& stream);
@@ -120,7 +111,7 @@ public:
     uint32_t DirectoryOffset() const { return FDirectoryOffset; }
     const std::string& ZipfileComment() const { return FZipfileComment; }
 
-private:
+  private:
     uint32_t FSignature = 0;
     uint16_t FDiskNumber = 0;
     uint16_t FStartDiskNumber = 0;
@@ -132,14 +123,18 @@ private:
 };
 
 // One ZIP entry; owns its directory record, whose name it shares.
-class TAbZipItem : public TAbArchiveItem {
-public:
-    // Reads the entry's directory record (errors as TAbZipDirectoryFileHeader::ReadFrom), then
-    // converts a name made on an MS-DOS host from the OEM to the ANSI code page when the two
-    // differ, and sets the directory flag. Separators stay as stored.
-    void ReadFrom(TAbSpanStream& stream, TPlatform& platform);
+class TAbZipItem final : public TAbArchiveItem {
+  public:
+    // Reads the entry's directory record into memory (errors as TAbZipDirectoryFileHeader's
+    // ReadFrom), then converts a name made on an MS-DOS host from the OEM to the ANSI code page
+    // when the two differ, and sets the directory flag. Separators stay as stored. memory must
+    // outlive the item.
+    void ReadFrom(TAbSpanStream& stream, std::pmr::memory_resource& memory, TPlatform& platform);
 
-    const std::string& FileName() const override { return FRecord.FileName(); }
+    // The same for a record that bytes hold whole; bytes must outlive the item.
+    void Assign(const uint8_t* bytes, std::pmr::memory_resource& memory, TPlatform& platform);
+
+    std::string_view FileName() const override { return FRecord.FileName(); }
     const TAbZipDirectoryFileHeader& Record() const { return FRecord; }
 
     int64_t CompressedSize() const { return FRecord.CompressedSize(); }
@@ -150,7 +145,10 @@ public:
     uint16_t LastModFileDate() const { return FRecord.LastModFileDate(); }
     bool IsEncrypted() const { return (FRecord.GeneralPurposeBitFlag() & 1) != 0; }
 
-private:
+  private:
+    // Name conversion and directory flag, once the record is there.
+    void TakeRecord(std::pmr::memory_resource& memory, TPlatform& platform);
+
     TAbZipDirectoryFileHeader FRecord;
 };
 
@@ -161,7 +159,7 @@ private:
 int64_t LocateEndRecord(TAbSpanStream& stream);
 
 class TAbZipArchive : public TAbArchive {
-public:
+  public:
     // Opens the existing file fileName for reading, sharing read and write access. Throws
     // EAbException ("Full Path Required") when fileName is not a full path, EFOpenError when
     // the system refuses the file. Nothing is read yet: LoadDirectory does that.
@@ -181,13 +179,22 @@ public:
     TAbRequestDiskEvent OnRequestLastDisk;
     TAbRequestNthDiskEvent OnRequestNthDisk;
 
-protected:
+  protected:
     void ReadEntries() override;
 
     // Replaces the stream by volume n of a spanned set (the last one for n = -1).
     virtual void OpenVolume(int volume);
 
-private:
+  private:
+    struct TWalk {
+        uint64_t EntriesRead = 0;
+        int64_t LowestOffset;
+    };
+    // Reads the directory between the stream's position and endPosition with one read and
+    // lists the records that lie wholly inside it; the stream is left after the last of them.
+    void ReadDirectoryInMemory(int64_t endPosition, TWalk& walk);
+    void AppendItem(TAbZipItem& item, TWalk& walk);
+
     uint16_t FCurrentDisk = 0xFFFF;
     bool FIsRemovable = false;
     TAbZipDirectoryFileFooter FEndRecord;

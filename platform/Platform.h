@@ -48,13 +48,13 @@ enum TDriveType : unsigned {
 
 // What other processes may do with a file while we hold it open for reading.
 enum class TShareMode {
-    shDenyNone,  // others may read and write
+    shDenyNone,   // others may read and write
     shExclusive,  // others may not open it at all
 };
 
 // A file opened for reading. Positions are absolute; there is no shared file pointer.
 class TReadFile {
-public:
+  public:
     virtual ~TReadFile() = default;
 
     // The file's size in bytes. Throws EReadError when the system cannot tell.
@@ -66,7 +66,7 @@ public:
 };
 
 class TPlatform {
-public:
+  public:
     virtual ~TPlatform() = default;
 
     // The implementation of the operating system this program was built for. Never deleted.
@@ -101,14 +101,14 @@ public:
     // the ANSI code page is UTF-8.
     virtual void OemToAnsi(std::string& text) = 0;
 
-protected:
+  protected:
     // Raises the EFOpenError of OpenRead for path and the system's error code.
     [[noreturn]] void RaiseOpenError(const std::string& path, uint32_t code);
 };
 
 // Forwards every call to another platform, so a test overrides only what it changes.
 class TPlatformWrapper : public TPlatform {
-public:
+  public:
     explicit TPlatformWrapper(TPlatform& target) : FTarget(target) {}
 
     TFileAttributes FileAttributes(const std::string& path) override {
@@ -129,9 +129,9 @@ public:
     unsigned OemCodePage() override { return FTarget.OemCodePage(); }
     void OemToAnsi(std::string& text) override { FTarget.OemToAnsi(text); }
 
-protected:
+  protected:
     TPlatform& Target() { return FTarget; }
 
-private:
+  private:
     TPlatform& FTarget;
 };

@@ -21,13 +21,20 @@ struct TErrnoCode {
 
 // First match wins in both directions, so each Windows code names its usual errno first.
 constexpr TErrnoCode ErrnoCodes[] = {
-    {ENOENT, errFileNotFound},       {ENOTDIR, errPathNotFound},
-    {EACCES, errAccessDenied},       {EPERM, errAccessDenied},
-    {EISDIR, errAccessDenied},       {ETXTBSY, errSharingViolation},
-    {EINVAL, errInvalidName},        {EILSEQ, errInvalidName},
-    {EMFILE, 4},                     {ENFILE, 4},
-    {ENOMEM, 8},                     {EIO, 1117},
-    {ENAMETOOLONG, 206},             {ELOOP, 1921},
+    {ENOENT, errFileNotFound},
+    {ENOTDIR, errPathNotFound},
+    {EACCES, errAccessDenied},
+    {EPERM, errAccessDenied},
+    {EISDIR, errAccessDenied},
+    {ETXTBSY, errSharingViolation},
+    {EINVAL, errInvalidName},
+    {EILSEQ, errInvalidName},
+    {EMFILE, 4},
+    {ENFILE, 4},
+    {ENOMEM, 8},
+    {EIO, 1117},
+    {ENAMETOOLONG, 206},
+    {ELOOP, 1921},
 };
 constexpr uint32_t GeneralFailure = 31;
 
@@ -54,7 +61,7 @@ uint32_t NotFoundCode(const std::string& path) {
 }
 
 class TScopedFd {
-public:
+  public:
     explicit TScopedFd(int fd) : FFd(fd) {}
     TScopedFd(const TScopedFd&) = delete;
     TScopedFd& operator=(const TScopedFd&) = delete;
@@ -63,12 +70,12 @@ public:
     }
     int Get() const { return FFd; }
 
-private:
+  private:
     int FFd;
 };
 
 class TPosixReadFile : public TReadFile {
-public:
+  public:
     explicit TPosixReadFile(int fd) : FFd(fd) {}
 
     int64_t Size() override {
@@ -92,12 +99,12 @@ public:
         return done;
     }
 
-private:
+  private:
     TScopedFd FFd;
 };
 
 class TPosixPlatform : public TPlatform {
-public:
+  public:
     TFileAttributes FileAttributes(const std::string& path) override {
         TFileAttributes result;
         if (path.empty()) {
@@ -121,7 +128,8 @@ public:
     // POSIX has no share modes; the file is opened read-only either way.
     std::unique_ptr<TReadFile> OpenRead(const std::string& path, TShareMode) override {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) RaiseOpenError(path, errno == ENOENT ? NotFoundCode(path) : CodeFromErrno(errno));
+        if (fd < 0)
+            RaiseOpenError(path, errno == ENOENT ? NotFoundCode(path) : CodeFromErrno(errno));
         auto file = std::make_unique<TPosixReadFile>(fd);
         struct stat info {};
         // A folder opens for reading here, but a Windows program would be refused.

@@ -10,7 +10,7 @@
 namespace {
 
 class TScopedHandle {
-public:
+  public:
     explicit TScopedHandle(HANDLE handle) : FHandle(handle) {}
     TScopedHandle(const TScopedHandle&) = delete;
     TScopedHandle& operator=(const TScopedHandle&) = delete;
@@ -20,12 +20,12 @@ public:
     bool IsValid() const { return FHandle != nullptr && FHandle != INVALID_HANDLE_VALUE; }
     HANDLE Get() const { return FHandle; }
 
-private:
+  private:
     HANDLE FHandle;
 };
 
 class TWin32ReadFile : public TReadFile {
-public:
+  public:
     explicit TWin32ReadFile(HANDLE handle) : FHandle(handle) {}
 
     int64_t Size() override {
@@ -50,12 +50,12 @@ public:
         return done;
     }
 
-private:
+  private:
     TScopedHandle FHandle;
 };
 
 class TWin32Platform : public TPlatform {
-public:
+  public:
     TFileAttributes FileAttributes(const std::string& path) override {
         TFileAttributes result;
         const DWORD attributes = ::GetFileAttributesA(path.c_str());
@@ -71,8 +71,8 @@ public:
     std::unique_ptr<TReadFile> OpenRead(const std::string& path, TShareMode share) override {
         const DWORD shareMode =
             share == TShareMode::shDenyNone ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
-        HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ, shareMode, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ, shareMode, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) RaiseOpenError(path, ::GetLastError());
         return std::make_unique<TWin32ReadFile>(handle);
     }
@@ -101,10 +101,10 @@ public:
 
     std::string SystemErrorMessage(uint32_t code) override {
         char* text = nullptr;
-        const DWORD length = ::FormatMessageA(
-            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                FORMAT_MESSAGE_IGNORE_INSERTS,
-            nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+        const DWORD length =
+            ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
         if (length == 0 || text == nullptr) return "System error " + std::to_string(code);
         std::string message(text, length);
         ::LocalFree(text);

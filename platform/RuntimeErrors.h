@@ -7,46 +7,46 @@
 
 // Base of every failure this program raises; the class name is part of what tools print.
 class EBaseException : public std::exception {
-public:
+  public:
     explicit EBaseException(std::string message) : FMessage(std::move(message)) {}
     const char* what() const noexcept override { return FMessage.c_str(); }
     const std::string& Message() const { return FMessage; }
     virtual const char* ClassName() const = 0;
 
-private:
+  private:
     std::string FMessage;
 };
 
 class EStreamError : public EBaseException {
-public:
+  public:
     using EBaseException::EBaseException;
     const char* ClassName() const override { return "EStreamError"; }
 };
 
 // A read that delivers fewer bytes than it must: "Stream read error".
 class EReadError : public EStreamError {
-public:
+  public:
     EReadError();
     const char* ClassName() const override { return "EReadError"; }
 };
 
 // A file the platform refuses to open: "Cannot open file "<full path>". <system text>".
 class EFOpenError : public EStreamError {
-public:
+  public:
     EFOpenError(const std::string& fullPath, const std::string& systemText);
     const char* ClassName() const override { return "EFOpenError"; }
 };
 
 // An index outside a list: "List index out of bounds (<index>)".
 class EListError : public EBaseException {
-public:
+  public:
     explicit EListError(long long index);
     const char* ClassName() const override { return "EListError"; }
 };
 
 // A broken precondition: "<text> (<unit>, line <n>)".
 class EAssertionFailed : public EBaseException {
-public:
+  public:
     EAssertionFailed(const std::string& text, const std::string& unit, int line);
     const char* ClassName() const override { return "EAssertionFailed"; }
 };

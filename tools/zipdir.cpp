@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "archive/AbExcept.h"
 #include "archive/AbZipKit.h"
@@ -11,7 +12,7 @@
 namespace {
 
 // Printable ASCII stays, "\" is doubled, every other byte becomes \xNN.
-std::string Escaped(const std::string& name) {
+std::string Escaped(std::string_view name) {
     static const char Hex[] = "0123456789abcdef";
     std::string out;
     for (char c : name) {
@@ -29,15 +30,19 @@ std::string Escaped(const std::string& name) {
     return out;
 }
 
-void PrintLine(const std::string& line) {
+void PrintLine(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
 }
 
 void PrintEntries(const TAbZipKit& kit, bool escaped) {
     for (int i = 0; i < kit.ItemCount(); ++i) {
-        const std::string& name = kit.ItemAt(i).FileName();
-        PrintLine(escaped ? Escaped(name) : name);
+        const std::string_view name = kit.ItemAt(i).FileName();
+        if (escaped) {
+            PrintLine(Escaped(name));
+        } else {
+            PrintLine(name);
+        }
     }
 }
 

@@ -22,7 +22,7 @@ TListing ListThrough(TAbZipKit& kit, const std::string& path) {
         listing.Message = error.what();
     }
     listing.ItemCount = kit.ItemCount();
-    for (int i = 0; i < kit.ItemCount(); ++i) listing.Names.push_back(kit.ItemAt(i).FileName());
+    for (int i = 0; i < kit.ItemCount(); ++i) listing.Names.emplace_back(kit.ItemAt(i).FileName());
     return listing;
 }
 

@@ -19,8 +19,8 @@ struct TSearch {
     explicit TSearch(const std::string& bytes) {
         const std::string path = Platform.PathOf("search.zip");
         Platform.AddFile(path, bytes);
-        Stream = std::make_unique<TAbSpanStream>(Platform.OpenRead(path, TShareMode::shDenyNone),
-                                                 false);
+        Stream =
+            std::make_unique<TAbSpanStream>(Platform.OpenRead(path, TShareMode::shDenyNone), false);
     }
 };
 

@@ -45,8 +45,8 @@ TEST(MalformedArchiveTest, EveryByteDamaged) {
         for (int value : {0x00, 0xFF, static_cast<unsigned char>(bytes[at]) ^ 0x01}) {
             std::string damaged = bytes;
             damaged[at] = static_cast<char>(value);
-            ExpectArchiveOutcome(damaged, "byte " + std::to_string(at) + "=" +
-                                              std::to_string(value));
+            ExpectArchiveOutcome(damaged,
+                                 "byte " + std::to_string(at) + "=" + std::to_string(value));
         }
     }
 }

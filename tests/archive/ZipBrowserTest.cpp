@@ -25,7 +25,7 @@ std::string TwoEntries() {
 }
 
 class ZipBrowserTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PrepareKit(Kit);
         Kit.OnChange = [this] { Events.push_back("change"); };

@@ -46,7 +46,8 @@ struct TLoaded {
 
     Names ItemNames() const {
         Names names;
-        for (int i = 0; i < Archive->Count(); ++i) names.push_back(Archive->ItemAt(i).FileName());
+        for (int i = 0; i < Archive->Count(); ++i)
+            names.emplace_back(Archive->ItemAt(i).FileName());
         return names;
     }
 };
@@ -62,8 +63,8 @@ TEST(ZipDirectoryTest, EmptyFileIsAnArchiveWithoutEntries) {
 TEST(ZipDirectoryTest, FilesOfOneToTwentyOneBytesFailWithReadError) {
     for (size_t size = 1; size <= 21; ++size) {
         TMemPlatform platform;
-        const TListing listing = ListBytes(platform, std::string("PK\x05\x06", 4).append(
-                                                         size, '\0').substr(0, size));
+        const TListing listing =
+            ListBytes(platform, std::string("PK\x05\x06", 4).append(size, '\0').substr(0, size));
         EXPECT_EQ(listing.Error, "EReadError") << size;
         EXPECT_EQ(listing.Message, "Stream read error") << size;
     }
@@ -105,8 +106,8 @@ TEST(ZipDirectoryTest, TheWalkEndsAtTheEndRecordNotAtTheCount) {
 TEST(ZipDirectoryTest, DirectoryMissingBeforeTheEndRecordYieldsWhatIsThere) {
     // Records cut from the directory: the end record still says three.
     TZipImage image = ThreeEntries().Build();
-    std::string bytes = image.Bytes.substr(0, image.HeaderOffsets[1]) +
-                        image.Bytes.substr(image.EndRecordOffset);
+    std::string bytes =
+        image.Bytes.substr(0, image.HeaderOffsets[1]) + image.Bytes.substr(image.EndRecordOffset);
     SetU32At(bytes, image.HeaderOffsets[1] + 12,
              static_cast<uint32_t>(image.HeaderOffsets[1] - image.DirectoryOffset));
     TLoaded loaded(bytes);
@@ -260,7 +261,7 @@ TEST(ZipDirectoryTest, OpensForReadingWithReadAndWriteSharing) {
 
 // Answers every path as given, so drive prefixes reach DriveType untouched.
 class TDrivePlatform : public TMemPlatform {
-public:
+  public:
     std::string ExpandFileName(const std::string& path) override { return path; }
     std::vector<std::string> Asked;
     TDriveType DriveType(const std::string& root) override {

@@ -44,10 +44,8 @@ TEST(ZipNamesTest, OnlyNamesMadeOnMsDosAreConverted) {
         uint16_t Flags;
         bool Converted;
     } const cases[] = {
-        {"MS-DOS", MadeOnMsDos, 0, true},
-        {"MS-DOS with the UTF-8 flag", MadeOnMsDos, 0x0800, true},
-        {"Unix", MadeOnUnix, 0, false},
-        {"Unix with the UTF-8 flag", MadeOnUnix, 0x0800, false},
+        {"MS-DOS", MadeOnMsDos, 0, true}, {"MS-DOS with the UTF-8 flag", MadeOnMsDos, 0x0800, true},
+        {"Unix", MadeOnUnix, 0, false},   {"Unix with the UTF-8 flag", MadeOnUnix, 0x0800, false},
         {"NTFS", MadeOnNtfs, 0, false},
     };
     for (const auto& row : cases) {
@@ -85,9 +83,8 @@ TEST(ZipNamesTest, DirectoryFlagComesFromAttributesOrTrailingSeparator) {
         uint32_t Attributes;
         bool Directory;
     } const cases[] = {
-        {"Maps/", 0, true},       {"Maps\\", 0, true},   {"Maps", 0x10, true},
-        {"Maps/a.xdb", 0, false}, {"", 0x10, true},      {"", 0, false},
-        {"a.txt", 0x20, false},   {"x/", 0x20, true},
+        {"Maps/", 0, true}, {"Maps\\", 0, true}, {"Maps", 0x10, true},   {"Maps/a.xdb", 0, false},
+        {"", 0x10, true},   {"", 0, false},      {"a.txt", 0x20, false}, {"x/", 0x20, true},
     };
     for (const auto& row : cases) {
         TNamed named({Entry(row.Name, MadeOnUnix, 0, row.Attributes)});

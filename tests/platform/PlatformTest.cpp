@@ -49,8 +49,8 @@ TEST(PlatformTest, RefusedOpenNamesFullPathAndSystemText) {
         Os().OpenRead(missing, TShareMode::shDenyNone);
         FAIL() << "a missing file opened";
     } catch (const EFOpenError& error) {
-        const std::string expected = "Cannot open file \"" + missing + "\". " +
-                                     Os().SystemErrorMessage(errFileNotFound);
+        const std::string expected =
+            "Cannot open file \"" + missing + "\". " + Os().SystemErrorMessage(errFileNotFound);
         EXPECT_EQ(error.Message(), expected);
     }
     EXPECT_FALSE(Os().FileAttributes(missing).Valid) << "opening must never create a file";

@@ -6,7 +6,7 @@
 namespace {
 
 class TMemReadFile : public TReadFile {
-public:
+  public:
     TMemReadFile(std::shared_ptr<const std::string> bytes, TMemPlatform& owner)
         : FBytes(std::move(bytes)), FOwner(owner) {
         ++FOwner.OpenFiles;
@@ -24,7 +24,7 @@ public:
         return take;
     }
 
-private:
+  private:
     std::shared_ptr<const std::string> FBytes;
     TMemPlatform& FOwner;
 };

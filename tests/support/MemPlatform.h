@@ -12,7 +12,7 @@
 #include "platform/Platform.h"
 
 class TMemPlatform : public TPlatformWrapper {
-public:
+  public:
     TMemPlatform() : TPlatformWrapper(TPlatform::Default()) {}
 
     // A full path for name, which the real file system never sees.
@@ -26,8 +26,8 @@ public:
     unsigned AnsiCodePage() override;
 
     // Switches.
-    std::optional<uint32_t> RefuseOpen;       // OpenRead fails with this error code
-    std::optional<TDriveType> DriveAnswer;    // every drive answers this type
+    std::optional<uint32_t> RefuseOpen;     // OpenRead fails with this error code
+    std::optional<TDriveType> DriveAnswer;  // every drive answers this type
     std::optional<unsigned> AnsiCodePageAnswer;
 
     // Counters.
@@ -37,7 +37,7 @@ public:
     int DriveTypeCalls = 0;
     std::optional<TShareMode> LastShareMode;
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<const std::string>> FFiles;
     std::set<std::string> FFolders;
 };

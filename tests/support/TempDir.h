@@ -9,7 +9,7 @@
 #include <string>
 
 class TTempDir {
-public:
+  public:
     TTempDir();
     TTempDir(const TTempDir&) = delete;
     TTempDir& operator=(const TTempDir&) = delete;
@@ -27,7 +27,7 @@ public:
     // Adds a GoogleTest failure for every written file whose size or modification time changed.
     void ExpectFilesUnchanged() const;
 
-private:
+  private:
     struct TStamp {
         std::uintmax_t Size;
         std::filesystem::file_time_type Time;

@@ -64,9 +64,8 @@ void AppendU32(std::string& bytes, uint32_t value) {
 }
 
 std::string EndRecordBytes(uint16_t disk, uint16_t startDisk, uint16_t entriesOnDisk,
-                           uint16_t totalEntries, uint32_t directorySize,
-                           uint32_t directoryOffset, const std::string& comment,
-                           std::optional<uint16_t> commentLength) {
+                           uint16_t totalEntries, uint32_t directorySize, uint32_t directoryOffset,
+                           const std::string& comment, std::optional<uint16_t> commentLength) {
     std::string out;
     AppendU32(out, 0x06054B50);
     AppendU16(out, disk);
@@ -158,8 +157,8 @@ TZipImage TZipBuilder::Build() const {
     image.DirectoryOffset = image.Bytes.size();
     for (size_t i = 0; i < FEntries.size(); ++i) {
         image.HeaderOffsets.push_back(image.Bytes.size());
-        image.Bytes += DirectoryHeaderBytes(FEntries[i],
-                                            static_cast<uint32_t>(image.LocalHeaderOffsets[i]));
+        image.Bytes +=
+            DirectoryHeaderBytes(FEntries[i], static_cast<uint32_t>(image.LocalHeaderOffsets[i]));
     }
     const auto directorySize = static_cast<uint32_t>(image.Bytes.size() - image.DirectoryOffset);
     image.Bytes += FGap;

@@ -33,14 +33,14 @@ struct TZipEntry {
 // A built archive and where its parts landed.
 struct TZipImage {
     std::string Bytes;
-    size_t DirectoryOffset = 0;             // first central header
-    std::vector<size_t> HeaderOffsets;      // each central header
-    std::vector<size_t> LocalHeaderOffsets; // each local header
+    size_t DirectoryOffset = 0;              // first central header
+    std::vector<size_t> HeaderOffsets;       // each central header
+    std::vector<size_t> LocalHeaderOffsets;  // each local header
     size_t EndRecordOffset = 0;
 };
 
 class TZipBuilder {
-public:
+  public:
     TZipBuilder& Add(const std::string& name, const std::string& data = "");
     TZipBuilder& Add(const TZipEntry& entry);
     TZipEntry& Entry(size_t index) { return FEntries.at(index); }
@@ -64,7 +64,7 @@ public:
 
     TZipImage Build() const;
 
-private:
+  private:
     std::vector<TZipEntry> FEntries;
     std::string FPrefix, FComment, FTrailer, FGap;
     std::vector<size_t> FDataOrder;
@@ -78,8 +78,8 @@ void AppendU32(std::string& bytes, uint32_t value);
 
 // An end record alone (22 bytes and the comment), for building volumes and odd tails by hand.
 std::string EndRecordBytes(uint16_t disk, uint16_t startDisk, uint16_t entriesOnDisk,
-                           uint16_t totalEntries, uint32_t directorySize,
-                           uint32_t directoryOffset, const std::string& comment,
+                           uint16_t totalEntries, uint32_t directorySize, uint32_t directoryOffset,
+                           const std::string& comment,
                            std::optional<uint16_t> commentLength = std::nullopt);
 
 // One central directory header for entry, pointing at localHeaderOffset.

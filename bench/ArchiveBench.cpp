@@ -1,0 +1,111 @@
+// Listing a 100,000-entry archive through the browser, against a floor that reads the whole
+// central directory in one read and walks it without allocating per entry.
+#include <sys/resource.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "archive/AbZipKit.h"
+#include "bench/BenchFiles.h"
+#include "tests/support/ZipBuilder.h"
+
+namespace {
+
+constexpr int EntryCount = 100000;
+std::string ArchivePath;
+
+std::string BuildArchive() {
+    TZipBuilder builder;
+    for (int i = 0; i < EntryCount; ++i) {
+        builder.Add("GameMechanics/RefTables/Group" + std::to_string(i % 100) + "/entry-" +
+                    std::to_string(i) + ".xdb");
+    }
+    return builder.Build().Bytes;
+}
+
+size_t ListThroughKit() {
+    TAbZipKit kit;
+    kit.SetFixedFormat(true);
+    kit.SetArchiveFormat(afZip);
+    kit.SetExtractOptions({});
+    kit.SetStoreOptions(kit.StoreOptions() + soReplace);
+    kit.SetFileName(ArchivePath);
+    size_t total = 0;
+    for (int i = 0; i < kit.ItemCount(); ++i) total += kit.ItemAt(i).FileName().size();
+    kit.Close();
+    return total;
+}
+
+uint32_t Le(const unsigned char* p, int bytes) {
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
+    return value;
+}
+
+size_t WalkDirectoryFloor(std::vector<unsigned char>& directory) {
+    std::FILE* file = std::fopen(ArchivePath.c_str(), "rb");
+    unsigned char end[22];
+    std::fseek(file, -22, SEEK_END);
+    if (std::fread(end, 1, 22, file) != 22) std::abort();
+    const uint32_t size = Le(end + 12, 4);
+    const uint32_t offset = Le(end + 16, 4);
+    directory.resize(size);
+    std::fseek(file, offset, SEEK_SET);
+    if (std::fread(directory.data(), 1, size, file) != size) std::abort();
+    std::fclose(file);
+    size_t total = 0;
+    for (size_t at = 0; at + 46 <= directory.size();) {
+        const uint32_t name = Le(&directory[at + 28], 2);
+        total += name;
+        at += 46 + name + Le(&directory[at + 30], 2) + Le(&directory[at + 32], 2);
+    }
+    return total;
+}
+
+void BM_ListThroughKit(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(ListThroughKit());
+}
+
+void BM_DirectoryFloor(benchmark::State& state) {
+    std::vector<unsigned char> directory;
+    for (auto _ : state) {
+        directory = {};  // every round pays for its one buffer, as the browser does
+        benchmark::DoNotOptimize(WalkDirectoryFloor(directory));
+    }
+}
+
+void ReportMemory() {
+    const size_t before = HeapInUse();
+    TAbZipKit kit;
+    kit.SetFileName(ArchivePath);
+    const size_t after = HeapInUse();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("heap held by an open archive: %.1f bytes per entry (%d entries)\n",
+                static_cast<double>(after - before) / kit.ItemCount(), kit.ItemCount());
+    std::printf("peak resident size of the process: %ld KiB\n", usage.ru_maxrss);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TBenchDir dir;
+    ArchivePath = dir.WriteFile("big.pak", BuildArchive());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("BM_DirectoryFloor", BM_DirectoryFloor)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ListThroughKit", BM_ListThroughKit)
+        ->Unit(benchmark::kMillisecond);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double floor = reporter.Time("BM_DirectoryFloor");
+    if (floor > 0) {
+        std::printf("browser / floor: %.2f\n", reporter.Time("BM_ListThroughKit") / floor);
+    }
+    ReportMemory();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,17 @@
+#!/bin/sh
+# Installs what is missing, builds the Linux and the Windows programs and runs every test of
+# both: the Windows tests under Wine, inside one virtual X display.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+tools/install-deps.sh
+
+cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build/linux
+(cd build/linux && ctest -j2 --output-on-failure)
+
+cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+cmake --build build/windows
+(cd build/windows && xvfb-run -a -s "-screen 0 1024x768x24" ctest -j2 --output-on-failure)
