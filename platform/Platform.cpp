@@ -5,3 +5,15 @@
 void TPlatform::RaiseOpenError(const std::string& path, uint32_t code) {
     throw EFOpenError(ExpandFileName(path), SystemErrorMessage(code));
 }
+
+bool TPlatform::EndsTextIgnoreCase(std::string_view text, std::string_view suffix) {
+    if (suffix.empty() || suffix.size() > text.size()) return false;
+    const size_t tail = text.size() - suffix.size();
+    if (!StartsCharacter(text, tail)) return false;
+    return SameTextIgnoreCase(text.substr(tail), suffix);
+}
+
+std::string TPlatform::IncludeTrailingDelimiter(const std::string& path) {
+    if (!path.empty() && path.back() == PathDelimiter()) return path;
+    return path + PathDelimiter();
+}

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // File attribute bits, with the values Windows gives them.
 constexpr uint32_t faReadOnly = 0x01;
@@ -51,6 +52,53 @@ enum class TShareMode {
     shDenyNone,   // others may read and write
     shExclusive,  // others may not open it at all
 };
+
+// Message box flags and answers, with the values Windows gives them.
+constexpr unsigned mbOk = 0x0000;
+constexpr unsigned mbOkCancel = 0x0001;
+constexpr unsigned mbIconError = 0x0010;
+constexpr unsigned mbIconInformation = 0x0040;
+constexpr unsigned mbTaskModal = 0x2000;
+constexpr int idOk = 1;
+constexpr int idCancel = 2;
+
+// One entry of a folder search.
+struct TFolderEntry {
+    std::string Name;  // bare name, in the ANSI code page
+    uint32_t Attributes = 0;
+};
+
+// A running folder search over entries of every attribute class; the system's search handle is
+// closed when the object goes.
+class TFolderSearch {
+public:
+    virtual ~TFolderSearch() = default;
+    const TFolderEntry& Current() const { return FCurrent; }
+    // Moves to the next entry. False at the end (errorCode 18, no more files) or on a failure
+    // (errorCode says which).
+    virtual bool Next(uint32_t& errorCode) = 0;
+
+protected:
+    TFolderEntry FCurrent;
+};
+
+// The fixed file-information block of a version resource (52 bytes), field by field.
+struct TFixedFileInfo {
+    uint32_t Signature = 0;
+    uint32_t StrucVersion = 0;
+    uint32_t FileVersionMS = 0;
+    uint32_t FileVersionLS = 0;
+    uint32_t ProductVersionMS = 0;
+    uint32_t ProductVersionLS = 0;
+    uint32_t FileFlagsMask = 0;
+    uint32_t FileFlags = 0;
+    uint32_t FileOS = 0;
+    uint32_t FileType = 0;
+    uint32_t FileSubtype = 0;
+    uint32_t FileDateMS = 0;
+    uint32_t FileDateLS = 0;
+};
+constexpr size_t FixedFileInfoSize = 52;
 
 // A file opened for reading. Positions are absolute; there is no shared file pointer.
 class TReadFile {
@@ -101,6 +149,37 @@ class TPlatform {
     // the ANSI code page is UTF-8.
     virtual void OemToAnsi(std::string& text) = 0;
 
+    // Starts a search for pattern: a folder path followed by "*" lists the folder (its "." and
+    // ".." included, where the system has them), a plain path finds that entry. Null, with
+    // errorCode set, when the search cannot start or finds nothing.
+    virtual std::unique_ptr<TFolderSearch> FindFirst(const std::string& pattern,
+                                                     uint32_t& errorCode) = 0;
+
+    // Whether a and b are equal with case ignored, under the user's default locale.
+    virtual bool SameTextIgnoreCase(std::string_view a, std::string_view b) = 0;
+    // The order of a and b with case ignored: below 0, 0 or above 0. Agrees with
+    // SameTextIgnoreCase on equality.
+    virtual int CompareTextIgnoreCase(std::string_view a, std::string_view b) = 0;
+    // Whether byte index of text begins a character rather than continuing one.
+    virtual bool StartsCharacter(std::string_view text, size_t index) = 0;
+
+    // The separator of folders in a path: "\" on Windows, "/" on POSIX.
+    virtual char PathDelimiter() = 0;
+
+    // The fixed file-information block of the version resource of the file at path; false when
+    // the file has none or its root block is not exactly 52 bytes long.
+    virtual bool FileVersionBlock(const std::string& path, TFixedFileInfo& info) = 0;
+
+    // A message box without owner window; returns the button pressed (idOk, idCancel ...).
+    virtual int ShowMessageBox(const std::string& text, const std::string& caption,
+                               unsigned flags) = 0;
+
+    // Whether text ends with suffix, case ignored as SameTextIgnoreCase does. False when suffix
+    // is empty or longer than text, or when the tail would begin inside a character.
+    bool EndsTextIgnoreCase(std::string_view text, std::string_view suffix);
+    // path with the delimiter appended unless it already ends with one.
+    std::string IncludeTrailingDelimiter(const std::string& path);
+
   protected:
     // Raises the EFOpenError of OpenRead for path and the system's error code.
     [[noreturn]] void RaiseOpenError(const std::string& path, uint32_t code);
@@ -128,6 +207,27 @@ class TPlatformWrapper : public TPlatform {
     unsigned AnsiCodePage() override { return FTarget.AnsiCodePage(); }
     unsigned OemCodePage() override { return FTarget.OemCodePage(); }
     void OemToAnsi(std::string& text) override { FTarget.OemToAnsi(text); }
+    std::unique_ptr<TFolderSearch> FindFirst(const std::string& pattern,
+                                             uint32_t& errorCode) override {
+        return FTarget.FindFirst(pattern, errorCode);
+    }
+    bool SameTextIgnoreCase(std::string_view a, std::string_view b) override {
+        return FTarget.SameTextIgnoreCase(a, b);
+    }
+    int CompareTextIgnoreCase(std::string_view a, std::string_view b) override {
+        return FTarget.CompareTextIgnoreCase(a, b);
+    }
+    bool StartsCharacter(std::string_view text, size_t index) override {
+        return FTarget.StartsCharacter(text, index);
+    }
+    char PathDelimiter() override { return FTarget.PathDelimiter(); }
+    bool FileVersionBlock(const std::string& path, TFixedFileInfo& info) override {
+        return FTarget.FileVersionBlock(path, info);
+    }
+    int ShowMessageBox(const std::string& text, const std::string& caption,
+                       unsigned flags) override {
+        return FTarget.ShowMessageBox(text, caption, flags);
+    }
 
   protected:
     TPlatform& Target() { return FTarget; }

@@ -1,16 +1,22 @@
 // The POSIX implementation: UTF-8 as the ANSI code page, 866 as the OEM one, errno mapped onto
 // the Windows error codes the callers tell apart.
+#include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <cwctype>
 #include <vector>
 
 #include "platform/Cp866.h"
+#include "platform/PeVersion.h"
 #include "platform/Platform.h"
 #include "platform/RuntimeErrors.h"
+#include "platform/Utf8Fold.h"
 
 namespace {
 
@@ -103,6 +109,67 @@ class TPosixReadFile : public TReadFile {
     TScopedFd FFd;
 };
 
+uint32_t AttributesOf(const std::string& path, const std::string& name) {
+    struct stat info {};
+    uint32_t attributes = faArchive;
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) attributes = faDirectory;
+    if (name.size() > 1 && name[0] == '.' && name != "..") attributes |= faHidden;
+    return attributes;
+}
+
+class TScopedDir {
+public:
+    explicit TScopedDir(DIR* dir) : FDir(dir) {}
+    TScopedDir(const TScopedDir&) = delete;
+    TScopedDir& operator=(const TScopedDir&) = delete;
+    ~TScopedDir() {
+        if (FDir != nullptr) ::closedir(FDir);
+    }
+    DIR* Get() const { return FDir; }
+
+private:
+    DIR* FDir;
+};
+
+// Lists a folder in the order the file system keeps it, keeping the entries whose names match
+// the pattern's last part.
+class TPosixFolderSearch : public TFolderSearch {
+public:
+    TPosixFolderSearch(DIR* dir, std::string folder, std::string mask)
+        : FDir(dir), FFolder(std::move(folder)), FMask(std::move(mask)) {}
+
+    bool Next(uint32_t& errorCode) override {
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(FDir.Get());
+            if (entry == nullptr) {
+                errorCode = errno == 0 ? errNoMoreFiles : CodeFromErrno(errno);
+                return false;
+            }
+            const std::string name = entry->d_name;
+            if (FMask != "*" && ::fnmatch(FMask.c_str(), name.c_str(), 0) != 0) continue;
+            FCurrent.Name = name;
+            FCurrent.Attributes = AttributesOf(FFolder + "/" + name, name);
+            return true;
+        }
+    }
+
+private:
+    TScopedDir FDir;
+    std::string FFolder;
+    std::string FMask;
+};
+
+// The single entry that a pattern without wildcards names.
+class TPosixSingleEntry : public TFolderSearch {
+public:
+    explicit TPosixSingleEntry(TFolderEntry entry) { FCurrent = std::move(entry); }
+    bool Next(uint32_t& errorCode) override {
+        errorCode = errNoMoreFiles;
+        return false;
+    }
+};
+
 class TPosixPlatform : public TPlatform {
   public:
     TFileAttributes FileAttributes(const std::string& path) override {
@@ -178,6 +245,60 @@ class TPosixPlatform : public TPlatform {
     unsigned AnsiCodePage() override { return 65001; }
     unsigned OemCodePage() override { return 866; }
     void OemToAnsi(std::string& text) override { text = Cp866ToUtf8(text); }
+
+    std::unique_ptr<TFolderSearch> FindFirst(const std::string& pattern,
+                                             uint32_t& errorCode) override {
+        const auto slash = pattern.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "." : pattern.substr(0, slash);
+        const std::string mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+        if (mask.find_first_of("*?[") == std::string::npos) {
+            const TFileAttributes attributes = FileAttributes(pattern);
+            if (!attributes.Valid || mask.empty()) {
+                errorCode = attributes.Valid ? errFileNotFound : attributes.ErrorCode;
+                return nullptr;
+            }
+            return std::make_unique<TPosixSingleEntry>(
+                TFolderEntry{mask, AttributesOf(pattern, mask)});
+        }
+        DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str());
+        if (dir == nullptr) {
+            errorCode = errno == ENOENT ? errPathNotFound : CodeFromErrno(errno);
+            return nullptr;
+        }
+        auto search = std::make_unique<TPosixFolderSearch>(dir, folder, mask);
+        if (!search->Next(errorCode)) {
+            if (errorCode == errNoMoreFiles) errorCode = errFileNotFound;
+            return nullptr;
+        }
+        return search;
+    }
+
+    bool SameTextIgnoreCase(std::string_view a, std::string_view b) override {
+        return CompareUtf8IgnoreCase(a, b) == 0;
+    }
+    int CompareTextIgnoreCase(std::string_view a, std::string_view b) override {
+        return CompareUtf8IgnoreCase(a, b);
+    }
+    // A UTF-8 continuation byte never begins a character.
+    bool StartsCharacter(std::string_view text, size_t index) override {
+        return index >= text.size() || (static_cast<unsigned char>(text[index]) & 0xC0) != 0x80;
+    }
+
+    char PathDelimiter() override { return '/'; }
+
+    bool FileVersionBlock(const std::string& path, TFixedFileInfo& info) override {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        TPosixReadFile file(fd);
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+        return ReadPeFixedFileInfo(file, info);
+    }
+
+    // No desktop to ask: a prompt is answered as if cancelled.
+    int ShowMessageBox(const std::string&, const std::string&, unsigned) override {
+        return idCancel;
+    }
 };
 
 }  // namespace

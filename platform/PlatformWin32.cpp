@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/RuntimeErrors.h"
@@ -53,6 +55,40 @@ class TWin32ReadFile : public TReadFile {
   private:
     TScopedHandle FHandle;
 };
+
+class TWin32FolderSearch : public TFolderSearch {
+public:
+    TWin32FolderSearch(HANDLE handle, const WIN32_FIND_DATAA& data) : FHandle(handle) {
+        Take(data);
+    }
+    TWin32FolderSearch(const TWin32FolderSearch&) = delete;
+    TWin32FolderSearch& operator=(const TWin32FolderSearch&) = delete;
+    ~TWin32FolderSearch() override { ::FindClose(FHandle); }
+
+    bool Next(uint32_t& errorCode) override {
+        WIN32_FIND_DATAA data{};
+        if (!::FindNextFileA(FHandle, &data)) {
+            errorCode = ::GetLastError();
+            return false;
+        }
+        Take(data);
+        return true;
+    }
+
+private:
+    void Take(const WIN32_FIND_DATAA& data) {
+        FCurrent.Name = data.cFileName;
+        FCurrent.Attributes = data.dwFileAttributes;
+    }
+
+    HANDLE FHandle;
+};
+
+uint32_t FieldAt(const unsigned char* block, size_t index) {
+    uint32_t value = 0;
+    std::memcpy(&value, block + index * 4, 4);
+    return value;
+}
 
 class TWin32Platform : public TPlatform {
   public:
@@ -122,6 +158,64 @@ class TWin32Platform : public TPlatform {
         if (!text.empty()) {
             ::OemToCharBuffA(text.data(), text.data(), static_cast<DWORD>(text.size()));
         }
+    }
+
+    std::unique_ptr<TFolderSearch> FindFirst(const std::string& pattern,
+                                             uint32_t& errorCode) override {
+        WIN32_FIND_DATAA data{};
+        HANDLE handle = ::FindFirstFileA(pattern.c_str(), &data);
+        if (handle == INVALID_HANDLE_VALUE) {
+            errorCode = ::GetLastError();
+            return nullptr;
+        }
+        return std::make_unique<TWin32FolderSearch>(handle, data);
+    }
+
+    bool SameTextIgnoreCase(std::string_view a, std::string_view b) override {
+        return CompareTextIgnoreCase(a, b) == 0;
+    }
+
+    int CompareTextIgnoreCase(std::string_view a, std::string_view b) override {
+        const int result =
+            ::CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
+                             static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
+        return result == 0 ? 0 : result - CSTR_EQUAL;
+    }
+
+    // Only a double-byte code page has bytes that continue a character.
+    bool StartsCharacter(std::string_view text, size_t index) override {
+        size_t at = 0;
+        while (at < index) {
+            at += ::IsDBCSLeadByte(static_cast<BYTE>(text[at])) ? 2 : 1;
+        }
+        return at == index;
+    }
+
+    char PathDelimiter() override { return '\\'; }
+
+    bool FileVersionBlock(const std::string& path, TFixedFileInfo& info) override {
+        DWORD handle = 0;
+        const DWORD size = ::GetFileVersionInfoSizeA(path.c_str(), &handle);
+        if (size == 0) return false;
+        std::vector<unsigned char> buffer(size);
+        if (!::GetFileVersionInfoA(path.c_str(), handle, size, buffer.data())) return false;
+        void* block = nullptr;
+        UINT length = 0;
+        if (!::VerQueryValueA(buffer.data(), "\\", &block, &length)) return false;
+        if (length != FixedFileInfoSize || block == nullptr) return false;
+        const auto* bytes = static_cast<const unsigned char*>(block);
+        uint32_t* fields[] = {&info.Signature,        &info.StrucVersion,     &info.FileVersionMS,
+                              &info.FileVersionLS,    &info.ProductVersionMS, &info.ProductVersionLS,
+                              &info.FileFlagsMask,    &info.FileFlags,        &info.FileOS,
+                              &info.FileType,         &info.FileSubtype,      &info.FileDateMS,
+                              &info.FileDateLS};
+        for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = FieldAt(bytes, i);
+        return true;
+    }
+
+    int ShowMessageBox(const std::string& text, const std::string& caption,
+                       unsigned flags) override {
+        return ::MessageBoxA(nullptr, text.c_str(), caption.c_str(), flags);
     }
 };
 

@@ -1,0 +1,3 @@
+#include "platform/PeVersion.h"
+
+bool ReadPeFixedFileInfo(TReadFile&, TFixedFileInfo&) noexcept { return false; }
