@@ -25,3 +25,7 @@ const char* AbStrRes(int code) {
     }
     return "Unknown error";
 }
+
+const char* const AbDiskRequestCaption = "Insert floppy";
+const char* const AbLastDiskRequestText = "Insert the last disk in the spanned disk set";
+const char* const AbNthDiskRequestText = "Insert disk number %d of the spanned disk set";

@@ -13,3 +13,8 @@ extern const TAbErrorCode AbErrorCodes[4];
 
 // The message of code; "Unknown error <code>" for a code outside the table.
 const char* AbStrRes(int code);
+
+// The texts of the default volume prompts.
+extern const char* const AbDiskRequestCaption;
+extern const char* const AbLastDiskRequestText;
+extern const char* const AbNthDiskRequestText;  // %d: the disk number, from 1

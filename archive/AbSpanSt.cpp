@@ -19,14 +19,12 @@ int64_t TAbSpanStream::Seek(int64_t offset, TAbSeekOrigin origin) {
     int64_t target = offset;
     if (origin == TAbSeekOrigin::soCurrent) target += FPosition;
     if (origin == TAbSeekOrigin::soEnd) target += FSize;
-    if ((target < 0 || target > FSize) && !FPlainMode) RequestMedia();
     FPosition = std::clamp<int64_t>(target, 0, FSize);
     return FPosition;
 }
 
 size_t TAbSpanStream::Read(void* buffer, size_t count) {
     if (count == 0) return 0;
-    if (FPosition >= FSize && !FPlainMode) RequestMedia();
     auto* out = static_cast<char*>(buffer);
     size_t done = 0;
     while (done < count && FPosition < FSize) {
@@ -62,13 +60,23 @@ void TAbSpanStream::Fill(int64_t position) {
     FBufferLength = static_cast<int64_t>(FFile->ReadAt(position, FBuffer.get(), count));
 }
 
-void TAbSpanStream::RequestMedia() {
-    if (OnRequestMedia) OnRequestMedia();
-}
-
 bool IsRemovableMedia(TPlatform& platform, const std::string& path) {
     const std::string full = platform.ExpandFileName(path);
     const auto colon = full.find(':');
     if (colon == std::string::npos) return false;
     return platform.DriveType(full.substr(0, colon + 1)) == dtRemovable;
+}
+
+std::string VolumeName(const std::string& name, int volume) {
+    const unsigned number = (static_cast<uint16_t>(volume) + 1u) % 100u;
+    const auto dot = name.find_last_of('.');
+    const auto separator = name.find_last_of("/\\:");
+    const bool hasExtension =
+        dot != std::string::npos && (separator == std::string::npos || dot > separator);
+    const std::string extension = hasExtension ? name.substr(dot) : std::string();
+    const std::string stem = hasExtension ? name.substr(0, dot) : name;
+    const std::string head = extension.size() >= 2 ? extension.substr(0, 2) : std::string(".");
+    const char digits[] = {static_cast<char>('0' + number / 10),
+                           static_cast<char>('0' + number % 10), '\0'};
+    return stem + head + digits;
 }

@@ -1,20 +1,16 @@
 // The buffered read stream through which an archive reads its file (or one volume of a spanned
-// set). It reads only: the file is opened without write access and never changed.
+// set). It reads only: the file is opened without write access and never changed. Reading never
+// moves to another volume on the stream's own account: the load changes volumes itself.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/Platform.h"
 
 enum class TAbSeekOrigin { soBeginning, soCurrent, soEnd };
-
-// Called when a read starts at the end of the file, or a seek aims outside it, while the stream
-// is not in plain mode: such a stream is one volume of a set and the handler may change volumes.
-using TAbRequestMediaEvent = std::function<void()>;
 
 class TAbSpanStream {
   public:
@@ -28,12 +24,7 @@ class TAbSpanStream {
     int64_t Position() const { return FPosition; }
     bool IsRemovable() const { return FRemovable; }
 
-    // In plain mode a seek is clamped into 0 to Size(); outside it, a target out of that range
-    // fires the media request first and is then clamped as well.
-    bool PlainMode() const { return FPlainMode; }
-    void SetPlainMode(bool value) { FPlainMode = value; }
-
-    // Moves the position and returns it. Touches no file.
+    // Moves the position, clamped into 0 to Size(), and returns it. Touches no file.
     int64_t Seek(int64_t offset, TAbSeekOrigin origin);
 
     // Reads up to count bytes and returns how many arrived (fewer only at the end of the file).
@@ -43,18 +34,14 @@ class TAbSpanStream {
     // Reads exactly count bytes or throws EReadError.
     void ReadBuffer(void* buffer, size_t count);
 
-    TAbRequestMediaEvent OnRequestMedia;
-
   private:
     bool Buffered(int64_t position) const {
         return position >= FBufferStart && position < FBufferStart + FBufferLength;
     }
     void Fill(int64_t position);
-    void RequestMedia();
 
     std::unique_ptr<TReadFile> FFile;
     bool FRemovable;
-    bool FPlainMode = false;
     int64_t FSize;
     int64_t FPosition = 0;
     std::unique_ptr<char[]> FBuffer;
@@ -65,3 +52,8 @@ class TAbSpanStream {
 // Whether path lies on a removable drive: the path is expanded, cut after its first colon, and
 // that drive is asked for its type. A path without a colon is never removable.
 bool IsRemovableMedia(TPlatform& platform, const std::string& path);
+
+// The name of volume n (from 0) of a set named name: the extension's first two characters (its
+// dot and one more) followed by (n + 1) modulo 100 in two digits, with n taken as unsigned 16-bit;
+// a name without such an extension gets "." and the two digits. x.pak gives x.p01 for n = 0.
+std::string VolumeName(const std::string& name, int volume);

@@ -30,11 +30,9 @@ void TAbCustomZipBrowser::RaiseNoArchive(int index) { throw EListError(index); }
 void TAbCustomZipBrowser::InitArchive() {
     TAbBaseBrowser::InitArchive();
     auto& archive = static_cast<TAbZipArchive&>(*FArchive);
-    archive.OnRequestImage = [this](TAbArchive& sender, int number, std::string& name,
-                                    bool& abort) {
-        if (OnRequestImage) OnRequestImage(sender, number, name, abort);
-    };
-    // Unassigned, the archive's own prompts must answer, so only assigned requests are relayed.
+    // An unassigned request leaves the archive to its own ways (derived names, default
+    // prompts), so only assigned ones are handed over.
+    if (OnRequestImage) archive.OnRequestImage = OnRequestImage;
     if (OnRequestLastDisk) archive.OnRequestLastDisk = OnRequestLastDisk;
     if (OnRequestNthDisk) archive.OnRequestNthDisk = OnRequestNthDisk;
 }

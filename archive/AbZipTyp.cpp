@@ -1,6 +1,7 @@
 #include "archive/AbZipTyp.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -41,6 +42,9 @@ bool IsPlainAscii(std::string_view text) {
 
 // A directory region larger than this is walked through the stream rather than read whole.
 constexpr int64_t DirectoryReadLimit = 64 * 1024 * 1024;
+
+// How often the load asks for the last volume of a set before it gives up.
+constexpr int MaxLastVolumeRequests = 100;
 
 // Search window sizes of LocateEndRecord.
 constexpr int64_t FirstWindowSize = 512;
@@ -159,8 +163,6 @@ void TAbZipItem::TakeRecord(std::pmr::memory_resource& memory, TPlatform& platfo
 int64_t LocateEndRecord(TAbSpanStream& stream) {
     const int64_t size = stream.Size();
     const int64_t limit = size > 0 && size < WindowLimit ? size : WindowLimit;
-    const bool oldPlainMode = stream.PlainMode();
-    stream.SetPlainMode(true);
     const int64_t oldPosition = stream.Position();
 
     // The usual archive has no comment: its record is the last 22 bytes.
@@ -196,18 +198,83 @@ int64_t LocateEndRecord(TAbSpanStream& stream) {
         windowEnd = start + static_cast<int64_t>(ZipEndRecordSize) - 1;
     }
     stream.Seek(oldPosition, TAbSeekOrigin::soBeginning);
-    stream.SetPlainMode(oldPlainMode);
     return -1;
 }
 
 TAbZipArchive::TAbZipArchive(const std::string& fileName, TPlatform& platform)
-    : TAbArchive(OpenArchiveStream(fileName, platform), fileName, platform) {
-    // Reading never moves to another volume on the stream's own account; volumes change only
-    // through OpenVolume.
-    Stream().OnRequestMedia = [] { throw EAbFileNotFound(); };
+    : TAbArchive(OpenArchiveStream(fileName, platform), fileName, platform),
+      FLastVolumeName(fileName) {}
+
+void TAbZipArchive::SwitchToVolume(const std::string& name) {
+    // The old volume is closed before the next one is opened: one file at a time.
+    ReplaceStream(nullptr);
+    ReplaceStream(std::make_unique<TAbSpanStream>(
+        Platform().OpenRead(name, TShareMode::shExclusive), FIsRemovable));
 }
 
-void TAbZipArchive::OpenVolume(int) { throw EAbFileNotFound(); }
+void TAbZipArchive::RequestNthDisk(int diskNumber) {
+    bool abort = false;
+    if (OnRequestNthDisk) {
+        OnRequestNthDisk(*this, static_cast<uint8_t>(diskNumber), abort);
+    } else {
+        char text[128];
+        std::snprintf(text, sizeof text, AbNthDiskRequestText, diskNumber);
+        abort = Platform().ShowMessageBox(text, AbDiskRequestCaption, mbTaskModal | mbOkCancel) ==
+                idCancel;
+    }
+    if (abort) throw EAbUserAbort();
+}
+
+void TAbZipArchive::RequestLastDisk() {
+    bool abort = false;
+    if (OnRequestLastDisk) {
+        OnRequestLastDisk(*this, abort);
+    } else {
+        abort = Platform().ShowMessageBox(AbLastDiskRequestText, AbDiskRequestCaption,
+                                          mbTaskModal | mbOkCancel) == idCancel;
+    }
+    if (abort) throw EAbUserAbort();
+}
+
+void TAbZipArchive::OpenVolume(int volume) {
+    if (FIsRemovable) {
+        if (volume >= 0) RequestNthDisk(volume + 1);
+        // The user has changed the disk: the drive's file now holds the asked-for volume.
+        SwitchToVolume(ArchiveName());
+        if (FCurrentDisk == 0xFFFF && LocateEndRecord(Stream()) == -1) RequestLastDisk();
+        return;
+    }
+    if (OnRequestImage) {
+        std::string name = ArchiveName();
+        bool abort = false;
+        OnRequestImage(*this, volume, name, abort);
+        if (abort) throw EAbUserAbort();
+        SwitchToVolume(name);
+        return;
+    }
+    if (volume >= 0) {
+        // The volume that holds the end record is the file it was found in, whatever its name.
+        const bool last = FEndRecordRead && volume == FEndRecord.DiskNumber();
+        const std::string name = last ? FLastVolumeName : VolumeName(ArchiveName(), volume);
+        if (!Platform().FileAttributes(name).IsFile()) throw EAbFileNotFound();
+        SwitchToVolume(name);
+        return;
+    }
+    FAutoGen = true;
+    for (int i = 1; i <= 99; ++i) {
+        const std::string name = VolumeName(ArchiveName(), i);
+        if (!Platform().FileAttributes(name).IsFile()) throw EAbFileNotFound();
+        SwitchToVolume(name);
+        if (LocateEndRecord(Stream()) != -1) {
+            FLastVolumeName = name;
+            FCurrentDisk = 0xFFFF;
+            return;
+        }
+        ReplaceStream(nullptr);
+    }
+    FCurrentDisk = 0xFFFF;
+    throw EAbFileNotFound();
+}
 
 void TAbZipArchive::ReadEntries() {
     FAutoGen = false;
@@ -227,18 +294,27 @@ void TAbZipArchive::ReadEntries() {
         endPosition = LocateEndRecord(Stream());
         if (endPosition == -1) throw EAbZipInvalid();
     }
-    while (endPosition == -1) {
+    // A user who keeps confirming a disk that holds no end record is not asked forever.
+    for (int requests = 0; endPosition == -1; ++requests) {
+        if (requests == MaxLastVolumeRequests) throw EAbFileNotFound();
         OpenVolume(-1);
         endPosition = LocateEndRecord(Stream());
         if (endPosition != -1) FSpanned = true;
     }
 
     FEndRecord.ReadFrom(Stream());
+    FEndRecordRead = true;
     FCurrentDisk = FEndRecord.DiskNumber();
     if (FCurrentDisk > 0) FSpanned = true;
     if (FSpanned && !FIsRemovable) FAutoGen = true;
-    if (FEndRecord.StartDiskNumber() != FEndRecord.DiskNumber()) {
-        OpenVolume(FEndRecord.StartDiskNumber());
+    const uint16_t startDisk = FEndRecord.StartDiskNumber();
+    // A directory cannot start on a volume after the one that ends it.
+    if (startDisk > FEndRecord.DiskNumber()) throw EAbZipInvalid();
+    if (startDisk != FEndRecord.DiskNumber()) {
+        OpenVolume(startDisk);
+        // Counting from the volume the directory starts on lets the walk follow it volume by
+        // volume up to the one that holds the end record.
+        FCurrentDisk = startDisk;
     }
 
     Stream().Seek(FEndRecord.DirectoryOffset(), TAbSeekOrigin::soBeginning);
@@ -246,14 +322,21 @@ void TAbZipArchive::ReadEntries() {
     walk.LowestOffset = std::numeric_limits<int64_t>::max();
     // A set may change volumes in the middle of its directory; only a single file is read whole.
     if (!FSpanned) ReadDirectoryInMemory(endPosition, walk);
-    while (Stream().Position() < endPosition || FCurrentDisk != FEndRecord.DiskNumber()) {
-        if (FSpanned) {
-            const bool diskDone = FCurrentDisk < FEndRecord.DiskNumber() &&
-                                  walk.EntriesRead == FEndRecord.EntriesOnDisk();
-            if (diskDone || Stream().Position() == Stream().Size()) {
+    // On an earlier volume the walk goes on while volumes remain; on the last one it ends at
+    // the end record. Every record takes bytes and every change of volume moves one volume on,
+    // so the walk ends whatever the input.
+    while (FCurrentDisk < FEndRecord.DiskNumber() || Stream().Position() < endPosition) {
+        if (FCurrentDisk < FEndRecord.DiskNumber()) {
+            if (Stream().Position() >= Stream().Size()) {
                 ++FCurrentDisk;
                 OpenVolume(FCurrentDisk);
+                continue;
             }
+            const uint8_t* record = ReadRecordAcrossVolumes();
+            TAbZipItem& item = ItemList().Make<TAbZipItem>();
+            item.Assign(record, ItemList().Arena(), Platform());
+            AppendItem(item, walk);
+            continue;
         }
         // An item whose record fails to read is never listed; the arena takes it back later.
         TAbZipItem& item = ItemList().Make<TAbZipItem>();
@@ -264,6 +347,34 @@ void TAbZipArchive::ReadEntries() {
     DoArchiveProgress(100, ignored);
     if (FIsExecutable) FStubSize = static_cast<uint32_t>(walk.LowestOffset);
     FIsDirty = false;
+}
+
+const uint8_t* TAbZipArchive::ReadRecordAcrossVolumes() {
+    // Collected as the bytes arrive, so lengths that no volume backs allocate nothing.
+    std::vector<uint8_t> record;
+    ReadAcrossVolumes(record, ZipDirectoryHeaderSize);
+    ReadAcrossVolumes(record,
+                      TAbZipDirectoryFileHeader::RecordLength(record.data()) - record.size());
+    auto* bytes = static_cast<uint8_t*>(ItemList().Arena().allocate(record.size(), 1));
+    std::memcpy(bytes, record.data(), record.size());
+    return bytes;
+}
+
+void TAbZipArchive::ReadAcrossVolumes(std::vector<uint8_t>& into, size_t count) {
+    while (count > 0) {
+        const int64_t left = Stream().Size() - Stream().Position();
+        if (left <= 0) {
+            if (FCurrentDisk >= FEndRecord.DiskNumber()) throw EReadError();
+            ++FCurrentDisk;
+            OpenVolume(FCurrentDisk);
+            continue;
+        }
+        const size_t take = std::min<size_t>(count, static_cast<size_t>(left));
+        const size_t old = into.size();
+        into.resize(old + take);
+        Stream().ReadBuffer(into.data() + old, take);
+        count -= take;
+    }
 }
 
 void TAbZipArchive::ReadDirectoryInMemory(int64_t endPosition, TWalk& walk) {

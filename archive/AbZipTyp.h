@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "archive/AbArcTyp.h"
 #include "archive/AbSpanSt.h"
@@ -152,10 +153,9 @@ class TAbZipItem final : public TAbArchiveItem {
     TAbZipDirectoryFileHeader FRecord;
 };
 
-// The position of the end record's signature, with the stream standing there, or -1 when the
-// file holds none. Searches back from the end of the file to its first byte. Leaves the stream
-// in plain mode unless it gives up after reading the whole file. Throws EReadError when the
-// file is 1 to 21 bytes long.
+// The position of the end record's signature, with the stream standing there, or -1 (the
+// stream's position given back) when the file holds none. Searches back from the end of the
+// file to its first byte. Throws EReadError when the file is 1 to 21 bytes long.
 int64_t LocateEndRecord(TAbSpanStream& stream);
 
 class TAbZipArchive : public TAbArchive {
@@ -176,14 +176,20 @@ class TAbZipArchive : public TAbArchive {
         return static_cast<TAbZipItem&>(TAbArchive::ItemAt(index));
     }
 
+    // Unassigned, the requests ask the user through the platform's message box.
     TAbRequestDiskEvent OnRequestLastDisk;
     TAbRequestNthDiskEvent OnRequestNthDisk;
 
   protected:
     void ReadEntries() override;
 
-    // Replaces the stream by volume n of a spanned set (the last one for n = -1).
-    virtual void OpenVolume(int volume);
+    // Replaces the stream by volume n (from 0) of a spanned set, or by its last volume for
+    // n = -1. On a removable drive the user is asked for the disk and the archive's name is
+    // opened again; on a fixed drive the image request names the file, or else the name is
+    // derived from the archive's (VolumeName). Volumes are opened without sharing. Throws
+    // EAbUserAbort when a request is aborted, EAbFileNotFound when a volume is missing, and
+    // EFOpenError when one cannot be opened.
+    void OpenVolume(int volume);
 
   private:
     struct TWalk {
@@ -193,9 +199,19 @@ class TAbZipArchive : public TAbArchive {
     // Reads the directory between the stream's position and endPosition with one read and
     // lists the records that lie wholly inside it; the stream is left after the last of them.
     void ReadDirectoryInMemory(int64_t endPosition, TWalk& walk);
+    // Reads one directory record that may run on from one volume into the next.
+    const uint8_t* ReadRecordAcrossVolumes();
+    void ReadAcrossVolumes(std::vector<uint8_t>& into, size_t count);
     void AppendItem(TAbZipItem& item, TWalk& walk);
+    void SwitchToVolume(const std::string& name);
+    void RequestNthDisk(int diskNumber);
+    void RequestLastDisk();
 
     uint16_t FCurrentDisk = 0xFFFF;
+    // The file that holds the end record: the archive's own, or the one the search for the last
+    // volume found.
+    std::string FLastVolumeName;
+    bool FEndRecordRead = false;
     bool FIsRemovable = false;
     TAbZipDirectoryFileFooter FEndRecord;
     bool FIsExecutable = false;

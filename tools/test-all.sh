@@ -11,7 +11,8 @@ cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/linux
 (cd build/linux && ctest -j2 --output-on-failure)
 
+# The Windows tests also compare their answers with the Linux build's.
 cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DROT_LINUX_BUILD_DIR="$root/build/linux"
 cmake --build build/windows
 (cd build/windows && xvfb-run -a -s "-screen 0 1024x768x24" ctest -j2 --output-on-failure)

@@ -33,7 +33,6 @@ TEST(EndRecordSearchTest, RecordWithoutCommentIsFoundByOneProbe) {
     TSearch search(image.Bytes);
     EXPECT_EQ(LocateEndRecord(*search.Stream), static_cast<int64_t>(image.EndRecordOffset));
     EXPECT_EQ(search.Stream->Position(), static_cast<int64_t>(image.EndRecordOffset));
-    EXPECT_TRUE(search.Stream->PlainMode());
     EXPECT_EQ(search.Platform.ReadCalls, 1);
 }
 
@@ -103,7 +102,6 @@ TEST(EndRecordSearchTest, FileWithoutRecordIsSearchedToItsStart) {
     search.Stream->Seek(123, TAbSeekOrigin::soBeginning);
     EXPECT_EQ(LocateEndRecord(*search.Stream), -1);
     EXPECT_EQ(search.Stream->Position(), 123) << "the position is given back";
-    EXPECT_FALSE(search.Stream->PlainMode()) << "plain mode is given back";
 
     // Bytes after a record are allowed, however many: the first byte is reached.
     TSearch deep(EndRecordBytes(0, 0, 0, 0, 0, 0, "") + Filler(400000));

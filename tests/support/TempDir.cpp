@@ -49,6 +49,12 @@ std::string TTempDir::MakeFolder(const std::string& relative) {
     return path;
 }
 
+void TTempDir::RemoveFile(const std::string& relative) {
+    const std::string path = PathOf(relative);
+    fs::remove(path);
+    FWritten.erase(path);
+}
+
 void TTempDir::ExpectFilesUnchanged() const {
     for (const auto& [path, stamp] : FWritten) {
         std::error_code error;

@@ -23,6 +23,8 @@ class TTempDir {
     // Writes bytes to relative (parent folders made as needed) and returns the full path.
     std::string WriteFile(const std::string& relative, const std::string& bytes);
     std::string MakeFolder(const std::string& relative);
+    // Removes a written file, which is then no longer checked.
+    void RemoveFile(const std::string& relative);
 
     // Adds a GoogleTest failure for every written file whose size or modification time changed.
     void ExpectFilesUnchanged() const;

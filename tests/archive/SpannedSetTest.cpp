@@ -1,0 +1,283 @@
+// Archives spread over several volumes: derived volume names on fixed drives, prompts for disks
+// on removable ones, and the image request.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "archive/AbConst.h"
+#include "archive/AbSpanSt.h"
+#include "archive/AbZipKit.h"
+#include "tests/archive/ArchiveListing.h"
+#include "tests/support/MemPlatform.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ZipBuilder.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const Strings FourNames = {"GameMechanics/a.xdb", "Text/b.txt", "UI/c.dds", "Maps/d.xdb"};
+
+TZipImage FourEntries() {
+    TZipBuilder builder;
+    for (const auto& name : FourNames) builder.Add(name, "data of " + name);
+    return builder.Build();
+}
+
+// Cuts image into volumes at cuts (offsets before the end record) and makes the end record say
+// where the directory starts: its disk, and its offset within that volume.
+Strings SplitIntoVolumes(const TZipImage& image, const std::vector<size_t>& cuts) {
+    std::vector<size_t> starts = {0};
+    starts.insert(starts.end(), cuts.begin(), cuts.end());
+    Strings volumes;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const size_t end = i + 1 < starts.size() ? starts[i + 1] : image.Bytes.size();
+        volumes.push_back(image.Bytes.substr(starts[i], end - starts[i]));
+    }
+    size_t startDisk = 0;
+    while (startDisk + 1 < starts.size() && starts[startDisk + 1] <= image.DirectoryOffset) {
+        ++startDisk;
+    }
+    std::string& last = volumes.back();
+    const size_t endRecord = image.EndRecordOffset - starts.back();
+    SetU16At(last, endRecord + 4, static_cast<uint16_t>(volumes.size() - 1));
+    SetU16At(last, endRecord + 6, static_cast<uint16_t>(startDisk));
+    SetU32At(last, endRecord + 16,
+             static_cast<uint32_t>(image.DirectoryOffset - starts[startDisk]));
+    return volumes;
+}
+
+// Writes a fixed-drive set into dir: earlier volumes x.p01, x.p02 ..., the last one x.pak.
+std::string WriteSet(TTempDir& dir, const Strings& volumes) {
+    for (size_t i = 0; i + 1 < volumes.size(); ++i) {
+        dir.WriteFile(VolumeName("x.pak", static_cast<int>(i)), volumes[i]);
+    }
+    return dir.WriteFile("x.pak", volumes.back());
+}
+
+TListing List(const std::string& path) {
+    TAbZipKit kit;
+    PrepareKit(kit);
+    return ListThrough(kit, path);
+}
+
+class FixedDriveSetTest : public ::testing::Test {
+  protected:
+    std::string WriteSet(const Strings& volumes) { return ::WriteSet(Dir, volumes); }
+    void TearDown() override { Dir.ExpectFilesUnchanged(); }
+
+    TTempDir Dir;
+};
+
+TEST_F(FixedDriveSetTest, DirectoryWhollyOnTheLastVolume) {
+    const TZipImage image = FourEntries();
+    const std::string path =
+        WriteSet(SplitIntoVolumes(image, {image.LocalHeaderOffsets[2], image.DirectoryOffset}));
+    const TListing listing = List(path);
+    EXPECT_EQ(listing.Error, "");
+    EXPECT_EQ(listing.Names, FourNames);
+}
+
+TEST_F(FixedDriveSetTest, DirectoryFollowedAcrossVolumes) {
+    const TZipImage image = FourEntries();
+    struct {
+        const char* Name;
+        std::vector<size_t> Cuts;
+    } const cases[] = {
+        {"starts on an earlier volume, split between records", {image.HeaderOffsets[2]}},
+        {"split inside a record's fixed part",
+         {image.HeaderOffsets[1] + 20, image.HeaderOffsets[3]}},
+        {"split inside names, over three volumes",
+         {image.HeaderOffsets[0] + 50, image.HeaderOffsets[2] + 48}},
+        {"a volume holding nothing but part of a record",
+         {image.HeaderOffsets[1] + 10, image.HeaderOffsets[1] + 30}},
+    };
+    for (const auto& row : cases) {
+        TTempDir dir;
+        const TListing listing = List(::WriteSet(dir, SplitIntoVolumes(image, row.Cuts)));
+        EXPECT_EQ(listing.Error, "") << row.Name << ": " << listing.Message;
+        EXPECT_EQ(listing.Names, FourNames) << row.Name;
+        dir.ExpectFilesUnchanged();
+    }
+}
+
+TEST_F(FixedDriveSetTest, MissingVolumeFailsAndKeepsWhatWasRead) {
+    const TZipImage image = FourEntries();
+    const std::string path =
+        WriteSet(SplitIntoVolumes(image, {image.HeaderOffsets[2], image.HeaderOffsets[3]}));
+    Dir.RemoveFile("x.p02");
+    const TListing listing = List(path);
+    EXPECT_EQ(listing.Error, "EAbFileNotFound");
+    EXPECT_EQ(listing.Message, "File not found");
+    EXPECT_EQ(listing.Names, (Strings{FourNames[0], FourNames[1]}));
+    EXPECT_FALSE(std::filesystem::exists(Dir.PathOf("x.p02"))) << "nothing is created";
+}
+
+TEST_F(FixedDriveSetTest, MarkerWithoutEndRecordOrVolumeFileIsNotFound) {
+    const std::string path =
+        Dir.WriteFile("set.zip", std::string("PK\x07\x08", 4) + std::string(2000, 'x'));
+    const TListing listing = List(path);
+    EXPECT_EQ(listing.Error, "EAbFileNotFound");
+    EXPECT_EQ(listing.Message, "File not found");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no volume file is created";
+}
+
+TEST_F(FixedDriveSetTest, LastVolumeIsSearchedByDerivedNames) {
+    TZipBuilder builder;
+    for (const auto& name : FourNames) builder.Add(name, "data");
+    builder.Prefix(std::string("PK\x07\x08", 4));
+    const TZipImage image = builder.Build();
+    const Strings volumes = SplitIntoVolumes(image, {image.HeaderOffsets[1]});
+    // The first volume is opened by the user; its derived name (volume 0) is the same file.
+    const std::string path = Dir.WriteFile("set.zip", volumes[0]);
+    Dir.WriteFile("set.z01", volumes[0]);
+    Dir.WriteFile("set.z02", volumes[1]);
+    const TListing listing = List(path);
+    EXPECT_EQ(listing.Error, "") << listing.Message;
+    EXPECT_EQ(listing.Names, FourNames);
+}
+
+TEST(VolumeNameTest, DerivedNames) {
+    struct {
+        const char* Name;
+        int Volume;
+        const char* Expected;
+    } const cases[] = {
+        {"x.pak", 0, "x.p01"},
+        {"x.pak", 1, "x.p02"},
+        {"x.pak", 98, "x.p99"},
+        {"x.pak", 99, "x.p00"},
+        {"x", 4, "x.05"},
+        {"x.a", 0, "x.a01"},
+        {"x.", 0, "x.01"},
+        {"/games/v1.2/x", 0, "/games/v1.2/x.01"},
+        {"C:\\Games\\v1.2\\set.zip", 2, "C:\\Games\\v1.2\\set.z03"},
+        {"set.zip", -1, "set.z36"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(VolumeName(row.Name, row.Volume), row.Expected) << row.Name << " " << row.Volume;
+    }
+}
+
+// A removable drive A: whose disk the test changes when the user is asked for another one.
+class TFloppyPlatform : public TMemPlatform {
+  public:
+    static constexpr const char* Path = "A:\\set.zip";
+
+    std::string ExpandFileName(const std::string& path) override { return path; }
+    bool IsFullPath(const std::string&) override { return true; }
+    TDriveType DriveType(const std::string& root) override {
+        return root == "A:" ? dtRemovable : dtFixed;
+    }
+    int ShowMessageBox(const std::string& text, const std::string& caption,
+                       unsigned flags) override {
+        Prompts.push_back(text);
+        EXPECT_EQ(caption, "Insert floppy");
+        EXPECT_EQ(flags, mbTaskModal | mbOkCancel);
+        if (Answers.empty()) return idCancel;
+        const int answer = Answers.front().first;
+        if (answer == idOk && Answers.front().second >= 0) {
+            AddFile(Path, Disks.at(static_cast<size_t>(Answers.front().second)));
+        }
+        Answers.erase(Answers.begin());
+        return answer;
+    }
+
+    Strings Disks;
+    // Answer to each prompt, and the disk then put in the drive (-1: none changed).
+    std::vector<std::pair<int, int>> Answers;
+    Strings Prompts;
+};
+
+TListing ListFloppy(TFloppyPlatform& platform, size_t diskInDrive) {
+    platform.AddFile(TFloppyPlatform::Path, platform.Disks.at(diskInDrive));
+    TAbZipKit kit(platform);
+    PrepareKit(kit);
+    return ListThrough(kit, TFloppyPlatform::Path);
+}
+
+// Four disks; the directory starts on disk 2 (from 0), the end record lies on disk 3.
+Strings FourDisks() {
+    const TZipImage image = FourEntries();
+    return SplitIntoVolumes(
+        image, {image.LocalHeaderOffsets[1], image.LocalHeaderOffsets[3], image.HeaderOffsets[2]});
+}
+
+TEST(RemovableSetTest, AsksForTheDiskWhereTheDirectoryStarts) {
+    TFloppyPlatform platform;
+    platform.Disks = FourDisks();
+    const TListing cancelled = ListFloppy(platform, 3);
+    EXPECT_EQ(cancelled.Error, "EAbUserAbort");
+    EXPECT_EQ(cancelled.Message, "Process aborted by user");
+    EXPECT_EQ(platform.Prompts, (Strings{"Insert disk number 3 of the spanned disk set"}));
+}
+
+TEST(RemovableSetTest, ReadsTheDirectoryFromEachDiskInTurn) {
+    TFloppyPlatform platform;
+    platform.Disks = FourDisks();
+    platform.Answers = {{idOk, 2}, {idOk, 3}};
+    const TListing listing = ListFloppy(platform, 3);
+    EXPECT_EQ(listing.Error, "") << listing.Message;
+    EXPECT_EQ(listing.Names, FourNames);
+    EXPECT_EQ(platform.Prompts, (Strings{"Insert disk number 3 of the spanned disk set",
+                                         "Insert disk number 4 of the spanned disk set"}));
+    EXPECT_EQ(platform.LastShareMode, TShareMode::shExclusive) << "volumes are not shared";
+}
+
+TEST(RemovableSetTest, AsksForTheLastDiskWhenNoEndRecordIsFound) {
+    TFloppyPlatform platform;
+    platform.Disks = FourDisks();
+    platform.Disks[0] = std::string("PK\x07\x08", 4) + platform.Disks[0];
+    const TListing cancelled = ListFloppy(platform, 0);
+    EXPECT_EQ(cancelled.Error, "EAbUserAbort");
+    EXPECT_EQ(platform.Prompts, (Strings{"Insert the last disk in the spanned disk set"}));
+
+    platform.Prompts.clear();
+    platform.Answers = {{idOk, 3}, {idOk, 2}, {idOk, 3}};
+    const TListing listing = ListFloppy(platform, 0);
+    EXPECT_EQ(listing.Error, "") << listing.Message;
+    EXPECT_EQ(listing.Names, FourNames);
+    EXPECT_EQ(platform.Prompts, (Strings{"Insert the last disk in the spanned disk set",
+                                         "Insert disk number 3 of the spanned disk set",
+                                         "Insert disk number 4 of the spanned disk set"}));
+}
+
+TEST(RemovableSetTest, ConfirmingTheWrongDiskForeverStillEnds) {
+    TFloppyPlatform platform;
+    platform.Disks = {std::string("PK\x07\x08", 4) + std::string(100, 'x')};
+    platform.Answers.assign(1000, {idOk, -1});
+    const TListing listing = ListFloppy(platform, 0);
+    EXPECT_EQ(listing.Error, "EAbFileNotFound");
+    EXPECT_LE(platform.Prompts.size(), 100u);
+}
+
+TEST(ImageRequestTest, NamesEachVolume) {
+    TMemPlatform platform;
+    const TZipImage image = FourEntries();
+    const Strings volumes = SplitIntoVolumes(image, {image.HeaderOffsets[1]});
+    const std::string last = platform.PathOf("image-last.zip");
+    platform.AddFile(last, volumes[1]);
+    platform.AddFile(platform.PathOf("first-image.bin"), volumes[0]);
+
+    TAbZipKit kit(platform);
+    PrepareKit(kit);
+    std::vector<int> asked;
+    kit.OnRequestImage = [&](TAbArchive&, int number, std::string& name, bool&) {
+        asked.push_back(number);
+        if (number == 0) name = platform.PathOf("first-image.bin");
+    };
+    const TListing listing = ListThrough(kit, last);
+    EXPECT_EQ(listing.Error, "") << listing.Message;
+    EXPECT_EQ(listing.Names, FourNames);
+    EXPECT_EQ(asked, (std::vector<int>{0, 1})) << "the name offered is the archive's own";
+
+    kit.OnRequestImage = [](TAbArchive&, int, std::string&, bool& abort) { abort = true; };
+    EXPECT_EQ(ListThrough(kit, last).Error, "EAbUserAbort");
+}
+
+}  // namespace
