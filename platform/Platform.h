@@ -62,6 +62,20 @@ constexpr unsigned mbTaskModal = 0x2000;
 constexpr int idOk = 1;
 constexpr int idCancel = 2;
 
+// Registry roots the program reads, and the value type it accepts.
+enum TRegistryRoot {
+    rrClassesRoot,
+    rrLocalMachine,
+};
+constexpr uint32_t RegSz = 1;
+
+// A registry value as read: its type and its raw data.
+struct TRegistryValue {
+    bool Found = false;
+    uint32_t Type = 0;
+    std::string Data;
+};
+
 // One entry of a folder search.
 struct TFolderEntry {
     std::string Name;  // bare name, in the ANSI code page
@@ -71,14 +85,14 @@ struct TFolderEntry {
 // A running folder search over entries of every attribute class; the system's search handle is
 // closed when the object goes.
 class TFolderSearch {
-public:
+  public:
     virtual ~TFolderSearch() = default;
     const TFolderEntry& Current() const { return FCurrent; }
     // Moves to the next entry. False at the end (errorCode 18, no more files) or on a failure
     // (errorCode says which).
     virtual bool Next(uint32_t& errorCode) = 0;
 
-protected:
+  protected:
     TFolderEntry FCurrent;
 };
 
@@ -115,6 +129,10 @@ class TReadFile {
 
 class TPlatform {
   public:
+    TPlatform() = default;
+    // A platform is passed by reference; a copy would silently talk to another target.
+    TPlatform(const TPlatform&) = delete;
+    TPlatform& operator=(const TPlatform&) = delete;
     virtual ~TPlatform() = default;
 
     // The implementation of the operating system this program was built for. Never deleted.
@@ -174,6 +192,19 @@ class TPlatform {
     virtual int ShowMessageBox(const std::string& text, const std::string& caption,
                                unsigned flags) = 0;
 
+    // The value name (empty: the default value) of key under root, as a 32-bit program sees the
+    // registry. The key is opened for reading with the first access that is granted of: read;
+    // standard read rights with value query and subkey enumeration; value query alone. !Found
+    // when the key cannot be opened or has no such value; the POSIX build has no registry.
+    virtual TRegistryValue ReadRegistryValue(TRegistryRoot root, const std::string& key,
+                                             const std::string& name) = 0;
+
+    // Writes text to the standard output as it stands and flushes it. A Windows console shows
+    // ANSI text correctly whatever its own code page.
+    virtual void WriteStandardOutput(std::string_view text) = 0;
+    // text, in the ANSI code page, as UTF-8.
+    virtual std::string AnsiToUtf8(const std::string& text) = 0;
+
     // Whether text ends with suffix, case ignored as SameTextIgnoreCase does. False when suffix
     // is empty or longer than text, or when the tail would begin inside a character.
     bool EndsTextIgnoreCase(std::string_view text, std::string_view suffix);
@@ -228,6 +259,12 @@ class TPlatformWrapper : public TPlatform {
                        unsigned flags) override {
         return FTarget.ShowMessageBox(text, caption, flags);
     }
+    TRegistryValue ReadRegistryValue(TRegistryRoot root, const std::string& key,
+                                     const std::string& name) override {
+        return FTarget.ReadRegistryValue(root, key, name);
+    }
+    void WriteStandardOutput(std::string_view text) override { FTarget.WriteStandardOutput(text); }
+    std::string AnsiToUtf8(const std::string& text) override { return FTarget.AnsiToUtf8(text); }
 
   protected:
     TPlatform& Target() { return FTarget; }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <cwctype>
 #include <vector>
@@ -118,7 +119,7 @@ uint32_t AttributesOf(const std::string& path, const std::string& name) {
 }
 
 class TScopedDir {
-public:
+  public:
     explicit TScopedDir(DIR* dir) : FDir(dir) {}
     TScopedDir(const TScopedDir&) = delete;
     TScopedDir& operator=(const TScopedDir&) = delete;
@@ -127,14 +128,14 @@ public:
     }
     DIR* Get() const { return FDir; }
 
-private:
+  private:
     DIR* FDir;
 };
 
 // Lists a folder in the order the file system keeps it, keeping the entries whose names match
 // the pattern's last part.
 class TPosixFolderSearch : public TFolderSearch {
-public:
+  public:
     TPosixFolderSearch(DIR* dir, std::string folder, std::string mask)
         : FDir(dir), FFolder(std::move(folder)), FMask(std::move(mask)) {}
 
@@ -154,7 +155,7 @@ public:
         }
     }
 
-private:
+  private:
     TScopedDir FDir;
     std::string FFolder;
     std::string FMask;
@@ -162,7 +163,7 @@ private:
 
 // The single entry that a pattern without wildcards names.
 class TPosixSingleEntry : public TFolderSearch {
-public:
+  public:
     explicit TPosixSingleEntry(TFolderEntry entry) { FCurrent = std::move(entry); }
     bool Next(uint32_t& errorCode) override {
         errorCode = errNoMoreFiles;
@@ -194,13 +195,17 @@ class TPosixPlatform : public TPlatform {
 
     // POSIX has no share modes; the file is opened read-only either way.
     std::unique_ptr<TReadFile> OpenRead(const std::string& path, TShareMode) override {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        // Without blocking: a FIFO named like an archive must not hang the check.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
             RaiseOpenError(path, errno == ENOENT ? NotFoundCode(path) : CodeFromErrno(errno));
+        }
         auto file = std::make_unique<TPosixReadFile>(fd);
         struct stat info {};
-        // A folder opens for reading here, but a Windows program would be refused.
-        if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) RaiseOpenError(path, errAccessDenied);
+        // Folders, FIFOs and devices open here, but only a regular file holds an archive; a
+        // Windows program would be refused a folder too.
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+            RaiseOpenError(path, errAccessDenied);
         return file;
     }
 
@@ -287,7 +292,8 @@ class TPosixPlatform : public TPlatform {
     char PathDelimiter() override { return '/'; }
 
     bool FileVersionBlock(const std::string& path, TFixedFileInfo& info) override {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Without O_NONBLOCK a FIFO in the executable's place would block the open for good.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return false;
         TPosixReadFile file(fd);
         struct stat status {};
@@ -299,6 +305,19 @@ class TPosixPlatform : public TPlatform {
     int ShowMessageBox(const std::string&, const std::string&, unsigned) override {
         return idCancel;
     }
+
+    TRegistryValue ReadRegistryValue(TRegistryRoot, const std::string&,
+                                     const std::string&) override {
+        return {};
+    }
+
+    void WriteStandardOutput(std::string_view text) override {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+    }
+
+    // The ANSI code page is UTF-8 already.
+    std::string AnsiToUtf8(const std::string& text) override { return text; }
 };
 
 }  // namespace

@@ -57,7 +57,7 @@ class TWin32ReadFile : public TReadFile {
 };
 
 class TWin32FolderSearch : public TFolderSearch {
-public:
+  public:
     TWin32FolderSearch(HANDLE handle, const WIN32_FIND_DATAA& data) : FHandle(handle) {
         Take(data);
     }
@@ -75,7 +75,7 @@ public:
         return true;
     }
 
-private:
+  private:
     void Take(const WIN32_FIND_DATAA& data) {
         FCurrent.Name = data.cFileName;
         FCurrent.Attributes = data.dwFileAttributes;
@@ -83,6 +83,31 @@ private:
 
     HANDLE FHandle;
 };
+
+class TScopedKey {
+  public:
+    TScopedKey() = default;
+    TScopedKey(const TScopedKey&) = delete;
+    TScopedKey& operator=(const TScopedKey&) = delete;
+    ~TScopedKey() {
+        if (FKey != nullptr) ::RegCloseKey(FKey);
+    }
+    HKEY* Receive() { return &FKey; }
+    HKEY Get() const { return FKey; }
+
+  private:
+    HKEY FKey = nullptr;
+};
+
+std::wstring WideFrom(std::string_view text, UINT codePage) {
+    if (text.empty()) return std::wstring();
+    const int length =
+        ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                          length);
+    return wide;
+}
 
 uint32_t FieldAt(const unsigned char* block, size_t index) {
     uint32_t value = 0;
@@ -172,14 +197,19 @@ class TWin32Platform : public TPlatform {
     }
 
     bool SameTextIgnoreCase(std::string_view a, std::string_view b) override {
-        return CompareTextIgnoreCase(a, b) == 0;
+        return CompareIgnoringCase(a, b) == CSTR_EQUAL;
     }
 
     int CompareTextIgnoreCase(std::string_view a, std::string_view b) override {
-        const int result =
-            ::CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
-                             static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
-        return result == 0 ? 0 : result - CSTR_EQUAL;
+        const int result = CompareIgnoringCase(a, b);
+        // Only Windows' word counts as equality; should it give none, the bytes decide.
+        if (result == 0) return a == b ? 0 : a < b ? -1 : 1;
+        return result - CSTR_EQUAL;
+    }
+
+    static int CompareIgnoringCase(std::string_view a, std::string_view b) {
+        return ::CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
+                                static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
     }
 
     // Only a double-byte code page has bytes that continue a character.
@@ -204,10 +234,10 @@ class TWin32Platform : public TPlatform {
         if (!::VerQueryValueA(buffer.data(), "\\", &block, &length)) return false;
         if (length != FixedFileInfoSize || block == nullptr) return false;
         const auto* bytes = static_cast<const unsigned char*>(block);
-        uint32_t* fields[] = {&info.Signature,        &info.StrucVersion,     &info.FileVersionMS,
-                              &info.FileVersionLS,    &info.ProductVersionMS, &info.ProductVersionLS,
-                              &info.FileFlagsMask,    &info.FileFlags,        &info.FileOS,
-                              &info.FileType,         &info.FileSubtype,      &info.FileDateMS,
+        uint32_t* fields[] = {&info.Signature,     &info.StrucVersion,     &info.FileVersionMS,
+                              &info.FileVersionLS, &info.ProductVersionMS, &info.ProductVersionLS,
+                              &info.FileFlagsMask, &info.FileFlags,        &info.FileOS,
+                              &info.FileType,      &info.FileSubtype,      &info.FileDateMS,
                               &info.FileDateLS};
         for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = FieldAt(bytes, i);
         return true;
@@ -216,6 +246,79 @@ class TWin32Platform : public TPlatform {
     int ShowMessageBox(const std::string& text, const std::string& caption,
                        unsigned flags) override {
         return ::MessageBoxA(nullptr, text.c_str(), caption.c_str(), flags);
+    }
+
+    // The game's installer is a 32-bit program: its keys are those of the 32-bit view.
+    TRegistryValue ReadRegistryValue(TRegistryRoot root, const std::string& key,
+                                     const std::string& name) override {
+        TRegistryValue value;
+        const HKEY rootKey = root == rrClassesRoot ? HKEY_CLASSES_ROOT : HKEY_LOCAL_MACHINE;
+        const REGSAM attempts[] = {KEY_READ,
+                                   STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS,
+                                   KEY_QUERY_VALUE};
+        TScopedKey opened;
+        bool isOpen = false;
+        for (REGSAM access : attempts) {
+            if (::RegOpenKeyExA(rootKey, key.c_str(), 0, access | KEY_WOW64_32KEY,
+                                opened.Receive()) == ERROR_SUCCESS) {
+                isOpen = true;
+                break;
+            }
+        }
+        if (!isOpen) return value;
+        DWORD type = 0;
+        DWORD size = 0;
+        if (::RegQueryValueExA(opened.Get(), name.c_str(), nullptr, &type, nullptr, &size) !=
+            ERROR_SUCCESS) {
+            return value;
+        }
+        std::string data(size, '\0');
+        if (size > 0 &&
+            ::RegQueryValueExA(opened.Get(), name.c_str(), nullptr, &type,
+                               reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS) {
+            return value;
+        }
+        data.resize(std::min<size_t>(size, data.size()));
+        value.Found = true;
+        value.Type = type;
+        value.Data = std::move(data);
+        return value;
+    }
+
+    void WriteStandardOutput(std::string_view text) override {
+        HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+        DWORD mode = 0;
+        if (output != nullptr && output != INVALID_HANDLE_VALUE &&
+            ::GetConsoleMode(output, &mode)) {
+            // A console shows its own code page: hand it the characters, not the bytes.
+            const std::wstring wide = WideFrom(text, CP_ACP);
+            DWORD written = 0;
+            ::WriteConsoleW(output, wide.data(), static_cast<DWORD>(wide.size()), &written,
+                            nullptr);
+            return;
+        }
+        // Redirected output gets the bytes as they are, with no line-end translation.
+        size_t done = 0;
+        while (done < text.size()) {
+            DWORD written = 0;
+            if (!::WriteFile(output, text.data() + done, static_cast<DWORD>(text.size() - done),
+                             &written, nullptr) ||
+                written == 0) {
+                return;
+            }
+            done += written;
+        }
+    }
+
+    std::string AnsiToUtf8(const std::string& text) override {
+        const std::wstring wide = WideFrom(text, CP_ACP);
+        if (wide.empty()) return std::string();
+        const int length = ::WideCharToMultiByte(
+            CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+        std::string utf8(static_cast<size_t>(length), '\0');
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
+                              length, nullptr, nullptr);
+        return utf8;
     }
 };
 

@@ -1,11 +1,18 @@
 #!/bin/sh
 # Installs the Debian packages the builds and tests need, and the Russian locale that Wine takes
 # its code pages from. Does nothing when everything is there already.
+# With --demo, only what the Linux command line and the demo installation need.
 set -eu
 
-packages="cmake ninja-build g++ g++-mingw-w64-x86-64 googletest libbenchmark-dev
-    wine wine64 xvfb xauth xdotool imagemagick fonts-liberation fonts-dejavu-core locales
-    zip unzip python3 nlohmann-json3-dev"
+if [ "${1:-}" = "--demo" ]; then
+    packages="cmake ninja-build g++ nlohmann-json3-dev"
+    need_locale=no
+else
+    packages="cmake ninja-build g++ g++-mingw-w64-x86-64 googletest libbenchmark-dev
+        wine wine64 xvfb xauth xdotool imagemagick fonts-liberation fonts-dejavu-core locales
+        zip unzip python3 nlohmann-json3-dev"
+    need_locale=maybe
+fi
 
 missing=""
 for package in $packages; do
@@ -13,8 +20,10 @@ for package in $packages; do
         missing="$missing $package"
     fi
 done
-need_locale=no
-if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then need_locale=yes; fi
+if [ "$need_locale" = maybe ]; then
+    need_locale=no
+    if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then need_locale=yes; fi
+fi
 
 [ -z "$missing" ] && [ "$need_locale" = no ] && exit 0
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+
 #include "platform/RuntimeErrors.h"
 #include "tests/support/BuildKind.h"
 #include "tests/support/TempDir.h"
@@ -59,6 +62,16 @@ TEST(PlatformTest, RefusedOpenNamesFullPathAndSystemText) {
 TEST(PlatformTest, FolderDoesNotOpenAsFile) {
     TTempDir dir;
     EXPECT_THROW(Os().OpenRead(dir.MakeFolder("sub"), TShareMode::shDenyNone), EFOpenError);
+}
+
+TEST(PlatformTest, FifoIsRefusedWithoutWaiting_Linux) {
+    if (IsWindowsBuild) GTEST_SKIP() << "FIFOs are POSIX";
+    TTempDir dir;
+    const std::string path = dir.PathOf("mod.h5u");
+    ASSERT_EQ(std::system(("mkfifo '" + path + "'").c_str()), 0);
+    EXPECT_THROW(Os().OpenRead(path, TShareMode::shDenyNone), EFOpenError);
+    TFixedFileInfo info;
+    EXPECT_FALSE(Os().FileVersionBlock(path, info));
 }
 
 TEST(PlatformTest, SystemErrorTextHasNoTrailingBlanksOrStop) {
@@ -147,6 +160,70 @@ TEST(PlatformTest, RuntimeErrorTexts) {
     EXPECT_STREQ(EListError(7).what(), "List index out of bounds (7)");
     EXPECT_STREQ(EAssertionFailed("Assertion failure", "UDirFileListBuilder", 26).what(),
                  "Assertion failure (UDirFileListBuilder, line 26)");
+}
+
+TEST(PlatformTest, CaseIsIgnoredForLatinAndCyrillicLetters) {
+    struct {
+        const char* A;
+        const char* B;
+        bool Same;
+    } const cases[] = {
+        {"GameMechanics", "gamemechanics", true},
+        {"Текстуры", "ТЕКСТУРЫ", true},
+        {"Ёжик", "ёЖИК", true},
+        {"Текстуры", "Текстура", false},
+        {"maps", "maps ", false},
+        {"", "", true},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(Os().SameTextIgnoreCase(row.A, row.B), row.Same) << row.A << " " << row.B;
+        EXPECT_EQ(Os().CompareTextIgnoreCase(row.A, row.B) == 0, row.Same) << row.A;
+        // The order is the same either way round.
+        EXPECT_EQ(Os().CompareTextIgnoreCase(row.A, row.B) < 0,
+                  Os().CompareTextIgnoreCase(row.B, row.A) > 0)
+            << row.A;
+    }
+}
+
+TEST(PlatformTest, EndsWithComparesTheTail) {
+    EXPECT_TRUE(Os().EndsTextIgnoreCase("D:\\Games\\USERMODS", "\\UserMODs"));
+    EXPECT_TRUE(Os().EndsTextIgnoreCase("Моды\\ТЕКСТ", "текст"));
+    EXPECT_FALSE(Os().EndsTextIgnoreCase("bin", "\\bin"));
+    EXPECT_FALSE(Os().EndsTextIgnoreCase("anything", ""));
+}
+
+TEST(PlatformTest, EndsWithNeverStartsInsideACharacter_Linux) {
+    if (IsWindowsBuild) GTEST_SKIP() << "a single-byte code page has no such tails";
+    // "ж" is D0 B6 in UTF-8; a tail of one byte would begin on its second byte.
+    EXPECT_FALSE(Os().EndsTextIgnoreCase("ж", "\xb6"));
+    EXPECT_TRUE(Os().SameTextIgnoreCase("\xff", "\xff")) << "invalid bytes equal themselves";
+    EXPECT_FALSE(Os().SameTextIgnoreCase("\xff", "\xfe"));
+}
+
+TEST(PlatformTest, FolderSearchListsEveryEntry) {
+    TTempDir dir;
+    dir.WriteFile("folder/a.pak", "a");
+    dir.WriteFile("folder/.hidden", "h");
+    dir.MakeFolder("folder/sub");
+    uint32_t error = 0;
+    auto search = Os().FindFirst(dir.PathOf("folder") + Os().PathDelimiter() + "*", error);
+    ASSERT_NE(search, nullptr) << error;
+    std::map<std::string, bool> seen;
+    do {
+        seen[search->Current().Name] = (search->Current().Attributes & faDirectory) != 0;
+    } while (search->Next(error));
+    EXPECT_EQ(error, errNoMoreFiles);
+    for (const auto& [name, folder] :
+         std::map<std::string, bool>{{"a.pak", false}, {".hidden", false}, {"sub", true}}) {
+        ASSERT_EQ(seen.count(name), 1u) << name;
+        EXPECT_EQ(seen[name], folder) << name;
+    }
+
+    const auto single = Os().FindFirst(dir.PathOf("folder/a.pak"), error);
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(single->Current().Name, "a.pak");
+    EXPECT_EQ(Os().FindFirst(dir.PathOf("none") + Os().PathDelimiter() + "*", error), nullptr);
+    EXPECT_EQ(error, errPathNotFound);
 }
 
 }  // namespace

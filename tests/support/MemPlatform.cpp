@@ -29,20 +29,64 @@ class TMemReadFile : public TReadFile {
     TMemPlatform& FOwner;
 };
 
+// Walks a snapshot of the entries taken when the search started.
+class TMemFolderSearch : public TFolderSearch {
+  public:
+    TMemFolderSearch(std::vector<TFolderEntry> entries, TMemPlatform& owner)
+        : FEntries(std::move(entries)), FOwner(owner) {
+        FCurrent = FEntries.front();
+        ++FOwner.OpenSearches;
+    }
+    TMemFolderSearch(const TMemFolderSearch&) = delete;
+    TMemFolderSearch& operator=(const TMemFolderSearch&) = delete;
+    ~TMemFolderSearch() override { --FOwner.OpenSearches; }
+
+    bool Next(uint32_t& errorCode) override {
+        const size_t delivered = FIndex + 1;
+        if (FOwner.BreakListing && delivered >= FOwner.BreakListing->After) {
+            errorCode = FOwner.BreakListing->ErrorCode;
+            return false;
+        }
+        if (delivered >= FEntries.size()) {
+            errorCode = errNoMoreFiles;
+            return false;
+        }
+        FIndex = delivered;
+        FCurrent = FEntries[FIndex];
+        return true;
+    }
+
+  private:
+    std::vector<TFolderEntry> FEntries;
+    size_t FIndex = 0;
+    TMemPlatform& FOwner;
+};
+
 }  // namespace
 
-void TMemPlatform::AddFile(const std::string& path, std::string bytes) {
+void TMemPlatform::Remember(const std::string& path, uint32_t attributes) {
+    if (FAttributes.count(path) == 0) FOrder.push_back(path);
+    FAttributes[path] = attributes;
+}
+
+void TMemPlatform::AddFile(const std::string& path, std::string bytes, uint32_t attributes) {
     FFiles[path] = std::make_shared<const std::string>(std::move(bytes));
+    FFolders.erase(path);
+    Remember(path, attributes & ~faDirectory);
+}
+
+void TMemPlatform::AddFolder(const std::string& path, uint32_t attributes) {
+    FFolders.insert(path);
+    FFiles.erase(path);
+    Remember(path, attributes | faDirectory);
 }
 
 TFileAttributes TMemPlatform::FileAttributes(const std::string& path) {
     TFileAttributes result;
-    if (FFiles.count(path) != 0) {
+    const auto found = FAttributes.find(path);
+    if (found != FAttributes.end()) {
         result.Valid = true;
-        result.Attributes = faArchive;
-    } else if (FFolders.count(path) != 0) {
-        result.Valid = true;
-        result.Attributes = faDirectory;
+        result.Attributes = found->second;
     } else {
         result.ErrorCode = errFileNotFound;
     }
@@ -51,6 +95,7 @@ TFileAttributes TMemPlatform::FileAttributes(const std::string& path) {
 
 std::unique_ptr<TReadFile> TMemPlatform::OpenRead(const std::string& path, TShareMode share) {
     ++OpenCalls;
+    ++OpenCallsByPath[path];
     LastShareMode = share;
     if (RefuseOpen) RaiseOpenError(path, *RefuseOpen);
     const auto found = FFiles.find(path);
@@ -65,4 +110,51 @@ TDriveType TMemPlatform::DriveType(const std::string& root) {
 
 unsigned TMemPlatform::AnsiCodePage() {
     return AnsiCodePageAnswer ? *AnsiCodePageAnswer : Target().AnsiCodePage();
+}
+
+std::unique_ptr<TFolderSearch> TMemPlatform::FindFirst(const std::string& pattern,
+                                                       uint32_t& errorCode) {
+    ++FindFirstCalls;
+    const char delimiter = PathDelimiter();
+    std::vector<TFolderEntry> entries;
+    const std::string listAll = std::string(1, delimiter) + "*";
+    if (pattern.size() >= listAll.size() &&
+        pattern.compare(pattern.size() - listAll.size(), listAll.size(), listAll) == 0) {
+        const std::string folder = pattern.substr(0, pattern.size() - listAll.size());
+        if (FFolders.count(folder) == 0) {
+            errorCode = errPathNotFound;
+            return nullptr;
+        }
+        entries.push_back({".", faDirectory});
+        entries.push_back({"..", faDirectory});
+        const std::string prefix = folder + delimiter;
+        for (const std::string& path : FOrder) {
+            if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
+                path.find(delimiter, prefix.size()) == std::string::npos) {
+                entries.push_back({path.substr(prefix.size()), FAttributes[path]});
+            }
+        }
+    } else {
+        const auto found = FAttributes.find(pattern);
+        if (found == FAttributes.end()) {
+            errorCode = errFileNotFound;
+            return nullptr;
+        }
+        entries.push_back({pattern.substr(pattern.find_last_of(delimiter) + 1), found->second});
+    }
+    if (BreakListing && BreakListing->After == 0) {
+        errorCode = BreakListing->ErrorCode;
+        return nullptr;
+    }
+    return std::make_unique<TMemFolderSearch>(std::move(entries), *this);
+}
+
+bool TMemPlatform::SameTextIgnoreCase(std::string_view a, std::string_view b) {
+    ++CompareCalls;
+    return Target().SameTextIgnoreCase(a, b);
+}
+
+int TMemPlatform::CompareTextIgnoreCase(std::string_view a, std::string_view b) {
+    ++CompareCalls;
+    return Target().CompareTextIgnoreCase(a, b);
 }

@@ -1,6 +1,6 @@
-// A platform whose files live in memory, with switches that make chosen calls answer otherwise
-// and counters that show what was opened and read. Everything not overridden goes to the real
-// platform.
+// A platform whose files and folders live in memory, with switches that make chosen calls answer
+// otherwise and counters that show what was opened, read, searched and compared. Everything not
+// overridden goes to the real platform.
 #pragma once
 
 #include <map>
@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -17,18 +18,33 @@ class TMemPlatform : public TPlatformWrapper {
 
     // A full path for name, which the real file system never sees.
     std::string PathOf(const std::string& name) { return Target().ExpandFileName(name); }
-    void AddFile(const std::string& path, std::string bytes);
-    void AddFolder(const std::string& path) { FFolders.insert(path); }
+    // Adding a path again replaces its content and attributes but keeps its place in the listing.
+    void AddFile(const std::string& path, std::string bytes, uint32_t attributes = faArchive);
+    // The directory attribute is always added.
+    void AddFolder(const std::string& path, uint32_t attributes = faDirectory);
 
     TFileAttributes FileAttributes(const std::string& path) override;
     std::unique_ptr<TReadFile> OpenRead(const std::string& path, TShareMode share) override;
     TDriveType DriveType(const std::string& root) override;
     unsigned AnsiCodePage() override;
+    // A folder path followed by the delimiter and "*" lists the folder's children in the order
+    // they were added, after "." and "..", as Windows gives them; any other pattern finds that
+    // one entry. A missing folder fails with 3, a missing entry with 2.
+    std::unique_ptr<TFolderSearch> FindFirst(const std::string& pattern,
+                                             uint32_t& errorCode) override;
+    bool SameTextIgnoreCase(std::string_view a, std::string_view b) override;
+    int CompareTextIgnoreCase(std::string_view a, std::string_view b) override;
 
     // Switches.
     std::optional<uint32_t> RefuseOpen;     // OpenRead fails with this error code
     std::optional<TDriveType> DriveAnswer;  // every drive answers this type
     std::optional<unsigned> AnsiCodePageAnswer;
+    struct TBreakOff {
+        size_t After;  // entries delivered before the failure, "." and ".." included
+        uint32_t ErrorCode;
+    };
+    // Every search fails once it has delivered After entries; with After 0 none starts.
+    std::optional<TBreakOff> BreakListing;
 
     // Counters.
     int OpenCalls = 0;
@@ -36,8 +52,16 @@ class TMemPlatform : public TPlatformWrapper {
     int ReadCalls = 0;
     int DriveTypeCalls = 0;
     std::optional<TShareMode> LastShareMode;
+    std::map<std::string, int> OpenCallsByPath;
+    int FindFirstCalls = 0;
+    int OpenSearches = 0;  // searches started and not yet closed
+    int CompareCalls = 0;  // case-insensitive comparisons of either kind
 
   private:
+    void Remember(const std::string& path, uint32_t attributes);
+
     std::map<std::string, std::shared_ptr<const std::string>> FFiles;
     std::set<std::string> FFolders;
+    std::map<std::string, uint32_t> FAttributes;
+    std::vector<std::string> FOrder;  // every path, in the order it was first added
 };

@@ -1,0 +1,170 @@
+#include "app/CheckRun.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/AppTexts.h"
+#include "checker/URoTChecker.h"
+#include "platform/RuntimeErrors.h"
+#include "probe/FileVersion.h"
+#include "probe/UHoMM5Locate.h"
+
+namespace {
+
+// A failed gate or a missing file. Its text is never shown: the run's handler writes its own.
+class ERunFailure : public EBaseException {
+  public:
+    ERunFailure() : EBaseException("check failed") {}
+    const char* ClassName() const override { return "ERunFailure"; }
+};
+
+std::string WithDelimiter(const char* fragment, char delimiter) {
+    std::string text = fragment;
+    for (char& c : text) {
+        if (c == '\\') c = delimiter;
+    }
+    return text;
+}
+
+std::string Format(const char* format, const char* label, const std::string& value) {
+    std::string line = format;
+    line.replace(line.find("%s"), 2, label);
+    line.replace(line.find("%s"), 2, value);
+    return line;
+}
+
+std::string VersionText(const TFileVersion& version) {
+    char text[32];
+    std::snprintf(text, sizeof text, AppTexts::VersionFormat, unsigned{version.Major},
+                  unsigned{version.Minor}, unsigned{version.Release}, unsigned{version.Revision});
+    return text;
+}
+
+// The four folders the pass scans, in order.
+constexpr const char* ScannedFolders[] = {"data", "UserMODs", "Maps", "UserCampaigns"};
+
+}  // namespace
+
+const std::array<std::string, 5> KnownSubfolders = [] {
+    const char delimiter = TPlatform::Default().PathDelimiter();
+    return std::array<std::string, 5>{
+        WithDelimiter("\\bin", delimiter), WithDelimiter("\\Maps", delimiter),
+        WithDelimiter("\\data", delimiter), WithDelimiter("\\UserMODs", delimiter),
+        WithDelimiter("\\UserCampaigns", delimiter)};
+}();
+
+std::string ReduceToInstallationRoot(const std::string& folderText, TPlatform& platform) {
+    std::string root = folderText;
+    // One delimiter only, however many precede it.
+    if (!root.empty() && root.back() == platform.PathDelimiter()) root.pop_back();
+    for (const std::string& subfolder : KnownSubfolders) {
+        if (platform.EndsTextIgnoreCase(root, subfolder)) {
+            root.erase(root.size() - subfolder.size());
+            break;
+        }
+    }
+    // A relative root would fail the archive reader's full-path test and leave every archive
+    // unread while the run ends in success; the gates and file tests resolve it anyway.
+    if (!root.empty() && !platform.IsFullPath(root)) root = platform.ExpandFileName(root);
+    return root;
+}
+
+TCheckRun::TCheckRun(TRunFrontEnd& frontEnd, TPlatform& platform)
+    : FFrontEnd(frontEnd), FPlatform(platform) {}
+
+void TCheckRun::Button1Click(const std::string& folderText) {
+    FFrontEnd.SetControlsEnabled(false);
+    struct TEnableAgain {
+        TRunFrontEnd& FrontEnd;
+        ~TEnableAgain() { FrontEnd.SetControlsEnabled(true); }
+    } enableAgain{FFrontEnd};
+    RunCheck(ReduceToInstallationRoot(folderText, FPlatform));
+}
+
+void TCheckRun::RunCheck(const std::string& root) {
+    FReport = TRunReport{};
+    FReport.Root = root;
+    const TGameEdition edition = DetectEdition(root, FPlatform);
+    FReport.Edition = edition;
+    bool failed = true;
+    FFrontEnd.ClearLog();
+    auto checker = std::make_unique<TRoTChecker>(FPlatform);
+    checker->FOnLog = [this](const std::string& line) { AddLogLine(line); };
+
+    try {
+        Append(Format(AppTexts::LineFormat, AppTexts::EditionLabel, EditionText(edition)));
+        if (edition != geAddon2) {
+            FReport.Stop = rsEditionGate;
+            throw ERunFailure();
+        }
+        TFileVersion version;
+        const std::string exe =
+            root + FPlatform.PathDelimiter() + "bin" + FPlatform.PathDelimiter() + "H5_Game.exe";
+        const bool versionRead = ReadFixedFileVersion(exe, version, FPlatform);
+        if (versionRead) FReport.Version = version;
+        Append(Format(AppTexts::LineFormat, AppTexts::VersionLabel,
+                      versionRead ? VersionText(version) : AppTexts::UnknownVersion));
+        if (version.Major != 3 || version.Minor < 1) {
+            FReport.Stop = rsVersionGate;
+            throw ERunFailure();
+        }
+        Append("");
+        CheckModFiles(root);
+        Append("");
+        failed = !ConformancePass(*checker, root);
+    } catch (...) {
+        // Every failure of the checks ends here, whatever raised it; its own text is not shown.
+        if (FReport.Stop == rsNone) FReport.Stop = rsError;
+        Append("");
+        Append("");
+        Append(AppTexts::FinishedWithErrorsSeeAbove);
+    }
+    checker.reset();
+
+    FReport.Success = !failed;
+    FFrontEnd.ShowClosingBox(failed ? AppTexts::ClosingBoxFailure : AppTexts::ClosingBoxSuccess,
+                             AppTexts::ClosingCaption,
+                             failed ? mbOk | mbIconError : mbOk | mbIconInformation);
+}
+
+void TCheckRun::CheckModFiles(const std::string& root) {
+    const std::string base = FPlatform.IncludeTrailingDelimiter(root);
+    const std::string files[] = {base + "Maps" + FPlatform.PathDelimiter() + "Realm_of_Tirash.h5m",
+                                 base + "UserMODs" + FPlatform.PathDelimiter() + "RoT_MOD.h5u"};
+    for (const std::string& file : files) FReport.ModFiles.push_back({file, std::nullopt});
+    for (TModFile& file : FReport.ModFiles) {
+        // Written before the test, so the last line before a failure names the missing file.
+        Append(AppTexts::Checking + file.Path);
+        file.Present = !file.Path.empty() && FPlatform.FileAttributes(file.Path).IsFile();
+        if (!*file.Present) {
+            FReport.Stop = rsModFiles;
+            throw ERunFailure();
+        }
+    }
+}
+
+void TCheckRun::AddLogLine(const std::string& line) {
+    FReport.NoteCheckerLine(line, FPlatform);
+    FFrontEnd.AppendLine(line);
+    FFrontEnd.ProcessMessages();
+}
+
+bool TCheckRun::ConformancePass(TRoTChecker& checker, const std::string& root) {
+    // The folders hang off the root as it stands, as the executable's path does.
+    checker.CollectReservedNames(root + FPlatform.PathDelimiter() + "data");
+    for (const char* folder : ScannedFolders) {
+        checker.ScanFolder(root + FPlatform.PathDelimiter() + folder);
+    }
+    Append("");
+    Append("");
+    FReport.OffendingFiles = checker.FOffendingFiles;
+    if (!checker.FOffendingFiles.empty()) {
+        Append(AppTexts::FinishedWithErrorsBecauseOf);
+        for (const std::string& file : checker.FOffendingFiles) {
+            Append(AppTexts::OffenderIndent + file);
+        }
+        return false;
+    }
+    Append(AppTexts::FinishedSuccessfully);
+    return true;
+}

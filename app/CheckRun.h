@@ -1,0 +1,71 @@
+// One check run of an installation folder, from the click on the check button to the closing
+// message box, written once for the window and the command line. The run reads only.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "app/RunReport.h"
+#include "platform/Platform.h"
+
+// What a run needs from the program that shows it.
+class TRunFrontEnd {
+  public:
+    virtual ~TRunFrontEnd() = default;
+    // Empties the log.
+    virtual void ClearLog() = 0;
+    // Appends one line to the log; an empty line is a blank separator.
+    virtual void AppendLine(const std::string& line) = 0;
+    // Handles whatever input waits (repaints, clicks) and returns when none is left.
+    virtual void ProcessMessages() = 0;
+    // Shows the closing box and returns when it is dismissed.
+    virtual void ShowClosingBox(const std::string& text, const std::string& caption,
+                                unsigned flags) = 0;
+    // Enables or disables the folder edit and the check button.
+    virtual void SetControlsEnabled(bool enabled) = 0;
+};
+
+// Folder suffixes a folder text may end with, reduced to the installation root; each begins with
+// the platform's delimiter.
+extern const std::array<std::string, 5> KnownSubfolders;
+
+// The installation root a folder text names: one trailing delimiter dropped, then the first of
+// KnownSubfolders the text ends with (letter case ignored). A relative root is made full against
+// the current folder, so that its archives can be read; an empty root stays empty.
+std::string ReduceToInstallationRoot(const std::string& folderText,
+                                     TPlatform& platform = TPlatform::Default());
+
+class TCheckRun {
+  public:
+    explicit TCheckRun(TRunFrontEnd& frontEnd, TPlatform& platform = TPlatform::Default());
+
+    // The check button: disables the controls, runs the check on the root the folder text
+    // names, and enables the controls again on every path. A failure outside the run's guarded
+    // section passes on.
+    void Button1Click(const std::string& folderText);
+
+    // One whole run on root; returns when the closing box is dismissed. Every failure of its
+    // checks ends in the error lines and the error box; only failures of the frame itself (out
+    // of memory, a failing front end) pass on.
+    void RunCheck(const std::string& root);
+
+    // Writes a check line for each of the modification's two files and fails the run at the
+    // first one that is missing.
+    void CheckModFiles(const std::string& root);
+
+    // Appends a line from the checker and lets waiting input through.
+    void AddLogLine(const std::string& line);
+
+    // What the last run found.
+    const TRunReport& Report() const { return FReport; }
+
+  private:
+    // The checks after the gates: collect the reserved names, scan the four folders, close the
+    // log. Returns true when no archive offends.
+    bool ConformancePass(class TRoTChecker& checker, const std::string& root);
+    void Append(const std::string& line) { FFrontEnd.AppendLine(line); }
+
+    TRunFrontEnd& FFrontEnd;
+    TPlatform& FPlatform;
+    TRunReport FReport;
+};

@@ -1,0 +1,83 @@
+// rot-check [--json] [FOLDER]: checks an installation folder from the command line, with the
+// same run as the window. Exit status 0 on success, 1 when the check fails, 2 on a usage error.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "app/CheckRun.h"
+#include "app/ConsoleFrontEnd.h"
+#include "app/JsonReport.h"
+#include "probe/UHoMM5Locate.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: rot-check [--json] [FOLDER]\n"
+    "\n"
+    "Checks whether the Heroes of Might and Magic V installation in FOLDER suits the\n"
+    "modification RoT, and prints the check's log line by line.\n"
+    "Without FOLDER the installation the game's installer registered is checked.\n"
+    "\n"
+    "  --json     print one JSON report instead of the log\n"
+    "  --help     print this help\n"
+    "  --version  print the version\n"
+    "\n"
+    "Exit status: 0 the check passed, 1 it failed, 2 usage error or no folder found.\n";
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "rot-check: %s\n%s", message.c_str(), Usage);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool json = false;
+    bool haveFolder = false;
+    bool optionsEnded = false;
+    std::string folder;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!optionsEnded && arg == "--help") {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (!optionsEnded && arg == "--version") {
+            std::puts("rot-check 1.0");
+            return 0;
+        }
+        if (!optionsEnded && arg == "--json") {
+            json = true;
+        } else if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            return UsageError("unknown option " + arg);
+        } else if (haveFolder) {
+            return UsageError("only one FOLDER may be given");
+        } else {
+            folder = arg;
+            haveFolder = true;
+        }
+    }
+
+    TPlatform& platform = TPlatform::Default();
+    if (!haveFolder) {
+        folder = LocateInstallation(platform);
+        if (folder.empty()) {
+            return UsageError(
+                "no FOLDER was given, and no installation of the game was found in the "
+                "registry; pass the installation folder");
+        }
+    }
+    try {
+        TConsoleFrontEnd frontEnd(platform, json);
+        TCheckRun run(frontEnd, platform);
+        run.Button1Click(folder);
+        if (json) platform.WriteStandardOutput(JsonReport(run.Report(), platform));
+        return frontEnd.ExitStatus();
+    } catch (const std::exception& error) {
+        // Only exhausted resources get here; the run itself reports every failure of a check.
+        std::fprintf(stderr, "rot-check: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,159 @@
+// The checker on a realistic scale: collecting the reserved names from six official archives of
+// 300,000 entries in all, and scanning a folder of 500 mod archives, some of them offending.
+// Listing the same archives through the browser alone is the floor each is measured against.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "archive/AbZipKit.h"
+#include "bench/BenchFiles.h"
+#include "checker/URoTChecker.h"
+#include "tests/support/ZipBuilder.h"
+
+namespace {
+
+struct TOfficialArchive {
+    const char* Name;
+    int Entries;
+    int TopNames;  // distinct first components
+};
+
+// 300,000 entries; data.pak carries most of the game, the sound archives few top-level names.
+constexpr TOfficialArchive Archives[] = {
+    {"a2p1-data.pak", 60000, 120}, {"a2p1-texts.pak", 20000, 30}, {"data.pak", 150000, 240},
+    {"sound.pak", 30000, 12},      {"soundsfx.pak", 15000, 8},    {"texts.pak", 25000, 40},
+};
+
+const char* const KnownTops[] = {
+    "GameMechanics", "MapObjects", "Characters", "Effects",    "Text",       "UI",
+    "Maps",          "Textures",   "Models",     "Sounds",     "Arenas",     "Scenes",
+    "Icons",         "Cameras",    "Lights",     "Terrain",    "Animations", "Heroes",
+    "Creatures",     "Spells",     "Artifacts",  "Towns",      "Dialogs",    "Campaigns",
+    "_(AIGeometry)", "_(Model)",   "_(Texture)", "_(AnimSet)", "_(Effect)",  "_(Skeleton)",
+    "_(Sound)",      "Test",       "Music",      "Speech",     "Movies",     "Fonts",
+};
+
+std::string TopName(int index) {
+    constexpr int known = sizeof(KnownTops) / sizeof(KnownTops[0]);
+    if (index < known) return KnownTops[index];
+    return std::string(KnownTops[index % known]) + "_" + std::to_string(index / known);
+}
+
+// Entries sorted by path, as the game's archives keep them: one run per top-level name, with a
+// directory entry at the head of each run and of every fortieth entry within it.
+std::string BuildOfficial(const TOfficialArchive& archive, int firstTop) {
+    std::vector<std::string> names;
+    names.reserve(archive.Entries);
+    for (int top = 0; top < archive.TopNames; ++top) {
+        const std::string root = TopName(firstTop + top);
+        const int count =
+            archive.Entries / archive.TopNames + (top < archive.Entries % archive.TopNames ? 1 : 0);
+        for (int i = 0; i < count; ++i) {
+            const std::string folder = root + "/Group" + std::to_string(i / 40) + "/";
+            names.push_back(i % 40 == 0 ? folder : folder + "Item" + std::to_string(i) + ".xdb");
+        }
+    }
+    std::sort(names.begin(), names.end());
+    TZipBuilder builder;
+    for (const std::string& name : names) builder.Add(name);
+    return builder.Build().Bytes;
+}
+
+constexpr int ModArchives = 500;
+constexpr int EntriesPerMod = 120;
+
+// Every tenth archive offends, with its one reserved entry somewhere among its own.
+std::string BuildMod(int index, std::mt19937& random) {
+    std::vector<std::string> names;
+    const std::string own = "Mod" + std::to_string(index);
+    for (int i = 0; i < EntriesPerMod; ++i) {
+        names.push_back((i % 3 == 0 ? "Maps/" : own + "/") + "File" + std::to_string(i) + ".xdb");
+    }
+    if (index % 10 == 0) {
+        names[random() % names.size()] = "GameMechanics/RefTables/Patched.xdb";
+    }
+    TZipBuilder builder;
+    for (const std::string& name : names) builder.Add(name);
+    return builder.Build().Bytes;
+}
+
+std::string DataFolder;
+std::string ModFolder;
+
+void ListOfficialFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        size_t total = 0;
+        for (const TOfficialArchive& archive : Archives) {
+            TAbZipKit kit;
+            kit.SetFixedFormat(true);
+            kit.SetArchiveFormat(afZip);
+            kit.SetFileName(DataFolder + archive.Name);
+            for (int i = 0; i < kit.ItemCount(); ++i) total += kit.ItemAt(i).FileName().size();
+            kit.Close();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+void CollectReservedNames(benchmark::State& state) {
+    TRoTChecker checker;
+    int lines = 0;
+    checker.FOnLog = [&lines](const std::string&) { ++lines; };
+    for (auto _ : state) checker.CollectReservedNames(DataFolder);
+    state.counters["reserved"] = static_cast<double>(checker.FReservedNames.Count());
+    state.SetItemsProcessed(state.iterations() * 300000);
+}
+
+void ScanFolder(benchmark::State& state) {
+    TRoTChecker checker;
+    int lines = 0;
+    checker.FOnLog = [&lines](const std::string&) { ++lines; };
+    checker.CollectReservedNames(DataFolder);
+    size_t offending = 0;
+    for (auto _ : state) {
+        checker.FOffendingFiles.clear();
+        checker.ScanFolder(ModFolder);
+        offending = checker.FOffendingFiles.size();
+    }
+    state.counters["offending"] = static_cast<double>(offending);
+    state.SetItemsProcessed(state.iterations() * ModArchives);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TBenchDir dir;
+    int firstTop = 0;
+    for (const TOfficialArchive& archive : Archives) {
+        dir.WriteFile("data/" + std::string(archive.Name), BuildOfficial(archive, firstTop));
+        // Neighbouring archives share a few names, as data.pak and a2p1-data.pak do.
+        firstTop += archive.TopNames - 5;
+    }
+    std::mt19937 random(7);
+    for (int i = 0; i < ModArchives; ++i) {
+        dir.WriteFile("UserMODs/mod" + std::to_string(i) + ".h5u", BuildMod(i, random));
+    }
+    const char delimiter = TPlatform::Default().PathDelimiter();
+    DataFolder = dir.Path() + delimiter + "data" + delimiter;
+    ModFolder = dir.Path() + delimiter + "UserMODs";
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("BM_ListOfficialFloor", ListOfficialFloor)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_CollectReservedNames", CollectReservedNames)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ScanFolder", ScanFolder)->Unit(benchmark::kMillisecond);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double floor = reporter.Time("BM_ListOfficialFloor");
+    if (floor > 0) {
+        std::printf("collection / listing floor: %.2f\n",
+                    reporter.Time("BM_CollectReservedNames") / floor);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

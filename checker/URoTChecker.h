@@ -1,0 +1,77 @@
+// The conformance checker: collects the top-level names that the game's official archives
+// define, then judges every file and sub-folder directly inside a folder against them and
+// reports each verdict through its log event. Reads only.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checker/ReservedNameSet.h"
+#include "platform/Platform.h"
+
+// Receives one log line, in the ANSI code page; an empty line is a blank separator.
+using TLogEvent = std::function<void(const std::string&)>;
+
+// The official archives of the data folder, read in this order.
+inline constexpr std::array<std::string_view, 6> OfficialArchiveNames = {
+    "a2p1-data.pak", "a2p1-texts.pak", "data.pak", "sound.pak", "soundsfx.pak", "texts.pak",
+};
+// Names the official archives hold that modifications may use all the same.
+inline constexpr std::array<std::string_view, 3> ExemptNames = {"maps", "test", "campaigns"};
+// The file endings of archives, tested on a bare file name in this order.
+inline constexpr std::array<std::string_view, 4> ArchiveExtensions = {".pak", ".h5m", ".h5c",
+                                                                      ".h5u"};
+// Path endings of the official archives and of the modification's own files, joined with the
+// delimiter of the platform this program was built for.
+extern const std::array<std::string, 6> OfficialArchivePaths;
+extern const std::array<std::string, 2> ModFilePaths;
+
+class TRoTChecker {
+  public:
+    // The set starts empty, so every lookup answers false until CollectReservedNames.
+    explicit TRoTChecker(TPlatform& platform = TPlatform::Default());
+    TRoTChecker(const TRoTChecker&) = delete;
+    TRoTChecker& operator=(const TRoTChecker&) = delete;
+
+    // Hands line to FOnLog when one is assigned; else the line is dropped.
+    void Log(const std::string& line);
+
+    // Empties the set and fills it with the first path component, lower-cased in ASCII, of every
+    // entry of the official archives in dataFolder, less the exempt names. Logs one line per
+    // archive before opening it, then a blank line. An archive that is missing or cannot be read
+    // adds nothing more, without a line; errors of the log receiver pass through.
+    void CollectReservedNames(const std::string& dataFolder);
+    // Whether the part of name before its first "\" is in the set, case ignored.
+    bool IsReservedName(const std::string& name);
+
+    // Logs one verdict per file of folder, then one per sub-folder, in the file system's order;
+    // a folder that cannot be listed gives no lines. Does not descend into sub-folders.
+    void ScanFolder(const std::string& folder);
+    // Nothing for an official archive or a file of the modification; else "[!!!]" and an entry
+    // in FOffendingFiles when the archive touches the set, "[???]" otherwise.
+    void CheckArchive(const std::string& path);
+    // "[???]" for path, which is never opened.
+    void CheckPlainFile(const std::string& path);
+    // "[!!!]" or "[???]" for path (ending with the delimiter) as name is reserved or not;
+    // FOffendingFiles is left alone.
+    void CheckSubfolder(const std::string& path, const std::string& name);
+    // Whether an entry of the archive at path, other than a directory entry, has a reserved
+    // first component, "/" and "\" both separating; stops at the first. False when the archive
+    // cannot be opened or read.
+    bool ArchiveTouchesReserved(const std::string& path);
+    // Whether path ends with one of OfficialArchivePaths, case ignored.
+    bool IsOfficialArchive(const std::string& path);
+    // Whether path ends with one of ModFilePaths, case ignored.
+    bool IsModFile(const std::string& path);
+
+    TReservedNameSet FReservedNames;
+    // Full paths of the archives judged offending, in verdict order; never emptied by the checker.
+    std::vector<std::string> FOffendingFiles;
+    TLogEvent FOnLog;
+
+  private:
+    TPlatform& FPlatform;
+};

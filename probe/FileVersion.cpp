@@ -1,0 +1,19 @@
+#include "probe/FileVersion.h"
+
+bool ReadFixedFileVersion(const std::string& path, TFileVersion& version,
+                          TPlatform& platform) noexcept {
+    version = TFileVersion{};
+    try {
+        TFixedFileInfo info;
+        if (!platform.FileVersionBlock(path, info)) return false;
+        version.Major = static_cast<uint16_t>(info.FileVersionMS >> 16);
+        version.Minor = static_cast<uint16_t>(info.FileVersionMS & 0xFFFF);
+        version.Release = static_cast<uint16_t>(info.FileVersionLS >> 16);
+        version.Revision = static_cast<uint16_t>(info.FileVersionLS & 0xFFFF);
+        return true;
+    } catch (...) {
+        // A probe answers; it never fails. An unreadable version is no version.
+        version = TFileVersion{};
+        return false;
+    }
+}

@@ -1,0 +1,130 @@
+#include "probe/UHoMM5Locate.h"
+
+#include <array>
+
+namespace {
+
+struct TProfile {
+    const char* FileName;
+    TGameEdition Edition;
+};
+
+// Probed in this order; a later present file overrides an earlier one.
+constexpr std::array<TProfile, 3> Profiles = {{
+    {"autoexec.cfg", geBase},
+    {"autoexec_a1.cfg", geAddon1},
+    {"autoexec_a2.cfg", geAddon2},
+}};
+
+bool IsPresent(TPlatform& platform, const std::string& path) {
+    const TFileAttributes attributes = platform.FileAttributes(path);
+    if (attributes.Valid) return !attributes.IsDirectory();
+    const uint32_t error = attributes.ErrorCode;
+    if (error == errFileNotFound || error == errPathNotFound || error == errInvalidName) {
+        return false;
+    }
+    // Other failures (access denied, a file in use ...) get a second opinion from a search.
+    uint32_t searchError = 0;
+    const auto search = platform.FindFirst(path, searchError);
+    return search != nullptr && (search->Current().Attributes & faDirectory) == 0;
+}
+
+// A string value of the accepted type, up to its first NUL; empty for anything else.
+std::string RegistryString(TPlatform& platform, TRegistryRoot root, const std::string& key,
+                           const std::string& name) {
+    const TRegistryValue value = platform.ReadRegistryValue(root, key, name);
+    if (!value.Found || value.Type != RegSz) return std::string();
+    return value.Data.substr(0, value.Data.find('\0'));
+}
+
+std::string ExistingFolder(TPlatform& platform, const std::string& path) {
+    return platform.FileAttributes(path).IsDirectory() ? path : std::string();
+}
+
+std::string AsciiLower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+}  // namespace
+
+const char* EditionText(TGameEdition edition) {
+    switch (edition) {
+        case geBase:
+            return "Heroes of Might and Magic V";
+        case geAddon1:
+            return "Heroes of Might and Magic V - Владыки Севера";
+        case geAddon2:
+            return "Heroes of Might and Magic V - Повелители Орды";
+        case geUnknown:
+            break;
+    }
+    return "Неизвестна";
+}
+
+const char* EditionName(TGameEdition edition) {
+    switch (edition) {
+        case geBase:
+            return "base";
+        case geAddon1:
+            return "addon1";
+        case geAddon2:
+            return "addon2";
+        case geUnknown:
+            break;
+    }
+    return "unknown";
+}
+
+TGameEdition DetectEdition(const std::string& root, TPlatform& platform) noexcept {
+    try {
+        if (!platform.FileAttributes(root).IsDirectory()) return geUnknown;
+        const std::string profiles =
+            platform.IncludeTrailingDelimiter(root) + "profiles" + platform.PathDelimiter();
+        TGameEdition edition = geUnknown;
+        for (const TProfile& profile : Profiles) {
+            if (IsPresent(platform, profiles + profile.FileName)) edition = profile.Edition;
+        }
+        return edition;
+    } catch (...) {
+        // A probe answers; it never fails. Whatever went wrong means no edition was told.
+        return geUnknown;
+    }
+}
+
+// Registry values are Windows paths, whatever system reads them: their separators are "\".
+std::string LocateByFileAssociation(TPlatform& platform) noexcept {
+    try {
+        std::string command =
+            RegistryString(platform, rrClassesRoot, "h5c_auto_file\\shell\\open\\command", "");
+        if (command.empty()) return std::string();
+        if (command.find('"') != std::string::npos) command.erase(0, 1);
+        const auto bin = AsciiLower(command).find("\\bin\\");
+        if (bin != std::string::npos) command.erase(bin);
+        return ExistingFolder(platform, command);
+    } catch (...) {
+        // A probe answers; it never fails. Whatever went wrong means no folder was found.
+        return std::string();
+    }
+}
+
+std::string LocateByAppPaths(TPlatform& platform) noexcept {
+    try {
+        std::string path = RegistryString(
+            platform, rrLocalMachine,
+            "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\H5_Game.exe", "Path");
+        if (platform.EndsTextIgnoreCase(path, "\\bin")) path.erase(path.size() - 4);
+        if (path.empty()) return std::string();
+        return ExistingFolder(platform, path);
+    } catch (...) {
+        // A probe answers; it never fails. Whatever went wrong means no folder was found.
+        return std::string();
+    }
+}
+
+std::string LocateInstallation(TPlatform& platform) noexcept {
+    const std::string folder = LocateByFileAssociation(platform);
+    return folder.empty() ? LocateByAppPaths(platform) : folder;
+}

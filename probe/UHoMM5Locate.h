@@ -1,0 +1,38 @@
+// Probes of a game installation: which edition of the game it holds, told by the profile files
+// each edition installs, and where the game was installed, told by the registry. They read
+// only and never fail: every failure folds into an unknown edition or an empty folder.
+#pragma once
+
+#include <string>
+
+#include "platform/Platform.h"
+
+enum TGameEdition {
+    geUnknown = 0,
+    geBase = 1,
+    geAddon1 = 2,
+    geAddon2 = 3,
+};
+
+// The text the check run shows for an edition.
+const char* EditionText(TGameEdition edition);
+// The edition's name in plain ASCII, for reports read by programs.
+const char* EditionName(TGameEdition edition);
+
+// The edition installed in root (with or without a trailing delimiter): the last present of the
+// base game's, the first and the second add-on's profile files, or geUnknown when none is present
+// or root is not an existing folder.
+TGameEdition DetectEdition(const std::string& root,
+                           TPlatform& platform = TPlatform::Default()) noexcept;
+
+// The installation folder from the open command of the "h5c_auto_file" file type: the command
+// without its first character when it holds a double quote, cut at its first "\bin\" (letter
+// case ignored). Empty unless that names an existing folder.
+std::string LocateByFileAssociation(TPlatform& platform = TPlatform::Default()) noexcept;
+
+// The installation folder from the "Path" of the game's "App Paths" entry, less a final "\bin"
+// (letter case ignored). Empty unless that names an existing folder.
+std::string LocateByAppPaths(TPlatform& platform = TPlatform::Default()) noexcept;
+
+// The file association's folder, else the App Paths folder, else empty.
+std::string LocateInstallation(TPlatform& platform = TPlatform::Default()) noexcept;

@@ -1,0 +1,289 @@
+// The check run as both front ends drive it: its log for every outcome, its closing box, the
+// controls around it, and the reduction of the folder text to the installation root.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/CheckRun.h"
+#include "tests/support/DemoInstallation.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TPlatform& Os() { return TPlatform::Default(); }
+
+// The text with every "\" turned into the platform's delimiter.
+std::string Native(std::string text) {
+    for (char& c : text) {
+        if (c == '\\') c = Os().PathDelimiter();
+    }
+    return text;
+}
+
+class TRecordingFrontEnd : public TRunFrontEnd {
+  public:
+    void ClearLog() override {
+        Log.clear();
+        Events.push_back("clear");
+    }
+    void AppendLine(const std::string& line) override { Log.push_back(line); }
+    void ProcessMessages() override {
+        ++ProcessCalls;
+        if (OnProcess) OnProcess();
+    }
+    void ShowClosingBox(const std::string& text, const std::string& caption,
+                        unsigned flags) override {
+        BoxText = text;
+        BoxCaption = caption;
+        BoxFlags = flags;
+        Events.push_back("box");
+    }
+    void SetControlsEnabled(bool enabled) override {
+        Events.push_back(enabled ? "enable" : "disable");
+    }
+
+    Lines Log;
+    Lines Events;
+    std::string BoxText, BoxCaption;
+    unsigned BoxFlags = 0;
+    int ProcessCalls = 0;
+    std::function<void()> OnProcess;
+};
+
+const std::string EditionAddon2 = " * Версия HoMM5: Heroes of Might and Magic V - Повелители Орды";
+const std::string Version31 = " * Версия exe-файла: 3.1.0.0";
+const std::string ErrorLine = " Проверка на соотв. требованиям RoT завершена с ошибками (см. выше)";
+const std::string SuccessLine = " Проверка на соотв. требованиям RoT успешно завершена.";
+const std::string OffendersLine =
+    " Проверка на соотв. требованиям RoT завершена с ошибками из-за следующих файлов/папок:";
+
+class CheckRunTest : public ::testing::Test {
+  protected:
+    std::string Install(const TDemoOptions& options) {
+        WriteDemoInstallation(Dir.Path(), options);
+        return Dir.Path();
+    }
+    void Click(const std::string& folderText) { Run.Button1Click(folderText); }
+    std::string Root() const { return Dir.Path(); }
+    std::string Under(const std::string& relative) const {
+        return Root() + Native("\\" + relative);
+    }
+    Lines ScanningLines() const {
+        Lines lines;
+        for (const char* name : {"a2p1-data.pak", "a2p1-texts.pak", "data.pak", "sound.pak",
+                                 "soundsfx.pak", "texts.pak"}) {
+            lines.push_back(" . сканирование " + Under("data\\") + name);
+        }
+        lines.push_back("");
+        return lines;
+    }
+    void ExpectErrorBox() {
+        EXPECT_EQ(Front.BoxCaption, "Проверка завершена");
+        EXPECT_EQ(Front.BoxText,
+                  "Проверка на соотв. требованиям RoT завершена с ошибками (см. логи)");
+        EXPECT_EQ(Front.BoxFlags, 0x10u);
+        EXPECT_FALSE(Run.Report().Success);
+    }
+    void ExpectInformationBox() {
+        EXPECT_EQ(Front.BoxCaption, "Проверка завершена");
+        EXPECT_EQ(Front.BoxText, "Проверка на соотв. требованиям RoT успешно завершена.");
+        EXPECT_EQ(Front.BoxFlags, 0x40u);
+        EXPECT_TRUE(Run.Report().Success);
+    }
+
+    TTempDir Dir;
+    TRecordingFrontEnd Front;
+    TCheckRun Run{Front};
+};
+
+TEST_F(CheckRunTest, EditionGate) {
+    TDemoOptions options;
+    options.ProfileFiles = {"autoexec.cfg", "autoexec_a1.cfg"};
+    Click(Install(options));
+    EXPECT_EQ(Front.Log, (Lines{" * Версия HoMM5: Heroes of Might and Magic V - Владыки Севера", "",
+                                "", ErrorLine}));
+    ExpectErrorBox();
+    EXPECT_EQ(Front.Events, (Lines{"disable", "clear", "box", "enable"}));
+}
+
+TEST_F(CheckRunTest, VersionGate) {
+    struct {
+        const char* Name;
+        std::optional<TVersionQuad> Version;
+        bool Passes;
+    } const cases[] = {
+        {"3.0.1.2", TVersionQuad{3, 0, 1, 2}, false}, {"2.9.0.0", TVersionQuad{2, 9, 0, 0}, false},
+        {"4.1.0.0", TVersionQuad{4, 1, 0, 0}, false}, {"no version", std::nullopt, false},
+        {"3.1.0.0", TVersionQuad{3, 1, 0, 0}, true},  {"3.2.0.0", TVersionQuad{3, 2, 0, 0}, true},
+    };
+    for (const auto& row : cases) {
+        TTempDir dir;
+        TDemoOptions options;
+        options.ExecutableVersion = row.Version;
+        options.MapFile = false;
+        WriteDemoInstallation(dir.Path(), options);
+        Click(dir.Path());
+        const std::string versionLine =
+            std::string(" * Версия exe-файла: ") + (row.Version ? row.Name : "Неизвестна");
+        const std::string mapLine =
+            " . проверка " + dir.Path() + Native("\\Maps\\Realm_of_Tirash.h5m");
+        const Lines expected =
+            row.Passes ? Lines{EditionAddon2, versionLine, "", mapLine, "", "", ErrorLine}
+                       : Lines{EditionAddon2, versionLine, "", "", ErrorLine};
+        EXPECT_EQ(Front.Log, expected) << row.Name;
+    }
+}
+
+TEST_F(CheckRunTest, MissingExecutableHasNoVersion) {
+    TDemoOptions options;
+    options.Executable = false;
+    Click(Install(options));
+    EXPECT_EQ(Front.Log,
+              (Lines{EditionAddon2, " * Версия exe-файла: Неизвестна", "", "", ErrorLine}));
+    EXPECT_FALSE(Run.Report().Version.has_value());
+}
+
+TEST_F(CheckRunTest, ModificationFiles) {
+    const std::string mapLine = " . проверка " + Under("Maps\\Realm_of_Tirash.h5m");
+    const std::string modLine = " . проверка " + Under("UserMODs\\RoT_MOD.h5u");
+    TDemoOptions noMap;
+    noMap.MapFile = false;
+    Click(Install(noMap));
+    EXPECT_EQ(Front.Log, (Lines{EditionAddon2, Version31, "", mapLine, "", "", ErrorLine}));
+    ExpectErrorBox();
+
+    std::filesystem::remove_all(Under("UserMODs"));
+    TDemoOptions noMod;
+    noMod.ModFile = false;
+    Click(Install(noMod));
+    EXPECT_EQ(Front.Log,
+              (Lines{EditionAddon2, Version31, "", mapLine, modLine, "", "", ErrorLine}));
+    ExpectErrorBox();
+    EXPECT_EQ(Run.Report().Stop, rsModFiles);
+}
+
+TEST_F(CheckRunTest, OffendingArchivesAreListedAtTheEnd) {
+    TDemoOptions options;
+    options.Layout = dlSmall;
+    Click(Install(options));
+    Lines expected = {EditionAddon2,
+                      Version31,
+                      "",
+                      " . проверка " + Under("Maps\\Realm_of_Tirash.h5m"),
+                      " . проверка " + Under("UserMODs\\RoT_MOD.h5u"),
+                      ""};
+    for (const auto& line : ScanningLines()) expected.push_back(line);
+    for (const auto& line :
+         {"[!!!]  " + Under("data\\Mod.pak"), "[???]  " + Under("UserMODs\\Clean.h5u"),
+          "[!!!]  " + Under("Maps\\Text\\"), "[???]  " + Under("UserCampaigns\\Campaign.h5c"),
+          std::string(), std::string(), OffendersLine, "   " + Under("data\\Mod.pak")}) {
+        expected.push_back(line);
+    }
+    EXPECT_EQ(Front.Log, expected);
+    ExpectErrorBox();
+    // Every checker line, and no other, lets waiting input through.
+    EXPECT_EQ(Front.ProcessCalls, 11);
+}
+
+TEST_F(CheckRunTest, OnlyOffendingSubfoldersStillSucceed) {
+    TDemoOptions options;
+    options.Layout = dlClean;
+    Install(options);
+    Dir.MakeFolder("UserMODs/GameMechanics");
+    Click(Root());
+    ASSERT_GE(Front.Log.size(), 3u);
+    EXPECT_EQ(Front.Log.back(), SuccessLine);
+    EXPECT_NE(std::find(Front.Log.begin(), Front.Log.end(),
+                        "[!!!]  " + Under("UserMODs\\GameMechanics\\")),
+              Front.Log.end());
+    ExpectInformationBox();
+}
+
+TEST_F(CheckRunTest, CleanInstallationSucceeds) {
+    TDemoOptions options;
+    options.Layout = dlClean;
+    Click(Install(options) + Native("\\UserMODs\\"));
+    Lines tail(Front.Log.end() - 6, Front.Log.end());
+    EXPECT_EQ(tail, (Lines{"[???]  " + Under("UserMODs\\NewHeroPortraits.h5u"),
+                           "[???]  " + Under("Maps\\Duel.h5m"),
+                           "[???]  " + Under("UserCampaigns\\Legends.h5c"), "", "", SuccessLine}));
+    ExpectInformationBox();
+    EXPECT_EQ(Run.Report().Verdicts.size(), 3u);
+}
+
+TEST_F(CheckRunTest, EmptyFolderTextRunsOnAnEmptyRoot) {
+    Click("");
+    EXPECT_EQ(Front.Log, (Lines{" * Версия HoMM5: Неизвестна", "", "", ErrorLine}));
+    EXPECT_EQ(Run.Report().Root, "");
+}
+
+TEST_F(CheckRunTest, FailureFromTheCheckerEndsInTheErrorLines) {
+    TDemoOptions options;
+    options.Layout = dlClean;
+    Install(options);
+    Front.OnProcess = [] { throw std::runtime_error("the window went away"); };
+    Click(Root());
+    ASSERT_GE(Front.Log.size(), 4u);
+    EXPECT_EQ(Lines(Front.Log.end() - 4, Front.Log.end()),
+              (Lines{" . сканирование " + Under("data\\a2p1-data.pak"), "", "", ErrorLine}));
+    ExpectErrorBox();
+    EXPECT_EQ(Run.Report().Stop, rsError);
+    EXPECT_EQ(Front.Events.back(), "enable");
+}
+
+TEST_F(CheckRunTest, EachRunStartsFromAClearedLog) {
+    Click("");
+    Click("");
+    EXPECT_EQ(Front.Events,
+              (Lines{"disable", "clear", "box", "enable", "disable", "clear", "box", "enable"}));
+    EXPECT_EQ(Front.Log.size(), 4u);
+}
+
+TEST_F(CheckRunTest, RelativeFolderIsReadAsAFullPath) {
+    TDemoOptions options;
+    options.Layout = dlSmall;
+    WriteDemoInstallation(Dir.PathOf("HoMM5"), options);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(Dir.Path());
+    Click("HoMM5");
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(Run.Report().Root, Dir.PathOf("HoMM5"));
+    EXPECT_EQ(Run.Report().OffendingFiles,
+              (Lines{Dir.PathOf("HoMM5") + Native("\\data\\Mod.pak")}));
+    ExpectErrorBox();
+}
+
+TEST(FolderTextTest, ReducedToTheInstallationRoot) {
+    const std::string root = Os().PathDelimiter() == '\\' ? "D:\\Games\\HoMM5" : "/games/HoMM5";
+    struct {
+        std::string Text;
+        std::string Root;
+    } const cases[] = {
+        {root + Native("\\bin\\"), root},
+        {root + Native("\\bin"), root},
+        {root + Native("\\USERMODS"), root},
+        {root + Native("\\usercampaigns\\"), root},
+        {root + Native("\\data\\bin"), root + Native("\\data")},
+        {root + Native("\\\\"), root + Native("\\")},
+        {root + Native("\\MyMaps"), root + Native("\\MyMaps")},
+        {root, root},
+        {Native("\\bin"), ""},
+        {"", ""},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(ReduceToInstallationRoot(row.Text), row.Root) << row.Text;
+    }
+    EXPECT_EQ(ReduceToInstallationRoot(Native("Games\\HoMM5\\bin")),
+              Os().ExpandFileName(Native("Games\\HoMM5")))
+        << "a relative root is made full";
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+#!/usr/bin/env python3
+"""rot-check end to end, on installations that make-demo writes: exact standard output, exit
+status and the JSON report; with --linux-rot-check also that the Linux and Windows builds give the
+same verdicts on the same installation.
+
+usage: rot_check_e2e.py ROT_CHECK MAKE_DEMO [--wine WINE_RUN] [--linux-rot-check PATH]
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+SCANNED = ["a2p1-data.pak", "a2p1-texts.pak", "data.pak", "sound.pak", "soundsfx.pak",
+           "texts.pak"]
+EDITION_ADDON2 = " * Версия HoMM5: Heroes of Might and Magic V - Повелители Орды"
+VERSION_31 = " * Версия exe-файла: 3.1.0.0"
+ERROR_LINE = " Проверка на соотв. требованиям RoT завершена с ошибками (см. выше)"
+SUCCESS_LINE = " Проверка на соотв. требованиям RoT успешно завершена."
+OFFENDERS_LINE = (" Проверка на соотв. требованиям RoT завершена с ошибками из-за следующих "
+                  "файлов/папок:")
+
+
+class Programs:
+    def __init__(self, rot_check, make_demo, wine):
+        self.rot_check = rot_check
+        self.make_demo = make_demo
+        self.wine = wine
+        self.sep = "\\" if wine else "/"
+
+    def path(self, linux_path):
+        """The path as the program under test sees it."""
+        return "Z:" + linux_path.replace("/", "\\") if self.wine else linux_path
+
+    def run(self, program, args):
+        command = ([self.wine] if self.wine else []) + [program] + args
+        done = subprocess.run(command, capture_output=True, timeout=300)
+        # The log is in the ANSI code page: 1251 under the tests' Russian locale on Windows.
+        # A JSON report is UTF-8 everywhere.
+        utf8 = not self.wine or "--json" in args
+        return done.returncode, done.stdout.decode("utf-8" if utf8 else "cp1251")
+
+    def demo(self, folder, *options):
+        status, _ = self.run(self.make_demo, list(options) + [self.path(folder)])
+        if status != 0:
+            raise RuntimeError(f"make-demo failed with {status}")
+
+    def check(self, *args):
+        return self.run(self.rot_check, list(args))
+
+
+class Suite:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def expect(self, name, condition, detail=""):
+        if condition:
+            self.passed += 1
+        else:
+            self.failed += 1
+            print(f"FAIL {name}\n{detail}")
+
+
+def join(p, root, *parts):
+    return p.path(root) + "".join(p.sep + part for part in parts)
+
+
+def gate_lines(p, root, suite):
+    folder = os.path.join(root, "addon1")
+    p.demo(folder, "--profiles", "autoexec.cfg,autoexec_a1.cfg")
+    status, out = p.check(p.path(folder))
+    expected = [" * Версия HoMM5: Heroes of Might and Magic V - Владыки Севера", "", "",
+                ERROR_LINE]
+    suite.expect("edition gate", status == 1 and out.splitlines() == expected,
+                 f"exit {status}\n{out}")
+
+    folder = os.path.join(root, "v30")
+    p.demo(folder, "--exe-version", "3.0.0.0")
+    status, out = p.check(p.path(folder) + p.sep + "bin" + p.sep)
+    expected = [EDITION_ADDON2, " * Версия exe-файла: 3.0.0.0", "", "", ERROR_LINE]
+    suite.expect("version gate", status == 1 and out.splitlines() == expected,
+                 f"exit {status}\n{out}")
+
+
+def small_installation(p, root, suite):
+    folder = os.path.join(root, "small")
+    p.demo(folder, "--layout", "small")
+    status, out = p.check(p.path(folder))
+    expected = [EDITION_ADDON2, VERSION_31, "",
+                " . проверка " + join(p, folder, "Maps", "Realm_of_Tirash.h5m"),
+                " . проверка " + join(p, folder, "UserMODs", "RoT_MOD.h5u"), ""]
+    expected += [" . сканирование " + join(p, folder, "data", name) for name in SCANNED]
+    expected += ["",
+                 "[!!!]  " + join(p, folder, "data", "Mod.pak"),
+                 "[???]  " + join(p, folder, "UserMODs", "Clean.h5u"),
+                 "[!!!]  " + join(p, folder, "Maps", "Text", ""),
+                 "[???]  " + join(p, folder, "UserCampaigns", "Campaign.h5c"),
+                 "", "", OFFENDERS_LINE, "   " + join(p, folder, "data", "Mod.pak")]
+    suite.expect("small installation: exact output",
+                 status == 1 and out == "\n".join(expected) + "\n",
+                 f"exit {status}\n--- got\n{out}--- expected\n" + "\n".join(expected))
+
+
+def clean_installation(p, root, suite):
+    folder = os.path.join(root, "clean")
+    p.demo(folder, "--layout", "clean")
+    status, out = p.check(p.path(folder))
+    suite.expect("clean installation succeeds",
+                 status == 0 and out.splitlines()[-3:] == ["", "", SUCCESS_LINE],
+                 f"exit {status}\n{out}")
+
+
+def json_report(p, root, suite):
+    folder = os.path.join(root, "mixed")
+    p.demo(folder)
+    status, out = p.check("--json", p.path(folder))
+    try:
+        report = json.loads(out)
+    except ValueError as error:
+        suite.expect("json parses", False, f"{error}\n{out}")
+        return None
+    shape = {"root": str, "edition": dict, "executableVersion": str, "failedStep": type(None),
+             "modFiles": list, "verdicts": list, "offendingArchives": list, "result": str}
+    suite.expect("json keys", set(report) == set(shape), f"{sorted(report)}")
+    suite.expect("json types", all(isinstance(report.get(k), t) for k, t in shape.items()),
+                 json.dumps(report, ensure_ascii=False, indent=1))
+    suite.expect("json edition", report["edition"] == {
+        "name": "addon2", "text": "Heroes of Might and Magic V - Повелители Орды"},
+        f"{report['edition']}")
+    suite.expect("json version", report["executableVersion"] == "3.1.0.0")
+    suite.expect("json mod files", [m["present"] for m in report["modFiles"]] == [True, True])
+    kinds = {(v["kind"], v["verdict"], v["path"][len(report["root"]):])
+             for v in report["verdicts"]}
+    s = p.sep
+    expected = {
+        ("archive", "offending", f"{s}data{s}HeroesRebalance.pak"),
+        ("file", "questionable", f"{s}data{s}readme.txt"),
+        ("folder", "offending", f"{s}data{s}Text{s}"),
+        ("folder", "questionable", f"{s}data{s}backup{s}"),
+        ("archive", "questionable", f"{s}UserMODs{s}NewHeroPortraits.h5u"),
+        ("archive", "offending", f"{s}UserMODs{s}BalanceFix.H5U"),
+        ("archive", "questionable", f"{s}UserMODs{s}Broken.h5u"),
+        ("file", "questionable", f"{s}UserMODs{s}install.txt"),
+        ("folder", "questionable", f"{s}UserMODs{s}OldMods{s}"),
+        ("archive", "questionable", f"{s}Maps{s}Duel.h5m"),
+        ("file", "questionable", f"{s}Maps{s}notes"),
+        ("archive", "questionable", f"{s}UserCampaigns{s}Legends.h5c"),
+        ("folder", "questionable", f"{s}UserCampaigns{s}Saves{s}"),
+    }
+    suite.expect("json verdicts", kinds == expected,
+                 f"missing {expected - kinds}\nextra {kinds - expected}")
+    offending = sorted(v["path"] for v in report["verdicts"]
+                       if v["verdict"] == "offending" and v["kind"] == "archive")
+    suite.expect("json offending archives", sorted(report["offendingArchives"]) == offending)
+    suite.expect("json result", status == 1 and report["result"] == "failure", f"exit {status}")
+    return report
+
+
+def usage(p, root, suite):
+    status, out = p.check("--help")
+    suite.expect("--help", status == 0 and out.startswith("usage: rot-check"), out)
+    status, out = p.check("--version")
+    suite.expect("--version", status == 0 and out.strip() == "rot-check 1.0", out)
+    status, _ = p.check("--frobnicate", p.path(root))
+    suite.expect("unknown option", status == 2, f"exit {status}")
+    status, _ = p.check(p.path(root), p.path(root))
+    suite.expect("two folders", status == 2, f"exit {status}")
+    # No registry entry names an installation here.
+    status, _ = p.check()
+    suite.expect("no folder and none found", status == 2, f"exit {status}")
+
+
+def same_verdicts(p, linux_rot_check, root, suite):
+    folder = os.path.join(root, "mixed")
+    status, out = p.check("--json", p.path(folder))
+    linux = subprocess.run([linux_rot_check, "--json", folder], capture_output=True)
+
+    def relative(report, sep):
+        def strip(path):
+            return path[len(report["root"]):].replace(sep, "/")
+        return (report["result"], sorted(
+            (v["kind"], v["verdict"], strip(v["path"])) for v in report["verdicts"]),
+            sorted(strip(path) for path in report["offendingArchives"]))
+
+    windows_view = relative(json.loads(out), "\\")
+    linux_view = relative(json.loads(linux.stdout.decode()), "/")
+    suite.expect("Linux and Windows give the same verdicts",
+                 windows_view == linux_view and status == linux.returncode,
+                 f"windows {windows_view}\nlinux {linux_view}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("rot_check")
+    parser.add_argument("make_demo")
+    parser.add_argument("--wine")
+    parser.add_argument("--linux-rot-check")
+    args = parser.parse_args()
+    p = Programs(args.rot_check, args.make_demo, args.wine)
+    suite = Suite()
+    with tempfile.TemporaryDirectory() as root:
+        gate_lines(p, root, suite)
+        small_installation(p, root, suite)
+        clean_installation(p, root, suite)
+        json_report(p, root, suite)
+        usage(p, root, suite)
+        if args.linux_rot_check:
+            same_verdicts(p, args.linux_rot_check, root, suite)
+    print(f"{suite.passed} passed, {suite.failed} failed")
+    return 1 if suite.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

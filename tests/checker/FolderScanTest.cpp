@@ -1,0 +1,292 @@
+// The folder scan: which line every file and sub-folder gets, in which order, what is opened to
+// decide it, and what becomes an offending archive.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "checker/URoTChecker.h"
+#include "tests/checker/MemInstallation.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ZipBuilder.h"
+
+namespace {
+
+enum TVerdict { vdNone, vdQuestionable, vdOffending };
+
+class FolderScanTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Install.AddArchive("data/data.pak",
+                           {"GameMechanics/", "GameMechanics/Creature/a.xdb", "Text/Game/b.txt",
+                            "Maps/SingleMissions/c.xdb", "UI/d.xdb", "Звуки/e.wav", "Test/f"});
+        Install.AddArchive("data/texts.pak", {"Text/x.txt", "Campaigns/y"});
+        Install.Collect();
+    }
+    void TearDown() override {
+        EXPECT_EQ(Install.Platform.OpenFiles, 0) << "an archive was not released";
+        EXPECT_EQ(Install.Platform.OpenSearches, 0) << "a search was not closed";
+    }
+    std::string Line(TVerdict verdict, const std::string& path) const {
+        return (verdict == vdOffending ? "[!!!]  " : "[???]  ") + path;
+    }
+    int Opened(const std::string& path) { return Install.Platform.OpenCallsByPath[path]; }
+
+    TMemInstallation Install;
+};
+
+TEST_F(FolderScanTest, EveryFileGetsItsVerdict) {
+    struct TRow {
+        const char* Name;
+        std::string Bytes;
+        TVerdict Verdict;
+        bool Opened;
+    };
+    std::string many;
+    {
+        TZipBuilder builder;
+        for (int i = 0; i < 200; ++i) builder.Add("Mod/Part" + std::to_string(i) + ".xdb");
+        builder.Add("GameMechanics/Spell/x.xdb");
+        for (int i = 0; i < 200; ++i) builder.Add("Mod2/Part" + std::to_string(i) + ".xdb");
+        many = builder.Build().Bytes;
+    }
+    const TRow rows[] = {
+        {"data.pak", ZipOf({"Text/x.txt"}), vdOffending, true},
+        {"RoT_MOD.h5u", ZipOf({"GameMechanics/x"}), vdNone, false},
+        {"X.H5C", ZipOf({"UI/a"}), vdOffending, true},
+        {"x.h5u", "just some text", vdQuestionable, true},
+        {"maps-only.h5m", ZipOf({"Maps/", "Maps/a.xdb", "MAPS/b.xdb"}), vdQuestionable, true},
+        {"exempt.h5m", ZipOf({"Test/a", "campaigns/b"}), vdQuestionable, true},
+        {"one-among-many.h5u", many, vdOffending, true},
+        {"backslash.h5u", ZipOf({"Mod/a", "Text\\x.txt"}), vdOffending, true},
+        {"directories-only.h5u", ZipOf({"Text/", "GameMechanics/"}), vdQuestionable, true},
+        {"deeper.h5u", ZipOf({"Mod/Text/x", "Mod\\UI\\y"}), vdQuestionable, true},
+        {"root-entry.pak", ZipOf({"ui"}), vdOffending, true},
+        {"cyrillic.h5u", ZipOf({"ЗВУКИ/x.wav"}), vdOffending, true},
+        {"empty.pak", ZipOf({}), vdQuestionable, true},
+        {"readme", ZipOf({"Text/x"}), vdQuestionable, false},
+        {"mod.zip", ZipOf({"Text/x"}), vdQuestionable, false},
+        {"notes.txt", "Text/x", vdQuestionable, false},
+        {"pak", ZipOf({"Text/x"}), vdQuestionable, false},
+    };
+    TStrings expected;
+    TStrings offending;
+    for (const TRow& row : rows) {
+        const std::string path = Install.AddFile(std::string("UserMODs/") + row.Name, row.Bytes);
+        if (row.Verdict != vdNone) expected.push_back(Line(row.Verdict, path));
+        if (row.Verdict == vdOffending) offending.push_back(path);
+    }
+    EXPECT_EQ(Install.Scan("UserMODs"), expected);
+    EXPECT_EQ(Install.Checker.FOffendingFiles, offending);
+    for (const TRow& row : rows) {
+        EXPECT_EQ(Opened(Install.Path(std::string("UserMODs/") + row.Name)), row.Opened ? 1 : 0)
+            << row.Name;
+    }
+}
+
+TEST_F(FolderScanTest, OfficialArchivesAndTheModificationsFilesArePassedOver) {
+    Install.AddArchive("data/extra.pak", {"UI/x"});
+    Install.AddArchive("Maps/Realm_of_Tirash.H5M", {"UI/x"});
+    Install.AddArchive("Maps/Other.h5m", {"Maps/x"});
+    const int openedBefore = Install.Platform.OpenCalls;
+
+    EXPECT_EQ(Install.Scan("data"), TStrings{Line(vdOffending, Install.Path("data/extra.pak"))});
+    EXPECT_EQ(Install.Scan("Maps"), TStrings{Line(vdQuestionable, Install.Path("Maps/Other.h5m"))});
+    EXPECT_EQ(Install.Platform.OpenCalls, openedBefore + 2) << "only the two judged archives";
+    EXPECT_EQ(Install.Checker.FOffendingFiles, TStrings{Install.Path("data/extra.pak")});
+}
+
+TEST_F(FolderScanTest, OfficialAndModificationPathsAreRecognisedWithCaseIgnored) {
+    const char d = Install.Delimiter;
+    const std::string root = Install.Path("");
+    struct TRow {
+        std::string Path;
+        bool Official;
+        bool ModFile;
+    };
+    const TRow rows[] = {
+        {root + d + "data" + d + "data.pak", true, false},
+        {root + d + "DATA" + d + "A2P1-Texts.PAK", true, false},
+        {std::string(1, d) + "data" + d + "soundsfx.pak", true, false},
+        {root + d + "UserMODs" + d + "data.pak", false, false},
+        {root + d + "mydata" + d + "data.pak", false, false},
+        {"data" + std::string(1, d) + "data.pak", false, false},
+        {root + d + "data" + d + "data.pak.bak", false, false},
+        {root + d + "maps" + d + "realm_of_tirash.H5M", false, true},
+        {root + d + "USERMODS" + d + "rot_mod.h5u", false, true},
+        {root + d + "UserMODs" + d + "Realm_of_Tirash.h5m", false, false},
+        {root + d + "Maps" + d + "RoT_MOD.h5u", false, false},
+    };
+    for (const TRow& row : rows) {
+        EXPECT_EQ(Install.Checker.IsOfficialArchive(row.Path), row.Official) << row.Path;
+        EXPECT_EQ(Install.Checker.IsModFile(row.Path), row.ModFile) << row.Path;
+    }
+}
+
+TEST_F(FolderScanTest, SubfoldersAreJudgedByTheirTrimmedNamesAfterTheFiles) {
+    struct TRow {
+        const char* Name;
+        const char* Trimmed;
+        TVerdict Verdict;
+    };
+    const TRow rows[] = {
+        {"GameMechanics", "GameMechanics", vdOffending},
+        {" Text", "Text", vdOffending},
+        {"\t UI \x1f", "UI", vdOffending},
+        {"maps", "maps", vdQuestionable},
+        {"Звуки", "Звуки", vdOffending},
+        {" звуки", "звуки", vdOffending},
+        {"Мод", "Мод", vdQuestionable},
+        {"My Mod", "My Mod", vdQuestionable},
+    };
+    Install.AddArchive("UserMODs/first.h5u", {"Mod/a"});
+    for (const TRow& row : rows) Install.AddFolder(std::string("UserMODs/") + row.Name);
+    Install.AddFile("UserMODs/last.txt");
+
+    TStrings expected = {Line(vdQuestionable, Install.Path("UserMODs/first.h5u")),
+                         Line(vdQuestionable, Install.Path("UserMODs/last.txt"))};
+    for (const TRow& row : rows) {
+        expected.push_back(Line(
+            row.Verdict, Install.Path(std::string("UserMODs/") + row.Trimmed) + Install.Delimiter));
+    }
+    const int searchesBefore = Install.Platform.FindFirstCalls;
+    EXPECT_EQ(Install.Scan("UserMODs"), expected);
+    EXPECT_TRUE(Install.Checker.FOffendingFiles.empty())
+        << "a sub-folder is reported by its line only";
+    EXPECT_EQ(Install.Platform.FindFirstCalls, searchesBefore + 1) << "the scan does not descend";
+    for (const TRow& row : rows) {
+        EXPECT_EQ(Opened(Install.Path(std::string("UserMODs/") + row.Name)), 0) << row.Name;
+    }
+}
+
+TEST_F(FolderScanTest, HiddenAndSystemEntriesAreJudgedToo) {
+    const std::string file = Install.AddArchive("UserMODs/hidden.h5u", {"UI/x"});
+    Install.Platform.AddFile(file, ZipOf({"UI/x"}), faHidden | faSystem);
+    const std::string folder = Install.AddFolder("UserMODs/Text", faDirectory | faHidden);
+    EXPECT_EQ(Install.Scan("UserMODs"),
+              (TStrings{Line(vdOffending, file), Line(vdOffending, folder + Install.Delimiter)}));
+}
+
+TEST_F(FolderScanTest, EmptyMissingAndUnlistableFoldersGiveNoLines) {
+    Install.AddFolder("UserCampaigns");
+    const std::string file = Install.AddFile("Maps/notes.txt");
+    for (const std::string& folder :
+         {Install.Path("UserCampaigns"), Install.Path("Missing"), file}) {
+        Install.Lines.clear();
+        Install.Checker.ScanFolder(folder);
+        EXPECT_TRUE(Install.Lines.empty()) << folder;
+    }
+    Install.Platform.BreakListing = TMemPlatform::TBreakOff{0, errAccessDenied};
+    EXPECT_TRUE(Install.Scan("Maps").empty());
+}
+
+TEST_F(FolderScanTest, BrokenOffListingJudgesWhatItListed) {
+    const std::string first = Install.AddArchive("UserMODs/a.h5u", {"UI/x"});
+    Install.AddArchive("UserMODs/b.h5u", {"UI/x"});
+    Install.Platform.BreakListing = TMemPlatform::TBreakOff{3, errAccessDenied};
+    EXPECT_EQ(Install.Scan("UserMODs"), TStrings{Line(vdOffending, first)});
+}
+
+TEST_F(FolderScanTest, TrailingDelimiterGivesTheSameLines) {
+    const std::string file = Install.AddFile("UserMODs/notes.txt");
+    const std::string folder = Install.AddFolder("UserMODs/Sub");
+    const TStrings expected = {Line(vdQuestionable, file),
+                               Line(vdQuestionable, folder + Install.Delimiter)};
+    EXPECT_EQ(Install.Scan("UserMODs"), expected);
+    Install.Lines.clear();
+    Install.Checker.ScanFolder(Install.Path("UserMODs") + Install.Delimiter);
+    EXPECT_EQ(Install.Lines, expected);
+}
+
+TEST_F(FolderScanTest, OffendingFilesGrowOverEveryScan) {
+    const std::string mod = Install.AddArchive("UserMODs/a.h5u", {"UI/x"});
+    const std::string map = Install.AddArchive("Maps/b.h5m", {"Text/x"});
+    Install.Scan("UserMODs");
+    Install.Scan("Maps");
+    Install.Scan("UserMODs");
+    EXPECT_EQ(Install.Checker.FOffendingFiles, (TStrings{mod, map, mod}));
+}
+
+TEST_F(FolderScanTest, ArchiveListingStopsAtTheFirstReservedEntry) {
+    TStrings hitFirst = {"Text/x"};
+    TStrings hitLast;
+    for (int i = 0; i < 500; ++i) {
+        hitFirst.push_back("Mod/" + std::to_string(i));
+        hitLast.push_back("Mod/" + std::to_string(i));
+    }
+    hitLast.push_back("Text/x");
+    const std::string alone = Install.AddArchive("UserMODs/alone.h5u", {"Text/x"});
+    const std::string first = Install.AddArchive("UserMODs/first.h5u", hitFirst);
+    const std::string last = Install.AddArchive("UserMODs/last.h5u", hitLast);
+    auto comparisons = [this](const std::string& path) {
+        const int before = Install.Platform.CompareCalls;
+        EXPECT_TRUE(Install.Checker.ArchiveTouchesReserved(path)) << path;
+        return Install.Platform.CompareCalls - before;
+    };
+    const int forAlone = comparisons(alone);
+    EXPECT_EQ(comparisons(first), forAlone) << "entries after the hit are not looked at";
+    EXPECT_GT(comparisons(last), forAlone + 500);
+}
+
+TEST_F(FolderScanTest, UnreadableArchivesAreQuestionableAndTheScanGoesOn) {
+    std::string truncated = ZipOf({"UI/a", "UI/b"});
+    truncated.resize(truncated.size() - 10);
+    const std::string broken = Install.AddFile("UserMODs/broken.h5u", truncated);
+    const std::string empty = Install.AddFile("UserMODs/empty.pak", "");
+    const std::string good = Install.AddArchive("UserMODs/good.h5u", {"UI/a"});
+    EXPECT_EQ(Install.Scan("UserMODs"),
+              (TStrings{Line(vdQuestionable, broken), Line(vdQuestionable, empty),
+                        Line(vdOffending, good)}));
+    Install.Platform.RefuseOpen = errSharingViolation;
+    EXPECT_EQ(Install.Scan("UserMODs"),
+              (TStrings{Line(vdQuestionable, broken), Line(vdQuestionable, empty),
+                        Line(vdQuestionable, good)}))
+        << "a locked archive is questionable";
+}
+
+TEST_F(FolderScanTest, FailingReceiverEndsTheScan) {
+    Install.AddArchive("UserMODs/a.h5u", {"UI/x"});
+    Install.AddArchive("UserMODs/b.h5u", {"UI/x"});
+    Install.Checker.FOnLog = [](const std::string&) {
+        throw std::runtime_error("receiver failed");
+    };
+    EXPECT_THROW(Install.Checker.ScanFolder(Install.Path("UserMODs")), std::runtime_error);
+    EXPECT_EQ(Install.Platform.OpenCallsByPath[Install.Path("UserMODs/b.h5u")], 0);
+}
+
+// The whole road on real files, for both builds: collection from the data folder, then the scan
+// of a mod folder whose entries come in whatever order the file system keeps.
+TEST(FolderScanRealTest, ScansARealInstallation) {
+    TTempDir dir;
+    dir.WriteFile("data/data.pak", ZipOf({"GameMechanics/a.xdb", "Maps/b.xdb", "UI/c.xdb"}));
+    dir.WriteFile("data/texts.pak", ZipOf({"Text/a.txt"}));
+    const std::string offending = dir.WriteFile("UserMODs/offending.h5u", ZipOf({"UI/x"}));
+    const std::string fine = dir.WriteFile("UserMODs/fine.h5u", ZipOf({"Maps/x", "Mod/y"}));
+    const std::string notes = dir.WriteFile("UserMODs/notes.txt", "UI/x");
+    dir.WriteFile("UserMODs/RoT_MOD.h5u", ZipOf({"GameMechanics/x"}));
+    const std::string reserved = dir.MakeFolder("UserMODs/GameMechanics");
+    const std::string other = dir.MakeFolder("UserMODs/Other");
+    const char d = TPlatform::Default().PathDelimiter();
+
+    TRoTChecker checker;
+    TStrings lines;
+    checker.FOnLog = [&lines](const std::string& line) { lines.push_back(line); };
+    checker.CollectReservedNames(dir.PathOf("data"));
+    lines.clear();
+    checker.ScanFolder(dir.PathOf("data"));
+    checker.ScanFolder(dir.PathOf("UserMODs"));
+    checker.ScanFolder(dir.PathOf("UserCampaigns"));
+
+    ASSERT_EQ(lines.size(), 5u);
+    TStrings files(lines.begin(), lines.begin() + 3);
+    TStrings folders(lines.begin() + 3, lines.end());
+    std::sort(files.begin(), files.end());
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(files, (TStrings{"[!!!]  " + offending, "[???]  " + fine, "[???]  " + notes}));
+    EXPECT_EQ(folders, (TStrings{"[!!!]  " + reserved + d, "[???]  " + other + d}));
+    EXPECT_EQ(checker.FOffendingFiles, TStrings{offending});
+    dir.ExpectFilesUnchanged();
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include "tests/support/DemoInstallation.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+
+#include "tests/support/ZipBuilder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An archive whose entries are the given names, each with a line of content.
+std::string Archive(std::initializer_list<std::string> names) {
+    TZipBuilder builder;
+    for (const std::string& name : names) builder.Add(name, "content of " + name + "\n");
+    return builder.Build().Bytes;
+}
+
+struct TOfficialArchive {
+    const char* Name;
+    int Weight;  // share of the entries, in tenths
+    std::initializer_list<const char*> TopLevel;
+};
+
+// Top-level folders as the game's archives have them; "Maps", "test" and "Campaigns" are ones
+// that mods may use all the same.
+const TOfficialArchive OfficialArchives[] = {
+    {"a2p1-data.pak", 2, {"GameMechanics", "MapObjects", "Characters", "Effects", "UI"}},
+    {"a2p1-texts.pak", 1, {"Text", "Dialogs"}},
+    {"data.pak", 4, {"GameMechanics", "Textures", "UI", "Maps", "Campaigns", "scripts", "test"}},
+    {"sound.pak", 1, {"Sounds", "Music"}},
+    {"soundsfx.pak", 1, {"SoundFX"}},
+    {"texts.pak", 1, {"Text", "Maps"}},
+};
+
+std::string OfficialArchive(const TOfficialArchive& archive, int entries) {
+    TZipBuilder builder;
+    const std::vector<const char*> tops(archive.TopLevel);
+    // Entries come grouped by folder, as archivers write them.
+    const int perTop = std::max(1, entries / static_cast<int>(tops.size()));
+    for (const char* top : tops) {
+        builder.Add(std::string(top) + "/", "");
+        for (int i = 0; i < perTop; ++i) {
+            builder.Add(std::string(top) + "/Group" + std::to_string(i % 40) + "/item" +
+                            std::to_string(i) + ".xdb",
+                        "");
+        }
+    }
+    return builder.Build().Bytes;
+}
+
+std::string ExecutableWith(const std::optional<TVersionQuad>& version) {
+    TPeBuilder builder;
+    if (version) {
+        builder.FileVersion(*version).ProductVersion(*version);
+    } else {
+        builder.WithoutVersionResource();
+    }
+    return builder.Build().Bytes;
+}
+
+}  // namespace
+
+void WriteDemoInstallation(const std::string& folder, const TDemoOptions& options) {
+    const fs::path root(folder);
+    fs::create_directories(root);
+    for (const std::string& profile : options.ProfileFiles) {
+        WriteFile(root / "profiles" / profile, "setvar dummy = 1\n");
+    }
+    if (options.Executable) {
+        WriteFile(root / "bin" / "H5_Game.exe", ExecutableWith(options.ExecutableVersion));
+    }
+    const int officialEntries = options.OfficialEntries > 0 ? options.OfficialEntries : 3000;
+    for (const TOfficialArchive& archive : OfficialArchives) {
+        WriteFile(root / "data" / archive.Name,
+                  OfficialArchive(archive, officialEntries * archive.Weight / 10));
+    }
+    if (options.MapFile) {
+        WriteFile(root / "Maps" / "Realm_of_Tirash.h5m",
+                  Archive({"Maps/Multiplayer/Realm_of_Tirash/map.xdb",
+                           "Maps/Multiplayer/Realm_of_Tirash/map-tag.xdb"}));
+    }
+    if (options.ModFile) {
+        // The modification changes the game's own folders; being its own file, it is passed over.
+        WriteFile(root / "UserMODs" / "RoT_MOD.h5u",
+                  Archive({"GameMechanics/RefTables/Heroes.xdb", "Text/RoT/intro.txt"}));
+    }
+    fs::create_directories(root / "UserCampaigns");
+
+    const std::string cleanMod =
+        Archive({"MyPortraits/", "MyPortraits/hero1.dds", "Maps/Extra/notes.xdb"});
+    const std::string offendingMod =
+        Archive({"BalanceFix/readme.txt", "GameMechanics/Creature/Creatures/Haven/Angel.xdb"});
+    const std::string campaign = Archive({"Campaigns/Legends/C1M1/map.xdb"});
+    switch (options.Layout) {
+        case dlSmall:
+            WriteFile(root / "data" / "Mod.pak", Archive({"UI/Mod/panel.xdb"}));
+            WriteFile(root / "UserMODs" / "Clean.h5u", cleanMod);
+            fs::create_directories(root / "Maps" / "Text");
+            WriteFile(root / "UserCampaigns" / "Campaign.h5c", "not an archive at all\n");
+            break;
+        case dlClean:
+            WriteFile(root / "UserMODs" / "NewHeroPortraits.h5u", cleanMod);
+            WriteFile(root / "Maps" / "Duel.h5m", Archive({"Maps/Multiplayer/Duel/map.xdb"}));
+            WriteFile(root / "UserCampaigns" / "Legends.h5c", campaign);
+            break;
+        case dlMixed:
+            WriteFile(root / "data" / "HeroesRebalance.pak",
+                      Archive({"Rebalance/", "Rebalance/notes.txt", "GameMechanics/Spell.xdb"}));
+            WriteFile(root / "data" / "readme.txt", "How to install the mods.\n");
+            fs::create_directories(root / "data" / "Text");
+            fs::create_directories(root / "data" / "backup");
+            WriteFile(root / "UserMODs" / "NewHeroPortraits.h5u", cleanMod);
+            WriteFile(root / "UserMODs" / "BalanceFix.H5U", offendingMod);
+            WriteFile(root / "UserMODs" / "Broken.h5u", "this text file only looks like a mod\n");
+            WriteFile(root / "UserMODs" / "install.txt", "Copy the mods here.\n");
+            fs::create_directories(root / "UserMODs" / "OldMods");
+            WriteFile(root / "Maps" / "Duel.h5m", Archive({"Maps/Multiplayer/Duel/map.xdb"}));
+            WriteFile(root / "Maps" / "notes", "a file without an extension\n");
+            WriteFile(root / "UserCampaigns" / "Legends.h5c", campaign);
+            fs::create_directories(root / "UserCampaigns" / " Saves");
+            break;
+    }
+
+    for (int i = 0; i < options.ExtraMods; ++i) {
+        TZipBuilder builder;
+        const std::string name = "Mod" + std::to_string(1000 + i).substr(1);
+        for (int entry = 0; entry < 200; ++entry) {
+            builder.Add(name + "/Textures/t" + std::to_string(entry) + ".dds", "");
+        }
+        // Every tenth mod ends with an entry under a reserved name, found only at its end.
+        if (i % 10 == 9) builder.Add("UI/" + name + "/panel.xdb", "");
+        WriteFile(root / "UserMODs" / (name + ".h5u"), builder.Build().Bytes);
+    }
+}
