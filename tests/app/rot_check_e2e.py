@@ -39,6 +39,7 @@ class Programs:
         # The log is in the ANSI code page: 1251 under the tests' Russian locale on Windows.
         # A JSON report is UTF-8 everywhere.
         utf8 = not self.wine or "--json" in args
+        self.last_error = done.stderr.decode("utf-8", "replace")
         return done.returncode, done.stdout.decode("utf-8" if utf8 else "cp1251")
 
     def demo(self, folder, *options):
@@ -164,12 +165,12 @@ def usage(p, root, suite):
     status, out = p.check("--version")
     suite.expect("--version", status == 0 and out.strip() == "rot-check 1.0", out)
     status, _ = p.check("--frobnicate", p.path(root))
-    suite.expect("unknown option", status == 2, f"exit {status}")
+    suite.expect("unknown option", status == 2, f"exit {status}\n{p.last_error}")
     status, _ = p.check(p.path(root), p.path(root))
-    suite.expect("two folders", status == 2, f"exit {status}")
+    suite.expect("two folders", status == 2, f"exit {status}\n{p.last_error}")
     # No registry entry names an installation here.
     status, _ = p.check()
-    suite.expect("no folder and none found", status == 2, f"exit {status}")
+    suite.expect("no folder and none found", status == 2, f"exit {status}\n{p.last_error}")
 
 
 def same_verdicts(p, linux_rot_check, root, suite):
