@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/CheckRun.h"
+#include "tests/checker/MemInstallation.h"
 #include "tests/support/DemoInstallation.h"
+#include "tests/support/PeBuilder.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -259,6 +261,50 @@ TEST_F(CheckRunTest, RelativeFolderIsReadAsAFullPath) {
     EXPECT_EQ(Run.Report().OffendingFiles,
               (Lines{Dir.PathOf("HoMM5") + Native("\\data\\Mod.pak")}));
     ExpectErrorBox();
+}
+
+TEST(CheckRunResourcesTest, NothingStaysOpenOnAnyPath) {
+    struct {
+        const char* Name;
+        bool Offending;
+        bool FrontEndFails;
+        const char* LastLine;
+    } const cases[] = {
+        {"success", false, false, " Проверка на соотв. требованиям RoT успешно завершена."},
+        {"offending archive", true, false, nullptr},
+        {"failure in the middle of the scan", true, true,
+         " Проверка на соотв. требованиям RoT завершена с ошибками (см. выше)"},
+    };
+    for (const auto& row : cases) {
+        TMemInstallation installation;
+        installation.AddFile("profiles/autoexec_a2.cfg");
+        installation.AddFile("bin/H5_Game.exe",
+                             TPeBuilder().FileVersion({3, 1, 0, 0}).Build().Bytes);
+        installation.AddArchive("data/data.pak", {"GameMechanics/a.xdb", "UI/b.xdb"});
+        installation.AddArchive("Maps/Realm_of_Tirash.h5m", {"Maps/x.xdb"});
+        installation.AddArchive("UserMODs/RoT_MOD.h5u", {"GameMechanics/y.xdb"});
+        installation.AddArchive("UserMODs/a.h5u", {"Mine/a.xdb", "Mine/b.xdb"});
+        if (row.Offending) installation.AddArchive("UserMODs/b.h5u", {"Mine/c", "UI/c.xdb"});
+        installation.AddFolder("UserMODs/sub");
+
+        TRecordingFrontEnd front;
+        int lines = 0;
+        if (row.FrontEndFails) {
+            // Fails on the verdict of the second mod, in the middle of the scan.
+            front.OnProcess = [&] {
+                if (++lines == 9) throw std::runtime_error("gone");
+            };
+        }
+        TCheckRun run(front, installation.Platform);
+        run.Button1Click(installation.Path(""));
+        EXPECT_EQ(installation.Platform.OpenFiles, 0) << row.Name;
+        EXPECT_EQ(installation.Platform.OpenSearches, 0) << row.Name;
+        EXPECT_EQ(front.Events.back(), "enable") << row.Name;
+        if (row.LastLine != nullptr) {
+            EXPECT_EQ(front.Log.back(), row.LastLine) << row.Name;
+        }
+        EXPECT_EQ(run.Report().Success, !row.Offending) << row.Name;
+    }
 }
 
 TEST(FolderTextTest, ReducedToTheInstallationRoot) {

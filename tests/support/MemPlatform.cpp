@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/PeVersion.h"
+
 namespace {
 
 class TMemReadFile : public TReadFile {
@@ -106,6 +108,12 @@ std::unique_ptr<TReadFile> TMemPlatform::OpenRead(const std::string& path, TShar
 TDriveType TMemPlatform::DriveType(const std::string& root) {
     ++DriveTypeCalls;
     return DriveAnswer ? *DriveAnswer : Target().DriveType(root);
+}
+
+bool TMemPlatform::FileVersionBlock(const std::string& path, TFixedFileInfo& info) {
+    if (FFiles.count(path) == 0) return Target().FileVersionBlock(path, info);
+    const auto file = OpenRead(path, TShareMode::shDenyNone);
+    return ReadPeFixedFileInfo(*file, info);
 }
 
 unsigned TMemPlatform::AnsiCodePage() {

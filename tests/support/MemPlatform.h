@@ -27,6 +27,8 @@ class TMemPlatform : public TPlatformWrapper {
     std::unique_ptr<TReadFile> OpenRead(const std::string& path, TShareMode share) override;
     TDriveType DriveType(const std::string& root) override;
     unsigned AnsiCodePage() override;
+    // In-memory files answer through the PE reader of the POSIX build.
+    bool FileVersionBlock(const std::string& path, TFixedFileInfo& info) override;
     // A folder path followed by the delimiter and "*" lists the folder's children in the order
     // they were added, after "." and "..", as Windows gives them; any other pattern finds that
     // one entry. A missing folder fails with 3, a missing entry with 2.
