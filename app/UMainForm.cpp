@@ -1,0 +1,446 @@
+#include "app/UMainForm.h"
+
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "app/Resources.h"
+
+namespace {
+
+// The system's own texts are stored as Windows-1251 bytes. Shown through the wide functions they
+// read the same on a system with any other code page; on a 1251 system nothing changes.
+constexpr UINT TextCodePage = 1251;
+
+constexpr const char* FormCaption = "RoT Checker";
+constexpr const char* FolderCaption = "Папка с установленными HoMM5 (и RoT)";
+constexpr const char* CheckCaption = "Проверка";
+constexpr const char* StartupLines[] = {
+    "RoT Checker",
+    "Version :  1.0",
+    "",
+    "Checks a Heroes of Might and Magic V installation for the Realm of Tirash modification.",
+    "Native Win32 edition; the same check runs from the command line as rot-check.",
+};
+constexpr const wchar_t* ClassName = L"TMainForm";
+
+// Sizes and positions in pixels at 96 dots per inch.
+struct TDesignBox {
+    int Left;
+    int Top;
+    int Width;
+    int Height;
+};
+constexpr int ClientWidth = 767;
+constexpr int ClientHeight = 483;
+// The label's size comes from its caption's extent, so only its place is fixed here.
+constexpr TDesignBox LabelBox{8, 10, 0, 0};
+constexpr TDesignBox EditBox{8, 29, 670, 21};
+constexpr TDesignBox ButtonBox{684, 27, 75, 25};
+constexpr TDesignBox MemoBox{8, 56, 751, 402};
+constexpr int BrowseButtonWidth = 21;
+constexpr int StatusBarHeight = 19;
+constexpr int FontHeight = 11;     // "Tahoma", 8 points
+constexpr int LogFontHeight = 12;  // "Lucida Console", 9 points
+
+// Distances from the right and bottom edges that the anchors keep.
+constexpr int EditRightGap = ClientWidth - (EditBox.Left + EditBox.Width);
+constexpr int ButtonRightGap = ClientWidth - (ButtonBox.Left + ButtonBox.Width);
+constexpr int MemoRightGap = ClientWidth - (MemoBox.Left + MemoBox.Width);
+constexpr int MemoBottomGap = ClientHeight - (MemoBox.Top + MemoBox.Height);
+
+// Control identifiers: away from IDOK and IDCANCEL, which dialog keys send.
+constexpr int EditId = 100;
+constexpr int BrowseId = 101;
+constexpr int MemoId = 102;
+constexpr int ButtonId = 103;
+constexpr int LabelId = 104;
+constexpr int StatusBarId = 105;
+
+std::wstring Widen(const std::string& text, UINT codePage) {
+    if (text.empty()) return std::wstring();
+    const int length =
+        ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                          length);
+    return wide;
+}
+
+std::string Narrow(const std::wstring& text, UINT codePage) {
+    if (text.empty()) return std::string();
+    const int length = ::WideCharToMultiByte(
+        codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<size_t>(length), '\0');
+    ::WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
+                          length, nullptr, nullptr);
+    return narrow;
+}
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(
+        static_cast<size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// The program's name as the system shows it: the executable's file name without extension.
+std::wstring ApplicationTitle() {
+    std::wstring path(MAX_PATH, L'\0');
+    path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    path.erase(0, path.find_last_of(L"\\/") + 1);
+    const size_t dot = path.find_last_of(L'.');
+    if (dot != std::wstring::npos) path.erase(dot);
+    return path;
+}
+
+HFONT CreateDesignFont(const wchar_t* face, int pixels, BYTE charSet, BYTE pitchAndFamily) {
+    LOGFONTW font{};
+    font.lfHeight = -pixels;
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = charSet;
+    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    font.lfQuality = DEFAULT_QUALITY;
+    // Where the face is missing, the pitch and family pick the stand-in.
+    font.lfPitchAndFamily = pitchAndFamily;
+    ::lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+    return ::CreateFontIndirectW(&font);
+}
+
+HWND CreateChild(HWND parent, const wchar_t* className, const std::wstring& text, DWORD style,
+                 DWORD exStyle, int id, HFONT font) {
+    HWND child = ::CreateWindowExW(
+        exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+    if (child != nullptr && font != nullptr) {
+        ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    return child;
+}
+
+// Opens the folder dialog at the folder the edit names.
+int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM, LPARAM start) {
+    if (message == BFFM_INITIALIZED && *reinterpret_cast<const wchar_t*>(start) != L'\0') {
+        ::SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, start);
+    }
+    return 0;
+}
+
+struct TItemListDeleter {
+    void operator()(LPITEMIDLIST list) const { ::CoTaskMemFree(list); }
+};
+
+}  // namespace
+
+void ShowFailureBox(HWND owner, const std::exception& failure) {
+    std::string text = failure.what();
+    // The default handling ends a message with a full stop unless it ends with punctuation.
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+    ::MessageBoxW(owner, Widen(text, TextCodePage).c_str(), ApplicationTitle().c_str(),
+                  MB_OK | MB_ICONERROR);
+}
+
+TMainForm::TMainForm(HINSTANCE instance) : FInstance(instance), FRun(*this) {}
+
+TMainForm::~TMainForm() {
+    if (FHandle != nullptr) ::DestroyWindow(FHandle);
+}
+
+int TMainForm::Scale(int designPixels) const {
+    return ::MulDiv(designPixels, FDpi, USER_DEFAULT_SCREEN_DPI);
+}
+
+bool TMainForm::Show(int showCommand) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &TMainForm::WindowProc;
+    windowClass.hInstance = FInstance;
+    windowClass.hIcon = ::LoadIconW(FInstance, MAKEINTRESOURCEW(IDI_MAINICON));
+    windowClass.hIconSm = static_cast<HICON>(::LoadImageW(
+        FInstance, MAKEINTRESOURCEW(IDI_MAINICON), IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+        ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    windowClass.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    windowClass.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = ClassName;
+    if (::RegisterClassExW(&windowClass) == 0 && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        return false;
+    }
+
+    // The process is system DPI aware (see the manifest): scale once, when the window is made.
+    HDC screen = ::GetDC(nullptr);
+    FDpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+
+    const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    RECT frame{0, 0, Scale(ClientWidth), Scale(ClientHeight)};
+    ::AdjustWindowRectEx(&frame, style, FALSE, 0);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    const int left = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int top = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    if (::CreateWindowExW(0, ClassName, Widen(FormCaption, TextCodePage).c_str(), style, left, top,
+                          width, height, nullptr, nullptr, FInstance, this) == nullptr) {
+        return false;
+    }
+    ::ShowWindow(FHandle, showCommand);
+    ::UpdateWindow(FHandle);
+    ::SetFocus(JvDirectoryEdit1);
+    return true;
+}
+
+void TMainForm::Dispatch(MSG& message) {
+    if (FHandle != nullptr && ::IsDialogMessageW(FHandle, &message)) return;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+}
+
+LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        auto* form = static_cast<TMainForm*>(created->lpCreateParams);
+        form->FHandle = window;
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<TMainForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
+    try {
+        return form->HandleMessage(message, wParam, lParam);
+    } catch (const std::exception& failure) {
+        // No failure may cross the system's frames. What reaches here escaped a run's guarded
+        // section (only exhausted resources do): it is shown, and the window goes on.
+        ShowFailureBox(window, failure);
+        return 0;
+    }
+}
+
+LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            if (!CreateControls()) return -1;
+            FormCreate();
+            return 0;
+        case WM_SIZE:
+            LayOut(LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == ButtonId) {
+                Button1Click();
+            } else if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == BrowseId) {
+                BrowseForFolder();
+            }
+            return 0;
+        case WM_CTLCOLORSTATIC: {
+            const auto control = reinterpret_cast<HWND>(lParam);
+            if (control != Memo1 && control != lblHMM5Path) break;
+            // A read-only edit asks here, as a label does: both show the window's face colour.
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+            ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+        }
+        case WM_NEXTDLGCTL: {
+            // Tab and Shift+Tab, as the dialog keys send them; a plain window has no default.
+            HWND next = LOWORD(lParam) != 0
+                            ? reinterpret_cast<HWND>(wParam)
+                            : ::GetNextDlgTabItem(FHandle, ::GetFocus(), wParam != 0);
+            if (next == nullptr) return 0;
+            ::SetFocus(next);
+            // A one-line edit entered by the keyboard has its text selected, ready to replace.
+            if (next == JvDirectoryEdit1) ::SendMessageW(next, EM_SETSEL, 0, -1);
+            return 0;
+        }
+        case WM_ACTIVATE:
+            // Keep the focused control across a switch to another window and back.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                FFocus = ::GetFocus();
+            } else if (FFocus != nullptr && ::IsWindowEnabled(FFocus)) {
+                ::SetFocus(FFocus);
+                return 0;
+            }
+            break;
+        case WM_CLOSE:
+            // A run goes on to its closing box; the window goes afterwards.
+            if (FRunning) {
+                FCloseWanted = true;
+            } else {
+                ::DestroyWindow(FHandle);
+            }
+            return 0;
+        case WM_DESTROY:
+            ::PostQuitMessage(0);
+            return 0;
+        case WM_NCDESTROY:
+            ::SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
+            FHandle = nullptr;
+            return 0;
+        default:
+            break;
+    }
+    return ::DefWindowProcW(FHandle, message, wParam, lParam);
+}
+
+bool TMainForm::CreateControls() {
+    FFont.reset(
+        CreateDesignFont(L"Tahoma", Scale(FontHeight), DEFAULT_CHARSET, VARIABLE_PITCH | FF_SWISS));
+    FLogFont.reset(CreateDesignFont(L"Lucida Console", Scale(LogFontHeight), RUSSIAN_CHARSET,
+                                    FIXED_PITCH | FF_MODERN));
+    if (!FFont || !FLogFont) return false;
+
+    // Creation order is the tab order: folder edit, log pane, check button.
+    const std::wstring folderCaption = Widen(FolderCaption, TextCodePage);
+    lblHMM5Path = CreateChild(FHandle, L"STATIC", folderCaption, SS_LEFT | SS_NOPREFIX, 0, LabelId,
+                              FFont.get());
+    JvDirectoryEdit1 = CreateChild(FHandle, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP,
+                                   WS_EX_CLIENTEDGE, EditId, FFont.get());
+    // Beside the edit rather than inside it: Wine paints an edit's right margin over a child.
+    FBrowseButton =
+        CreateChild(FHandle, L"BUTTON", L"...", BS_PUSHBUTTON, 0, BrowseId, FFont.get());
+    Memo1 = CreateChild(FHandle, L"EDIT", L"",
+                        ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL |
+                            WS_HSCROLL | WS_TABSTOP,
+                        WS_EX_CLIENTEDGE, MemoId, FLogFont.get());
+    Button1 = CreateChild(FHandle, L"BUTTON", Widen(CheckCaption, TextCodePage),
+                          BS_PUSHBUTTON | WS_TABSTOP, 0, ButtonId, FFont.get());
+    // Placed by LayOut, so that its height is the window's rather than its font's.
+    StatusBar1 =
+        CreateChild(FHandle, STATUSCLASSNAMEW, L"",
+                    SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN, 0, StatusBarId, FFont.get());
+    if (lblHMM5Path == nullptr || JvDirectoryEdit1 == nullptr || FBrowseButton == nullptr ||
+        Memo1 == nullptr || Button1 == nullptr || StatusBar1 == nullptr) {
+        return false;
+    }
+
+    // The label is as large as its caption, so no font that stands in for Tahoma cuts it.
+    HDC dc = ::GetDC(FHandle);
+    const HGDIOBJ previous = ::SelectObject(dc, FFont.get());
+    ::GetTextExtentPoint32W(dc, folderCaption.c_str(), static_cast<int>(folderCaption.size()),
+                            &FLabelSize);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(FHandle, dc);
+
+    // The whole log of a large installation must fit; the default stops at 32,767 characters.
+    ::SendMessageW(Memo1, EM_SETLIMITTEXT, 0, 0);
+    std::string startup;
+    for (size_t i = 0; i < std::size(StartupLines); ++i) {
+        startup += (i > 0 ? "\r\n" : "") + std::string(StartupLines[i]);
+    }
+    ::SetWindowTextW(Memo1, Widen(startup, TextCodePage).c_str());
+
+    RECT client{};
+    ::GetClientRect(FHandle, &client);
+    LayOut(client.right, client.bottom);
+    return true;
+}
+
+void TMainForm::FormCreate() {
+    // Registry values are in the system's ANSI code page, as the folder the run later reads.
+    const std::string folder = LocateInstallation();
+    if (!folder.empty()) ::SetWindowTextW(JvDirectoryEdit1, Widen(folder, CP_ACP).c_str());
+}
+
+void TMainForm::LayOut(int width, int height) {
+    // All controls move at once, and each repaints whole: moved one by one with their old
+    // pixels copied, the buttons and the status bar were left blank under Wine.
+    HDWP positions = ::BeginDeferWindowPos(7);
+    const auto place = [&](HWND control, int left, int top, int controlWidth, int controlHeight) {
+        if (positions == nullptr) return;
+        positions = ::DeferWindowPos(positions, control, nullptr, left, top,
+                                     std::max(controlWidth, 0), std::max(controlHeight, 0),
+                                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    };
+    place(lblHMM5Path, Scale(LabelBox.Left), Scale(LabelBox.Top), FLabelSize.cx, FLabelSize.cy);
+    // The folder edit and its browse button share the edit's box.
+    const int browseWidth = Scale(BrowseButtonWidth);
+    const int editRight = width - Scale(EditRightGap);
+    place(JvDirectoryEdit1, Scale(EditBox.Left), Scale(EditBox.Top),
+          editRight - browseWidth - Scale(EditBox.Left), Scale(EditBox.Height));
+    place(FBrowseButton, std::max(editRight - browseWidth, Scale(EditBox.Left)), Scale(EditBox.Top),
+          browseWidth, Scale(EditBox.Height));
+    place(Button1, width - Scale(ButtonRightGap) - Scale(ButtonBox.Width), Scale(ButtonBox.Top),
+          Scale(ButtonBox.Width), Scale(ButtonBox.Height));
+    place(Memo1, Scale(MemoBox.Left), Scale(MemoBox.Top),
+          width - Scale(MemoRightGap) - Scale(MemoBox.Left),
+          height - Scale(MemoBottomGap) - Scale(MemoBox.Top));
+    place(StatusBar1, 0, height - Scale(StatusBarHeight), width, Scale(StatusBarHeight));
+    if (positions != nullptr) ::EndDeferWindowPos(positions);
+}
+
+void TMainForm::Button1Click() {
+    // The controls are disabled during a run; a click that slipped through must not nest a run.
+    if (FRunning) return;
+    FRunning = true;
+    struct TRunEnd {
+        TMainForm& Form;
+        ~TRunEnd() {
+            Form.FRunning = false;
+            // Posted rather than done: a failure on its way out is shown first, over the window.
+            if (Form.FCloseWanted) ::PostMessageW(Form.FHandle, WM_CLOSE, 0, 0);
+        }
+    } runEnd{*this};
+    // The run reads through the ANSI functions, so the folder goes to it in the ANSI code page.
+    FRun.Button1Click(Narrow(WindowText(JvDirectoryEdit1), CP_ACP));
+}
+
+void TMainForm::BrowseForFolder() {
+    const std::wstring start = WindowText(JvDirectoryEdit1);
+    const std::wstring title = Widen(FolderCaption, TextCodePage);
+    BROWSEINFOW browse{};
+    browse.hwndOwner = FHandle;
+    browse.lpszTitle = title.c_str();
+    // Nothing may be created from here, not even a folder.
+    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
+    browse.lpfn = BrowseCallback;
+    browse.lParam = reinterpret_cast<LPARAM>(start.c_str());
+    const std::unique_ptr<ITEMIDLIST, TItemListDeleter> chosen(::SHBrowseForFolderW(&browse));
+    if (!chosen) return;
+    wchar_t path[MAX_PATH] = {};
+    if (::SHGetPathFromIDListW(chosen.get(), path)) ::SetWindowTextW(JvDirectoryEdit1, path);
+}
+
+void TMainForm::ClearLog() {
+    ::SetWindowTextW(Memo1, L"");
+    FLog = Memo1;
+    FLogLines = 0;
+}
+
+void TMainForm::AppendLine(const std::string& line) {
+    if (FLog == nullptr) return;
+    // Appended at the end, never by setting the whole text, so a long run stays linear.
+    std::wstring text = FLogLines++ > 0 ? L"\r\n" : L"";
+    text += Widen(line, TextCodePage);
+    const LRESULT end = ::SendMessageW(FLog, WM_GETTEXTLENGTH, 0, 0);
+    ::SendMessageW(FLog, EM_SETSEL, static_cast<WPARAM>(end), end);
+    ::SendMessageW(FLog, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void TMainForm::ProcessMessages() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // The program's end belongs to the main loop, after the run.
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        Dispatch(message);
+    }
+}
+
+void TMainForm::ShowClosingBox(const std::string& text, const std::string& caption,
+                               unsigned flags) {
+    ::MessageBoxW(FHandle, Widen(text, TextCodePage).c_str(), Widen(caption, TextCodePage).c_str(),
+                  flags);
+}
+
+void TMainForm::SetControlsEnabled(bool enabled) {
+    // A disabled control loses the focus; give it back to the one that had it before the run.
+    if (!enabled) FRunFocus = ::GetFocus();
+    for (HWND control : {JvDirectoryEdit1, FBrowseButton, Button1}) {
+        ::EnableWindow(control, enabled ? TRUE : FALSE);
+    }
+    if (enabled && FRunFocus != nullptr && ::GetActiveWindow() == FHandle) ::SetFocus(FRunFocus);
+}

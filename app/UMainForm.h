@@ -1,0 +1,86 @@
+// The program's one window, in plain Win32: the label, the folder edit with its browse button,
+// the check button, the read-only log pane and the status bar. It only adapts the shared check
+// run to these controls; every decision of a run is made by TCheckRun. Reads nothing but the
+// registry and the folder it is asked to check, and writes nothing.
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "app/CheckRun.h"
+
+class TMainForm : public TRunFrontEnd {
+  public:
+    explicit TMainForm(HINSTANCE instance);
+    TMainForm(const TMainForm&) = delete;
+    TMainForm& operator=(const TMainForm&) = delete;
+    ~TMainForm() override;
+
+    // Creates the window, centred on the screen, with its controls laid out for the system's
+    // DPI and the folder edit pre-filled from the registry, and shows it. False when the system
+    // refuses to create it.
+    bool Show(int showCommand);
+
+    // Hands one message of a message loop to the window: its keyboard navigation (Tab between
+    // the controls) first, then the window procedures.
+    void Dispatch(MSG& message);
+
+    // The run's view of the window. Lines, captions and box texts arrive in Windows-1251 and
+    // are shown as characters, so they read correctly whatever code page the system uses.
+    void ClearLog() override;
+    void AppendLine(const std::string& line) override;
+    void ProcessMessages() override;
+    void ShowClosingBox(const std::string& text, const std::string& caption,
+                        unsigned flags) override;
+    void SetControlsEnabled(bool enabled) override;
+
+  private:
+    struct TFontDeleter {
+        void operator()(HFONT font) const { ::DeleteObject(font); }
+    };
+    using TScopedFont = std::unique_ptr<std::remove_pointer_t<HFONT>, TFontDeleter>;
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Creates the controls in their tab order; false when one cannot be created.
+    bool CreateControls();
+    // Pre-fills the folder edit with the installation the registry names, if any.
+    void FormCreate();
+    // Places the controls for a client area of width x height, keeping each anchored edge's
+    // distance.
+    void LayOut(int width, int height);
+    void Button1Click();
+    void BrowseForFolder();
+    int Scale(int designPixels) const;
+
+    HINSTANCE FInstance;
+    HWND FHandle = nullptr;
+    HWND JvDirectoryEdit1 = nullptr;
+    HWND FBrowseButton = nullptr;
+    HWND lblHMM5Path = nullptr;
+    HWND Memo1 = nullptr;
+    HWND Button1 = nullptr;
+    HWND StatusBar1 = nullptr;
+    // The log pane once a run has started; nothing writes to the log before.
+    HWND FLog = nullptr;
+    int FLogLines = 0;
+    // The focused control before a switch to another window, and before a run.
+    HWND FFocus = nullptr;
+    HWND FRunFocus = nullptr;
+    int FDpi = USER_DEFAULT_SCREEN_DPI;
+    TScopedFont FFont;
+    TScopedFont FLogFont;
+    SIZE FLabelSize{};
+    bool FRunning = false;
+    bool FCloseWanted = false;
+    TCheckRun FRun;
+};
+
+// Shows a failure that nothing else handled in a message box owned by owner (may be null), with
+// the program's name as the caption, as the application's default handling of failures does.
+void ShowFailureBox(HWND owner, const std::exception& failure);

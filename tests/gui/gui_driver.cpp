@@ -1,0 +1,804 @@
+// gui-driver: drives RoT.Checker.exe from another process as a user would, through window
+// messages, and checks what the window shows: start-up text, pre-filled folder, layout, fonts,
+// tab order, the folder dialog, check runs with their closing boxes, resizing, and closing the
+// window during a run. Prints "FAIL <check>" lines, then "<n> passed, <n> failed"; exit status 1
+// on any failure.
+//
+// usage: gui-driver --exe EXE [--startup-folder TEXT] [--name NAME] [--dpi DPI]
+//                   [--code-page CP] [--shots] [--dialog] [--resize]
+//                   [--run FOLDER EXPECTED_LOG success|failure]...
+//                   [--close-during-run FOLDER EXPECTED_LOG success|failure]
+// Start-up, layout and fonts are always checked; the folder dialog, runs and resizing when asked
+// for. The window is closed at the end, during a last run when one is given. --dpi and
+// --code-page say what the system is expected to run with. An expected log file holds the log
+// pane's text as Windows-1251 bytes. With --shots the driver prints
+// "SHOT <name> <left> <top> <width> <height> <RRGGBB>" (the window's rectangle on the screen and
+// the system's button-face colour) at moments worth a screenshot, and waits for a line on its
+// standard input. NAME prefixes the names of checks and screenshots.
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr const char* WindowCaption = "RoT Checker";
+constexpr const char* FolderCaption = "Папка с установленными HoMM5 (и RoT)";
+constexpr const char* CheckCaption = "Проверка";
+constexpr const char* BoxCaption = "Проверка завершена";
+constexpr const char* SuccessBoxText = "Проверка на соотв. требованиям RoT успешно завершена.";
+constexpr const char* FailureBoxText =
+    "Проверка на соотв. требованиям RoT завершена с ошибками (см. логи)";
+// Control identifiers in the system's message box.
+constexpr int BoxTextId = 0xFFFF;
+constexpr int BoxIconId = 1088;
+// The system's icons, by their numbers (the IDI_ macros follow the UNICODE setting).
+const LPCWSTR ErrorIcon = MAKEINTRESOURCEW(32513);
+const LPCWSTR InformationIcon = MAKEINTRESOURCEW(32516);
+
+struct TRun {
+    std::string Folder;
+    std::string ExpectedLog;
+    bool Success = false;
+};
+
+struct TOptions {
+    std::string Exe;
+    std::string StartupFolder;
+    bool Shots = false;
+    std::vector<TRun> Runs;
+    bool Dialog = false;
+    bool Resize = false;
+    bool CloseGiven = false;
+    TRun CloseDuringRun;
+    int Dpi = 0;
+    unsigned CodePage = 0;
+    std::string Name;
+};
+
+class TSuite {
+  public:
+    explicit TSuite(const std::string& name) : FName(name.empty() ? name : name + ": ") {}
+    void Expect(const std::string& name, bool condition, const std::string& detail = "") {
+        if (condition) {
+            ++FPassed;
+            return;
+        }
+        ++FFailed;
+        std::printf("FAIL %s%s\n", FName.c_str(), name.c_str());
+        if (!detail.empty()) std::printf("  %s\n", detail.c_str());
+    }
+    int Finish() const {
+        std::printf("%d passed, %d failed\n", FPassed, FFailed);
+        return FFailed == 0 ? 0 : 1;
+    }
+
+  private:
+    std::string FName;
+    int FPassed = 0;
+    int FFailed = 0;
+};
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// The program's texts are Windows-1251 bytes; the window must show them as the same characters
+// whatever the system's code page, so they are read as characters and compared as 1251 bytes.
+std::wstring Widen(const std::string& text) {
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(static_cast<size_t>(
+        ::MultiByteToWideChar(1251, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                              static_cast<int>(wide.size()))));
+    return wide;
+}
+
+std::string Text(HWND window) {
+    const auto length = static_cast<size_t>(::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring wide(length + 1, L'\0');
+    wide.resize(static_cast<size_t>(
+        ::SendMessageW(window, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()))));
+    std::string text(wide.size() * 2, '\0');
+    text.resize(static_cast<size_t>(
+        ::WideCharToMultiByte(1251, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
+                              static_cast<int>(text.size()), nullptr, nullptr)));
+    return text;
+}
+
+std::string ClassOf(HWND window) {
+    char name[64] = {};
+    ::GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+// A control's rectangle in the client coordinates of the main window.
+RECT Placement(HWND control, HWND main) {
+    RECT rect{};
+    ::GetWindowRect(control, &rect);
+    ::MapWindowPoints(HWND_DESKTOP, main, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::string Describe(const RECT& rect) {
+    std::ostringstream text;
+    text << "(" << rect.left << "," << rect.top << ") " << rect.right - rect.left << "x"
+         << rect.bottom - rect.top;
+    return text.str();
+}
+
+bool operator==(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Where the first difference lies, for the failure message.
+std::string FirstDifference(const std::string& got, const std::string& expected) {
+    const auto mismatch = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+    const size_t at = static_cast<size_t>(mismatch.first - got.begin());
+    const size_t from = at > 40 ? at - 40 : 0;
+    return "lengths " + std::to_string(got.size()) + "/" + std::to_string(expected.size()) +
+           ", first difference at " + std::to_string(at) + ": got [" + got.substr(from, 80) +
+           "] expected [" + expected.substr(from, 80) + "]";
+}
+
+class TDriver {
+  public:
+    TDriver(const TOptions& options, TSuite& suite) : FOptions(options), FSuite(suite) {
+        HDC screen = ::GetDC(nullptr);
+        FDpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+        ::ReleaseDC(nullptr, screen);
+    }
+    ~TDriver() {
+        if (FProcess.hProcess != nullptr) {
+            if (::WaitForSingleObject(FProcess.hProcess, 0) == WAIT_TIMEOUT) {
+                ::TerminateProcess(FProcess.hProcess, 99);
+            }
+            ::CloseHandle(FProcess.hProcess);
+            ::CloseHandle(FProcess.hThread);
+        }
+    }
+
+    bool Start();
+    void CheckStartUp();
+    void CheckFolderDialog();
+    void CheckRun(const TRun& run, int number);
+    void CheckResize();
+    void CheckCloseDuringRun(const TRun& run);
+    // The DPI setting and code page the options expect, as this process sees them.
+    void CheckSystem();
+    void CheckClose();
+
+  private:
+    int Scale(int pixels) const { return ::MulDiv(pixels, FDpi, 96); }
+    HWND FindBox() const;
+    bool ControlsEnabled() const {
+        return ::IsWindowEnabled(FEdit) && ::IsWindowEnabled(FBrowse) && ::IsWindowEnabled(FButton);
+    }
+    bool ControlsDisabled() const {
+        return !::IsWindowEnabled(FEdit) && !::IsWindowEnabled(FBrowse) &&
+               !::IsWindowEnabled(FButton);
+    }
+    void CheckBox(HWND box, const std::string& name, bool success);
+    void CheckLayout(const std::string& name, int grownWidth, int grownHeight);
+    void CheckFonts();
+    void CheckEnd(const std::string& name);
+    void CheckTextWidth(const std::string& name, HWND control, const std::string& text,
+                        const wchar_t* face, int height, BYTE charSet, BYTE pitch);
+    void Shot(const std::string& name);
+
+    const TOptions& FOptions;
+    TSuite& FSuite;
+    int FDpi = 96;
+    PROCESS_INFORMATION FProcess{};
+    HWND FMain = nullptr;
+    HWND FLabel = nullptr;
+    HWND FEdit = nullptr;
+    HWND FBrowse = nullptr;
+    HWND FMemo = nullptr;
+    HWND FButton = nullptr;
+    HWND FStatusBar = nullptr;
+};
+
+bool TDriver::Start() {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    std::string commandLine = "\"" + FOptions.Exe + "\"";
+    if (!::CreateProcessA(FOptions.Exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                          nullptr, nullptr, &startup, &FProcess)) {
+        FSuite.Expect("program starts", false,
+                      "CreateProcess error " + std::to_string(::GetLastError()));
+        return false;
+    }
+    ::WaitForInputIdle(FProcess.hProcess, 10000);
+    const bool found = WaitFor(
+        [&] {
+            HWND window = nullptr;
+            while ((window = ::FindWindowExA(nullptr, window, nullptr, WindowCaption)) != nullptr) {
+                DWORD process = 0;
+                ::GetWindowThreadProcessId(window, &process);
+                if (process == FProcess.dwProcessId && ::IsWindowVisible(window)) {
+                    FMain = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        20000);
+    FSuite.Expect("window appears, captioned \"RoT Checker\"", found);
+    if (!found) return false;
+
+    struct TFound {
+        TDriver* Driver;
+        int Unknown = 0;
+    } collected{this};
+    ::EnumChildWindows(
+        FMain,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto& found = *reinterpret_cast<TFound*>(data);
+            TDriver& driver = *found.Driver;
+            const std::string name = ClassOf(child);
+            const LONG style = ::GetWindowLongA(child, GWL_STYLE);
+            if (name == "Static") {
+                driver.FLabel = child;
+            } else if (name == "Edit") {
+                ((style & ES_MULTILINE) ? driver.FMemo : driver.FEdit) = child;
+            } else if (name == "Button") {
+                (Text(child) == CheckCaption ? driver.FButton : driver.FBrowse) = child;
+            } else if (name == "msctls_statusbar32") {
+                driver.FStatusBar = child;
+            } else {
+                ++found.Unknown;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&collected));
+    const bool all = FLabel && FEdit && FBrowse && FMemo && FButton && FStatusBar;
+    FSuite.Expect("label, folder edit, browse and check buttons, log pane, status bar",
+                  all && collected.Unknown == 0,
+                  "unknown controls: " + std::to_string(collected.Unknown));
+    return all;
+}
+
+void TDriver::CheckStartUp() {
+    FSuite.Expect("label caption", Text(FLabel) == FolderCaption, Text(FLabel));
+    FSuite.Expect("check button caption", Text(FButton) == CheckCaption, Text(FButton));
+    FSuite.Expect("status bar shows no text", Text(FStatusBar).empty(), Text(FStatusBar));
+
+    const std::vector<std::string> lines = Lines(Text(FMemo));
+    FSuite.Expect("five start-up lines",
+                  lines.size() == 5 && lines[0] == "RoT Checker" && lines[1] == "Version :  1.0" &&
+                      lines[2].empty() && !lines[3].empty() && !lines[4].empty(),
+                  Text(FMemo));
+    FSuite.Expect("folder pre-filled from the registry", Text(FEdit) == FOptions.StartupFolder,
+                  "got [" + Text(FEdit) + "] expected [" + FOptions.StartupFolder + "]");
+    FSuite.Expect("controls enabled at start", ControlsEnabled());
+
+    RECT frame{};
+    ::GetWindowRect(FMain, &frame);
+    const int dx = (frame.left + frame.right) - ::GetSystemMetrics(SM_CXSCREEN);
+    const int dy = (frame.top + frame.bottom) - ::GetSystemMetrics(SM_CYSCREEN);
+    FSuite.Expect("window centred on the screen", std::abs(dx) <= 1 && std::abs(dy) <= 1,
+                  Describe(frame));
+    CheckLayout("layout", 0, 0);
+    CheckFonts();
+
+    const LONG memoStyle = ::GetWindowLongA(FMemo, GWL_STYLE);
+    const LONG required = ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL;
+    FSuite.Expect("log pane read-only, both scroll bars, no word wrap",
+                  (memoStyle & required) == required);
+    const auto limit =
+        static_cast<unsigned long long>(::SendMessageA(FMemo, EM_GETLIMITTEXT, 0, 0));
+    FSuite.Expect("log pane takes more than 32,767 characters", limit > 1000000,
+                  std::to_string(limit));
+
+    FSuite.Expect("tab order: folder edit, log pane, check button",
+                  ::GetNextDlgTabItem(FMain, FEdit, FALSE) == FMemo &&
+                      ::GetNextDlgTabItem(FMain, FMemo, FALSE) == FButton &&
+                      ::GetNextDlgTabItem(FMain, FButton, FALSE) == FEdit);
+    const auto focus = [&] {
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof thread;
+        return ::GetGUIThreadInfo(FProcess.dwThreadId, &thread) ? thread.hwndFocus : nullptr;
+    };
+    FSuite.Expect("folder edit has the focus", focus() == FEdit);
+    // The Tab key as the window's message loop receives it.
+    bool tabbed = true;
+    for (HWND next : {FMemo, FButton, FEdit}) {
+        ::PostMessageA(focus(), WM_KEYDOWN, VK_TAB, 1);
+        ::PostMessageA(focus(), WM_KEYUP, VK_TAB, 0xC0000001);
+        tabbed = tabbed && WaitFor([&] { return focus() == next; }, 5000);
+    }
+    FSuite.Expect("Tab moves the focus: log pane, check button, folder edit", tabbed);
+
+    // Common controls 6 come from the side-by-side store; without the manifest, from system32.
+    HMODULE modules[512];
+    DWORD needed = 0;
+    std::string comctl;
+    if (::EnumProcessModules(FProcess.hProcess, modules, sizeof modules, &needed)) {
+        for (DWORD i = 0; i < std::min<DWORD>(needed / sizeof(HMODULE), 512); ++i) {
+            char path[MAX_PATH] = {};
+            ::GetModuleFileNameExA(FProcess.hProcess, modules[i], path, MAX_PATH);
+            std::string lower = path;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (lower.size() >= 12 && lower.compare(lower.size() - 12, 12, "comctl32.dll") == 0) {
+                comctl = lower;
+            }
+        }
+    }
+    FSuite.Expect("common controls 6 are loaded",
+                  comctl.find("winsxs") != std::string::npos &&
+                      comctl.find("common-controls") != std::string::npos &&
+                      comctl.find("_6.0") != std::string::npos,
+                  comctl);
+    Shot("start-up");
+}
+
+void TDriver::CheckLayout(const std::string& name, int grownWidth, int grownHeight) {
+    RECT client{};
+    ::GetClientRect(FMain, &client);
+    const int width = Scale(767) + grownWidth;
+    const int height = Scale(483) + grownHeight;
+    FSuite.Expect(name + ": client area", client.right == width && client.bottom == height,
+                  Describe(client));
+    // Anchored edges keep their distance to the window's edge: 89 pixels right of the folder
+    // edit, 8 right of the check button and the log pane, 25 below the log pane.
+    const RECT label = Placement(FLabel, FMain);
+    FSuite.Expect(name + ": label stays at its place",
+                  label.left == Scale(8) && label.top == Scale(10), Describe(label));
+    // The folder edit and its browse button share the edit's box.
+    const RECT edit = Placement(FEdit, FMain);
+    const RECT browse = Placement(FBrowse, FMain);
+    const RECT box{Scale(8), Scale(29), width - Scale(89), Scale(29) + Scale(21)};
+    FSuite.Expect(
+        name + ": folder edit and browse button fill their box",
+        edit.left == box.left && edit.top == box.top && edit.bottom == box.bottom &&
+            edit.right == browse.left && browse.top == box.top && browse.bottom == box.bottom &&
+            browse.right == box.right && browse.right - browse.left < Scale(30),
+        "edit " + Describe(edit) + " browse " + Describe(browse) + " box " + Describe(box));
+    const RECT button{width - Scale(8) - Scale(75), Scale(27), width - Scale(8),
+                      Scale(27) + Scale(25)};
+    FSuite.Expect(name + ": check button anchored top and right",
+                  Placement(FButton, FMain) == button, Describe(Placement(FButton, FMain)));
+    const RECT memo{Scale(8), Scale(56), width - Scale(8), height - Scale(25)};
+    FSuite.Expect(name + ": log pane anchored on all four edges", Placement(FMemo, FMain) == memo,
+                  Describe(Placement(FMemo, FMain)));
+    const RECT status = Placement(FStatusBar, FMain);
+    FSuite.Expect(name + ": status bar docked to the bottom",
+                  status.left == 0 && status.right == width && status.bottom == height &&
+                      status.bottom - status.top == Scale(19),
+                  Describe(status));
+}
+
+void TDriver::CheckFonts() {
+    // The label's caption must not be cut, whichever font stands in for Tahoma.
+    CheckTextWidth("label sized from its caption in Tahoma", FLabel, FolderCaption, L"Tahoma", 11,
+                   DEFAULT_CHARSET, VARIABLE_PITCH | FF_SWISS);
+    // Characters sit where the requested fonts put them.
+    CheckTextWidth("log pane in Lucida Console, Cyrillic character set", FMemo, "RoT Checker",
+                   L"Lucida Console", 12, RUSSIAN_CHARSET, FIXED_PITCH | FF_MODERN);
+    CheckTextWidth("folder edit in Tahoma", FEdit, Text(FEdit), L"Tahoma", 11, DEFAULT_CHARSET,
+                   VARIABLE_PITCH | FF_SWISS);
+}
+
+void TDriver::CheckSystem() {
+    if (FOptions.Dpi != 0) {
+        FSuite.Expect("the system's DPI setting is " + std::to_string(FOptions.Dpi),
+                      FDpi == FOptions.Dpi, std::to_string(FDpi));
+    }
+    if (FOptions.CodePage != 0) {
+        FSuite.Expect("the system's code page is " + std::to_string(FOptions.CodePage),
+                      ::GetACP() == FOptions.CodePage, std::to_string(::GetACP()));
+    }
+}
+
+void TDriver::CheckClose() {
+    ::PostMessageA(FMain, WM_CLOSE, 0, 0);
+    CheckEnd("closing the window ends the program");
+}
+
+void TDriver::CheckEnd(const std::string& name) {
+    const bool ended = ::WaitForSingleObject(FProcess.hProcess, 20000) == WAIT_OBJECT_0;
+    DWORD code = 99;
+    ::GetExitCodeProcess(FProcess.hProcess, &code);
+    FSuite.Expect(name + ", with exit code 0", ended && code == 0,
+                  "exit code " + std::to_string(code));
+}
+
+void TDriver::CheckTextWidth(const std::string& name, HWND control, const std::string& text,
+                             const wchar_t* face, int height, BYTE charSet, BYTE pitch) {
+    if (text.size() < 2) {
+        FSuite.Expect(name, false, "no text to measure");
+        return;
+    }
+    LOGFONTW font{};
+    font.lfHeight = -Scale(height);
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = charSet;
+    font.lfPitchAndFamily = pitch;
+    ::lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+    HFONT handle = ::CreateFontIndirectW(&font);
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ previous = ::SelectObject(dc, handle);
+    const std::wstring wide = Widen(text);
+    SIZE whole{};
+    ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &whole);
+    SIZE head{};
+    ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size() - 1), &head);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(nullptr, dc);
+    ::DeleteObject(handle);
+
+    if (ClassOf(control) == "Static") {
+        const RECT rect = Placement(control, FMain);
+        FSuite.Expect(name,
+                      rect.right - rect.left == whole.cx && rect.bottom - rect.top == whole.cy,
+                      Describe(rect) + " extent " + std::to_string(whole.cx) + "x" +
+                          std::to_string(whole.cy));
+        return;
+    }
+    // In an edit, the last character starts where the text before it ends.
+    const LRESULT first = ::SendMessageA(control, EM_POSFROMCHAR, 0, 0);
+    const LRESULT last = ::SendMessageA(control, EM_POSFROMCHAR, wide.size() - 1, 0);
+    const int advance = static_cast<short>(LOWORD(last)) - static_cast<short>(LOWORD(first));
+    FSuite.Expect(name, advance == head.cx,
+                  "advance " + std::to_string(advance) + " expected " + std::to_string(head.cx));
+}
+
+HWND TDriver::FindBox() const {
+    HWND box = nullptr;
+    const std::wstring caption = Widen(BoxCaption);
+    while ((box = ::FindWindowExW(nullptr, box, L"#32770", caption.c_str())) != nullptr) {
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(box, &process);
+        if (process == FProcess.dwProcessId) return box;
+    }
+    return nullptr;
+}
+
+// The pixels the screen shows in rect, as 0x00RRGGBB values.
+std::vector<COLORREF> Capture(const RECT& rect) {
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) pixels.push_back(::GetPixel(memory, x, y));
+    }
+    ::SelectObject(memory, previous);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// A system icon drawn as the message box draws it, over the given background.
+std::vector<COLORREF> Render(LPCWSTR icon, int width, int height, COLORREF background) {
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = ::SelectObject(memory, bitmap);
+    HBRUSH brush = ::CreateSolidBrush(background);
+    const RECT all{0, 0, width, height};
+    ::FillRect(memory, &all, brush);
+    ::DeleteObject(brush);
+    ::DrawIconEx(memory, 0, 0, ::LoadIconW(nullptr, icon), width, height, 0, nullptr, DI_NORMAL);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) pixels.push_back(::GetPixel(memory, x, y));
+    }
+    ::SelectObject(memory, previous);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+int Differences(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+    int count = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        const int dr = std::abs(GetRValue(a[i]) - GetRValue(b[i]));
+        const int dg = std::abs(GetGValue(a[i]) - GetGValue(b[i]));
+        const int db = std::abs(GetBValue(a[i]) - GetBValue(b[i]));
+        if (std::max({dr, dg, db}) > 16) ++count;
+    }
+    return count + static_cast<int>(std::max(a.size(), b.size()) - std::min(a.size(), b.size()));
+}
+
+void TDriver::CheckBox(HWND box, const std::string& name, bool success) {
+    FSuite.Expect(name + ": box owned by the window", ::GetWindow(box, GW_OWNER) == FMain);
+    FSuite.Expect(name + ": box text",
+                  Text(::GetDlgItem(box, BoxTextId)) == (success ? SuccessBoxText : FailureBoxText),
+                  Text(::GetDlgItem(box, BoxTextId)));
+    int buttons = 0;
+    ::EnumChildWindows(
+        box,
+        [](HWND child, LPARAM count) -> BOOL {
+            if (ClassOf(child) == "Button" && ::IsWindowVisible(child)) {
+                ++*reinterpret_cast<int*>(count);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&buttons));
+    FSuite.Expect(name + ": box has an OK button only",
+                  buttons == 1 && ::GetDlgItem(box, IDOK) != nullptr, std::to_string(buttons));
+
+    // The icon the box shows, compared pixel by pixel with the system's error and information
+    // icons: the box holds its own copy, so handles say nothing.
+    HWND icon = ::GetDlgItem(box, BoxIconId);
+    RECT rect{};
+    ::GetWindowRect(icon, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    int expected = -1;
+    int other = -1;
+    WaitFor(
+        [&] {
+            const std::vector<COLORREF> shown = Capture(rect);
+            // The icon's corners are transparent: they show the box's background.
+            const COLORREF background = shown.empty() ? 0 : shown[0];
+            expected = Differences(
+                shown, Render(success ? InformationIcon : ErrorIcon, width, height, background));
+            other = Differences(
+                shown, Render(success ? ErrorIcon : InformationIcon, width, height, background));
+            return expected == 0;
+        },
+        3000);
+    FSuite.Expect(
+        name + std::string(": box shows the ") + (success ? "information" : "error") + " icon",
+        width > 0 && expected == 0 && other > width * height / 10,
+        Describe(rect) + ", pixels differing from the expected icon " + std::to_string(expected) +
+            ", from the other " + std::to_string(other));
+}
+
+void TDriver::CheckFolderDialog() {
+    const std::string before = Text(FEdit);
+    ::PostMessageA(FBrowse, BM_CLICK, 0, 0);
+    HWND dialog = nullptr;
+    const bool opened = WaitFor(
+        [&] {
+            dialog = nullptr;
+            while ((dialog = ::FindWindowExA(nullptr, dialog, "#32770", nullptr)) != nullptr) {
+                if (::GetWindow(dialog, GW_OWNER) == FMain && ::IsWindowVisible(dialog)) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        10000);
+    FSuite.Expect("browse button opens a folder dialog owned by the window", opened);
+    if (!opened) return;
+    Shot("folder-dialog");
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+    FSuite.Expect("cancelled folder dialog closes",
+                  WaitFor([&] { return !::IsWindow(dialog); }, 10000));
+    FSuite.Expect("cancelled folder dialog leaves the folder alone", Text(FEdit) == before,
+                  Text(FEdit));
+}
+
+void TDriver::CheckRun(const TRun& run, int number) {
+    const std::string name =
+        "run " + std::to_string(number) + " (" + (run.Success ? "success" : "failure") + ")";
+    ::SendMessageA(FEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(run.Folder.c_str()));
+    // Posted: the click returns only when the closing box is dismissed.
+    ::PostMessageA(FButton, BM_CLICK, 0, 0);
+    HWND box = nullptr;
+    const bool shown = WaitFor([&] { return (box = FindBox()) != nullptr; }, 120000);
+    FSuite.Expect(name + ": closing box appears", shown);
+    if (!shown) return;
+    FSuite.Expect(name + ": controls disabled while the run is under way", ControlsDisabled());
+    const std::string expected = ReadFile(run.ExpectedLog);
+    const std::string log = Text(FMemo);
+    FSuite.Expect(name + ": log pane shows the command line's log",
+                  !expected.empty() && log == expected, FirstDifference(log, expected));
+    CheckBox(box, name, run.Success);
+    Shot("run-" + std::to_string(number) + "-box");
+
+    ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
+    FSuite.Expect(name + ": box closes and the controls are enabled again",
+                  WaitFor([&] { return !::IsWindow(box) && ControlsEnabled(); }, 10000));
+    FSuite.Expect(name + ": folder edit keeps its text", Text(FEdit) == run.Folder, Text(FEdit));
+    FSuite.Expect(name + ": log stays after the box", Text(FMemo) == log);
+    Shot("run-" + std::to_string(number) + "-after");
+}
+
+// Whether the screen shows a control there rather than an empty patch: a drawn button has its
+// face, its frame and its caption.
+bool Drawn(HWND control) {
+    RECT rect{};
+    ::GetWindowRect(control, &rect);
+    std::vector<COLORREF> pixels = Capture(rect);
+    std::sort(pixels.begin(), pixels.end());
+    return std::unique(pixels.begin(), pixels.end()) - pixels.begin() >= 3;
+}
+
+void TDriver::CheckResize() {
+    RECT frame{};
+    ::GetWindowRect(FMain, &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    const int grow[][2] = {{Scale(120), Scale(90)}, {-Scale(200), -Scale(150)}, {0, 0}};
+    for (const auto& by : grow) {
+        ::SetWindowPos(FMain, nullptr, 0, 0, width + by[0], height + by[1],
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const std::string name =
+            "resized by " + std::to_string(by[0]) + "x" + std::to_string(by[1]);
+        CheckLayout(name, by[0], by[1]);
+        // Moved controls must be drawn anew, not left with what the screen had there before.
+        FSuite.Expect(name + ": buttons drawn at their new place",
+                      WaitFor([&] { return Drawn(FButton) && Drawn(FBrowse); }, 3000));
+        if (by[0] > 0) Shot("resized");
+    }
+}
+
+void TDriver::CheckCloseDuringRun(const TRun& run) {
+    const std::string name = "closing during a run";
+    ::SendMessageA(FEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(run.Folder.c_str()));
+    ::PostMessageA(FButton, BM_CLICK, 0, 0);
+    WaitFor([&] { return ControlsDisabled() || FindBox() != nullptr; }, 20000);
+    // The window answers while the run goes on: it lets messages through after each checker
+    // line. Seeing part of the log proves it, and closing then happens mid-run.
+    std::vector<long long> lengths;
+    bool closed = false;
+    while (FindBox() == nullptr && lengths.size() < 100000) {
+        DWORD_PTR length = 0;
+        if (::SendMessageTimeoutA(FMemo, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 10000, &length) &&
+            FindBox() == nullptr) {
+            lengths.push_back(static_cast<long long>(length));
+            if (!closed && length > 0) {
+                ::PostMessageA(FMain, WM_CLOSE, 0, 0);
+                closed = true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!closed) ::PostMessageA(FMain, WM_CLOSE, 0, 0);
+    HWND box = nullptr;
+    const bool shown = WaitFor([&] { return (box = FindBox()) != nullptr; }, 120000);
+    FSuite.Expect(name + ": the run goes on to its closing box", shown);
+    if (!shown) return;
+    FSuite.Expect(name + ": the window stays until the box is dismissed",
+                  ::IsWindow(FMain) && ::IsWindowVisible(FMain));
+    const std::string expected = ReadFile(run.ExpectedLog);
+    const std::string log = Text(FMemo);
+    FSuite.Expect(name + ": the whole log is written", !expected.empty() && log == expected,
+                  FirstDifference(log, expected));
+    const auto partial = std::count_if(lengths.begin(), lengths.end(), [&](long long length) {
+        return length > 0 && length < static_cast<long long>(log.size());
+    });
+    FSuite.Expect(name + ": the window answered during the run, part of the log shown",
+                  closed && partial > 0,
+                  std::to_string(lengths.size()) + " answers, " + std::to_string(partial) +
+                      " with part of the log");
+    CheckBox(box, name, run.Success);
+    ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
+    CheckEnd(name + ": the program ends after the box");
+}
+
+void TDriver::Shot(const std::string& name) {
+    if (!FOptions.Shots) return;
+    // Paint what is waiting to be painted (nothing is invalidated here), so the picture shows
+    // the window as it settles.
+    ::RedrawWindow(FMain, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT frame{};
+    ::GetWindowRect(FMain, &frame);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    const std::string shot = FOptions.Name.empty() ? name : FOptions.Name + "-" + name;
+    std::printf("SHOT %s %ld %ld %ld %ld %02x%02x%02x\n", shot.c_str(), frame.left, frame.top,
+                frame.right - frame.left, frame.bottom - frame.top, GetRValue(face),
+                GetGValue(face), GetBValue(face));
+    std::fflush(stdout);
+    char line[16];
+    if (std::fgets(line, sizeof line, stdin) == nullptr) std::puts("no answer to SHOT");
+}
+
+bool ParseRun(char** argv, int& i, int argc, TRun& run) {
+    if (i + 3 >= argc) return false;
+    run.Folder = argv[++i];
+    run.ExpectedLog = argv[++i];
+    run.Success = std::string(argv[++i]) == "success";
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    TOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        bool ok = true;
+        if (arg == "--exe" && i + 1 < argc) {
+            options.Exe = argv[++i];
+        } else if (arg == "--startup-folder" && i + 1 < argc) {
+            options.StartupFolder = argv[++i];
+        } else if (arg == "--name" && i + 1 < argc) {
+            options.Name = argv[++i];
+        } else if (arg == "--dpi" && i + 1 < argc) {
+            options.Dpi = std::atoi(argv[++i]);
+        } else if (arg == "--code-page" && i + 1 < argc) {
+            options.CodePage = static_cast<unsigned>(std::atoi(argv[++i]));
+        } else if (arg == "--shots") {
+            options.Shots = true;
+        } else if (arg == "--dialog") {
+            options.Dialog = true;
+        } else if (arg == "--resize") {
+            options.Resize = true;
+        } else if (arg == "--run") {
+            options.Runs.emplace_back();
+            ok = ParseRun(argv, i, argc, options.Runs.back());
+        } else if (arg == "--close-during-run") {
+            ok = options.CloseGiven = ParseRun(argv, i, argc, options.CloseDuringRun);
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "gui-driver: bad argument %s\n", arg.c_str());
+            return 2;
+        }
+    }
+    if (options.Exe.empty()) {
+        std::fputs("gui-driver: --exe is required\n", stderr);
+        return 2;
+    }
+    // Coordinates and fonts as the window, which is DPI aware, sees them.
+    ::SetProcessDPIAware();
+
+    TSuite suite(options.Name);
+    {
+        TDriver driver(options, suite);
+        driver.CheckSystem();
+        if (driver.Start()) {
+            driver.CheckStartUp();
+            if (options.Dialog) driver.CheckFolderDialog();
+            for (size_t i = 0; i < options.Runs.size(); ++i) {
+                driver.CheckRun(options.Runs[i], static_cast<int>(i) + 1);
+            }
+            if (options.Resize) driver.CheckResize();
+            if (options.CloseGiven) {
+                driver.CheckCloseDuringRun(options.CloseDuringRun);
+            } else {
+                driver.CheckClose();
+            }
+        }
+    }
+    return suite.Finish();
+}

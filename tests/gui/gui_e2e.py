@@ -1,0 +1,243 @@
+#!/usr/bin/env python3
+"""RoT.Checker.exe end to end under Wine and an X display: writes generated installations and the
+registry key that pre-fills the folder edit, takes the log that rot-check.exe prints for each
+installation as the log pane's expected text, and lets gui-driver.exe work the window. Saves
+screenshots of the window (after a run among them) into SHOT_DIR and checks the colours they show.
+
+usage: gui_e2e.py WINE_RUN GUI_EXE GUI_DRIVER ROT_CHECK MAKE_DEMO SHOT_DIR
+"""
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+ASSOCIATION_KEY = r"HKCR\h5c_auto_file"
+DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
+SCALED_DPI = 120
+COMMAND_KEY = ASSOCIATION_KEY + r"\shell\open\command"
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+class Wine:
+    def __init__(self, wine_run):
+        self.wine_run = wine_run
+
+    def run(self, *args, check=True):
+        done = subprocess.run([self.wine_run, *args], capture_output=True, timeout=300)
+        if check and done.returncode not in (0, 1):
+            raise RuntimeError(f"{args} failed with {done.returncode}: {done.stderr[-2000:]}")
+        return done
+
+    def dpi_setting(self):
+        """The prefix's DPI setting as reg prints it, or None when none is set."""
+        out = self.run("reg", "query", DESKTOP_KEY, "/v", "LogPixels", check=False).stdout
+        found = re.search(r"LogPixels\s+REG_DWORD\s+0x([0-9a-fA-F]+)", out.decode("cp866"))
+        return int(found.group(1), 16) if found else None
+
+    def set_dpi(self, dpi):
+        if dpi is None:
+            self.run("reg", "delete", DESKTOP_KEY, "/v", "LogPixels", "/f", check=False)
+        else:
+            self.run("reg", "add", DESKTOP_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                     str(dpi), "/f")
+
+    def clear_registry(self):
+        for view in ("/reg:32", "/reg:64"):
+            self.run("reg", "delete", ASSOCIATION_KEY, "/f", view, check=False)
+
+
+def expected_log(wine, rot_check, folder_text, path):
+    """rot-check's lines as the log pane holds them: joined by CR LF, in Windows-1251."""
+    out = wine.run(rot_check, folder_text).stdout
+    lines = out.split(b"\n")
+    if lines and lines[-1] == b"":
+        lines.pop()
+    with open(path, "wb") as file:
+        file.write(b"\r\n".join(lines))
+    return windows_path(path)
+
+
+def read_ppm(data):
+    """Width, height and RGB bytes of a binary PPM."""
+    fields = []
+    at = 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        if data[at:at + 1] == b"#":
+            at = data.index(b"\n", at)
+            continue
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise RuntimeError("not an 8-bit binary PPM")
+    return int(fields[1]), int(fields[2]), data[at + 1:]
+
+
+def write_png(path, width, height, rgb):
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    stride = width * 3
+    raw = b"".join(b"\0" + rgb[y * stride:(y + 1) * stride] for y in range(height))
+    with open(path, "wb") as file:
+        file.write(b"\x89PNG\r\n\x1a\n" +
+                   chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                   chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
+class Screen:
+    """Screenshots of Wine's virtual desktop, cropped to the window."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        os.makedirs(folder, exist_ok=True)
+        # Pictures of an earlier test run would pass for this one's.
+        for name in os.listdir(folder):
+            if name.endswith(".png"):
+                os.remove(os.path.join(folder, name))
+
+    def shoot(self, name, left, top, width, height):
+        desktop = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Wine desktop"],
+                                 capture_output=True, text=True, timeout=30).stdout.split()
+        if not desktop:
+            raise RuntimeError("no Wine desktop window on the display")
+        ppm = subprocess.run(["import", "-window", desktop[0], "-depth", "8", "ppm:-"],
+                             capture_output=True, check=True, timeout=60).stdout
+        screen_width, screen_height, rgb = read_ppm(ppm)
+        left, top = max(left, 0), max(top, 0)
+        width, height = min(width, screen_width - left), min(height, screen_height - top)
+        window = b"".join(rgb[((top + y) * screen_width + left) * 3:
+                              ((top + y) * screen_width + left + width) * 3]
+                          for y in range(height))
+        write_png(os.path.join(self.folder, name + ".png"), width, height, window)
+        return Picture(width, height, window)
+
+
+class Picture:
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    def pixel(self, x, y):
+        at = (y * self.width + x) * 3
+        return tuple(self.rgb[at:at + 3])
+
+
+def foreign_locale(wine_run, locale):
+    """The command and environment that run a Windows program as wine-run.sh does, but under
+    another locale (the script pins the Russian one, which makes the code page 1251)."""
+    environment = dict(os.environ)
+    with open(wine_run) as script:
+        for name, value in re.findall(r': "\$\{(\w+):=([^}]*)\}"', script.read()):
+            environment.setdefault(name, value)
+    environment["LC_ALL"] = locale
+    return ["wine"], environment
+
+
+def drive(command, driver, arguments, screen, pictures, environment=None):
+    """Runs gui-driver, echoing what it prints and taking the screenshots it asks for."""
+    process = subprocess.Popen([*command, driver, *arguments], stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, env=environment)
+    for raw in process.stdout:
+        line = raw.decode("cp1251").rstrip("\r\n")
+        print(line, flush=True)
+        if line.startswith("SHOT "):
+            _, name, left, top, width, height, face = line.split()
+            pictures[name] = (screen.shoot(name, int(left), int(top), int(width), int(height)),
+                              bytes.fromhex(face))
+            process.stdin.write(b"\n")
+            process.stdin.flush()
+    return process.wait(timeout=300)
+
+
+def main():
+    if len(sys.argv) != 7:
+        sys.exit(__doc__)
+    wine_run, gui_exe, driver, rot_check, make_demo, shot_dir = sys.argv[1:]
+    wine = Wine(wine_run)
+    screen = Screen(shot_dir)
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="rot-gui-") as root:
+        def demo(name, *options):
+            folder = os.path.join(root, name)
+            wine.run(make_demo, *options, windows_path(folder))
+            return folder
+
+        clean = demo("clean", "--layout", "clean")
+        small = demo("small", "--layout", "small")
+        gate = demo("addon1", "--profiles", "autoexec.cfg,autoexec_a1.cfg")
+        large = demo("large", "--layout", "mixed", "--extra-mods", "400")
+        # The folder texts as a user would type or pick them: the first names the bin folder.
+        runs = [
+            (windows_path(clean) + "\\bin\\", "clean.log", "success"),
+            (windows_path(small), "small.log", "failure"),
+            (windows_path(gate), "addon1.log", "failure"),
+        ]
+        arguments = ["--exe", windows_path(gui_exe), "--startup-folder", windows_path(clean),
+                     "--shots"]
+        logs = [expected_log(wine, rot_check, folder_text, os.path.join(root, log_name))
+                for folder_text, log_name, _ in runs]
+        for (folder_text, _, verdict), log in zip(runs, logs):
+            arguments += ["--run", folder_text, log, verdict]
+        arguments += ["--close-during-run", windows_path(large),
+                      expected_log(wine, rot_check, windows_path(large),
+                                   os.path.join(root, "large.log")), "failure"]
+        common = arguments[:5]
+
+        statuses = {}
+        pictures = {}
+        wine.clear_registry()
+        try:
+            wine.run("reg", "add", COMMAND_KEY, "/ve", "/t", "REG_SZ", "/d",
+                     '"' + windows_path(clean) + r'\bin\H5_Game.exe" "%1"', "/f", "/reg:32")
+            statuses["main"] = drive([wine_run], driver, arguments + [
+                "--dpi", "96", "--code-page", "1251", "--dialog", "--resize"], screen, pictures)
+            # Russian texts read the same on a system with another code page.
+            command, environment = foreign_locale(wine_run, "C.UTF-8")
+            statuses["cp1252"] = drive(command, driver, common + [
+                "--name", "cp1252", "--code-page", "1252", "--run", runs[2][0], logs[2],
+                runs[2][2]], screen, pictures, environment)
+            # Every program reads the DPI setting when it starts; the window scales itself by it.
+            dpi = wine.dpi_setting()
+            try:
+                wine.set_dpi(SCALED_DPI)
+                statuses["dpi"] = drive([wine_run], driver, common + [
+                    "--name", f"dpi-{SCALED_DPI}", "--dpi", str(SCALED_DPI)], screen, pictures)
+            finally:
+                wine.set_dpi(dpi)
+        finally:
+            wine.clear_registry()
+
+    for name, status in statuses.items():
+        if status != 0:
+            failures.append(f"gui-driver ({name}) exit status {status}")
+    after = pictures.get("run-1-after")
+    if after is None:
+        failures.append("no screenshot after a run")
+    else:
+        picture, button_face = after[0], tuple(after[1])
+        # Inside the log pane, below the log's last line, and on the window's face by the label:
+        # both have the system's button-face colour.
+        pane = picture.pixel(picture.width - 60, picture.height - 80)
+        face = picture.pixel(picture.width - 200, 40)
+        if pane != button_face or face != button_face:
+            failures.append(f"log pane {pane} and window face {face} are not the button face "
+                            f"{button_face}")
+    for failure in failures:
+        print("FAIL " + failure)
+    print(f"screenshots in {shot_dir}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
