@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Resources.h"
+#include "platform/Win32Text.h"
 
 namespace {
 
@@ -59,26 +60,6 @@ constexpr int MemoId = 102;
 constexpr int ButtonId = 103;
 constexpr int LabelId = 104;
 constexpr int StatusBarId = 105;
-
-std::wstring Widen(const std::string& text, UINT codePage) {
-    if (text.empty()) return std::wstring();
-    const int length =
-        ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          length);
-    return wide;
-}
-
-std::string Narrow(const std::wstring& text, UINT codePage) {
-    if (text.empty()) return std::string();
-    const int length = ::WideCharToMultiByte(
-        codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<size_t>(length), '\0');
-    ::WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
-                          length, nullptr, nullptr);
-    return narrow;
-}
 
 std::wstring WindowText(HWND window) {
     std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
@@ -141,7 +122,7 @@ void ShowFailureBox(HWND owner, const std::exception& failure) {
     std::string text = failure.what();
     // The default handling ends a message with a full stop unless it ends with punctuation.
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
-    ::MessageBoxW(owner, Widen(text, TextCodePage).c_str(), ApplicationTitle().c_str(),
+    ::MessageBoxW(owner, WideFromCodePage(text, TextCodePage).c_str(), ApplicationTitle().c_str(),
                   MB_OK | MB_ICONERROR);
 }
 
@@ -183,8 +164,8 @@ bool TMainForm::Show(int showCommand) {
     const int height = frame.bottom - frame.top;
     const int left = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int top = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    if (::CreateWindowExW(0, ClassName, Widen(FormCaption, TextCodePage).c_str(), style, left, top,
-                          width, height, nullptr, nullptr, FInstance, this) == nullptr) {
+    if (::CreateWindowExW(0, ClassName, WideFromCodePage(FormCaption, TextCodePage).c_str(), style,
+                          left, top, width, height, nullptr, nullptr, FInstance, this) == nullptr) {
         return false;
     }
     ::ShowWindow(FHandle, showCommand);
@@ -292,7 +273,7 @@ bool TMainForm::CreateControls() {
     if (!FFont || !FLogFont) return false;
 
     // Creation order is the tab order: folder edit, log pane, check button.
-    const std::wstring folderCaption = Widen(FolderCaption, TextCodePage);
+    const std::wstring folderCaption = WideFromCodePage(FolderCaption, TextCodePage);
     lblHMM5Path = CreateChild(FHandle, L"STATIC", folderCaption, SS_LEFT | SS_NOPREFIX, 0, LabelId,
                               FFont.get());
     JvDirectoryEdit1 = CreateChild(FHandle, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP,
@@ -304,7 +285,7 @@ bool TMainForm::CreateControls() {
                         ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL |
                             WS_HSCROLL | WS_TABSTOP,
                         WS_EX_CLIENTEDGE, MemoId, FLogFont.get());
-    Button1 = CreateChild(FHandle, L"BUTTON", Widen(CheckCaption, TextCodePage),
+    Button1 = CreateChild(FHandle, L"BUTTON", WideFromCodePage(CheckCaption, TextCodePage),
                           BS_PUSHBUTTON | WS_TABSTOP, 0, ButtonId, FFont.get());
     // Placed by LayOut, so that its height is the window's rather than its font's.
     StatusBar1 =
@@ -329,7 +310,7 @@ bool TMainForm::CreateControls() {
     for (size_t i = 0; i < std::size(StartupLines); ++i) {
         startup += (i > 0 ? "\r\n" : "") + std::string(StartupLines[i]);
     }
-    ::SetWindowTextW(Memo1, Widen(startup, TextCodePage).c_str());
+    ::SetWindowTextW(Memo1, WideFromCodePage(startup, TextCodePage).c_str());
 
     RECT client{};
     ::GetClientRect(FHandle, &client);
@@ -340,7 +321,8 @@ bool TMainForm::CreateControls() {
 void TMainForm::FormCreate() {
     // Registry values are in the system's ANSI code page, as the folder the run later reads.
     const std::string folder = LocateInstallation();
-    if (!folder.empty()) ::SetWindowTextW(JvDirectoryEdit1, Widen(folder, CP_ACP).c_str());
+    if (!folder.empty())
+        ::SetWindowTextW(JvDirectoryEdit1, WideFromCodePage(folder, CP_ACP).c_str());
 }
 
 void TMainForm::LayOut(int width, int height) {
@@ -383,12 +365,12 @@ void TMainForm::Button1Click() {
         }
     } runEnd{*this};
     // The run reads through the ANSI functions, so the folder goes to it in the ANSI code page.
-    FRun.Button1Click(Narrow(WindowText(JvDirectoryEdit1), CP_ACP));
+    FRun.Button1Click(NarrowToCodePage(WindowText(JvDirectoryEdit1), CP_ACP));
 }
 
 void TMainForm::BrowseForFolder() {
     const std::wstring start = WindowText(JvDirectoryEdit1);
-    const std::wstring title = Widen(FolderCaption, TextCodePage);
+    const std::wstring title = WideFromCodePage(FolderCaption, TextCodePage);
     BROWSEINFOW browse{};
     browse.hwndOwner = FHandle;
     browse.lpszTitle = title.c_str();
@@ -412,7 +394,7 @@ void TMainForm::AppendLine(const std::string& line) {
     if (FLog == nullptr) return;
     // Appended at the end, never by setting the whole text, so a long run stays linear.
     std::wstring text = FLogLines++ > 0 ? L"\r\n" : L"";
-    text += Widen(line, TextCodePage);
+    text += WideFromCodePage(line, TextCodePage);
     const LRESULT end = ::SendMessageW(FLog, WM_GETTEXTLENGTH, 0, 0);
     ::SendMessageW(FLog, EM_SETSEL, static_cast<WPARAM>(end), end);
     ::SendMessageW(FLog, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
@@ -432,8 +414,8 @@ void TMainForm::ProcessMessages() {
 
 void TMainForm::ShowClosingBox(const std::string& text, const std::string& caption,
                                unsigned flags) {
-    ::MessageBoxW(FHandle, Widen(text, TextCodePage).c_str(), Widen(caption, TextCodePage).c_str(),
-                  flags);
+    ::MessageBoxW(FHandle, WideFromCodePage(text, TextCodePage).c_str(),
+                  WideFromCodePage(caption, TextCodePage).c_str(), flags);
 }
 
 void TMainForm::SetControlsEnabled(bool enabled) {

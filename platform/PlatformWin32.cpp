@@ -8,6 +8,7 @@
 
 #include "platform/Platform.h"
 #include "platform/RuntimeErrors.h"
+#include "platform/Win32Text.h"
 
 namespace {
 
@@ -98,16 +99,6 @@ class TScopedKey {
   private:
     HKEY FKey = nullptr;
 };
-
-std::wstring WideFrom(std::string_view text, UINT codePage) {
-    if (text.empty()) return std::wstring();
-    const int length =
-        ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          length);
-    return wide;
-}
 
 uint32_t FieldAt(const unsigned char* block, size_t index) {
     uint32_t value = 0;
@@ -291,7 +282,7 @@ class TWin32Platform : public TPlatform {
         if (output != nullptr && output != INVALID_HANDLE_VALUE &&
             ::GetConsoleMode(output, &mode)) {
             // A console shows its own code page: hand it the characters, not the bytes.
-            const std::wstring wide = WideFrom(text, CP_ACP);
+            const std::wstring wide = WideFromCodePage(text, CP_ACP);
             DWORD written = 0;
             ::WriteConsoleW(output, wide.data(), static_cast<DWORD>(wide.size()), &written,
                             nullptr);
@@ -311,14 +302,7 @@ class TWin32Platform : public TPlatform {
     }
 
     std::string AnsiToUtf8(const std::string& text) override {
-        const std::wstring wide = WideFrom(text, CP_ACP);
-        if (wide.empty()) return std::string();
-        const int length = ::WideCharToMultiByte(
-            CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-        std::string utf8(static_cast<size_t>(length), '\0');
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
-                              length, nullptr, nullptr);
-        return utf8;
+        return NarrowToCodePage(WideFromCodePage(text, CP_ACP), CP_UTF8);
     }
 };
 

@@ -12,6 +12,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from check_suite import Suite  # noqa: E402
+
 SCANNED = ["a2p1-data.pak", "a2p1-texts.pak", "data.pak", "sound.pak", "soundsfx.pak",
            "texts.pak"]
 EDITION_ADDON2 = " * Версия HoMM5: Heroes of Might and Magic V - Повелители Орды"
@@ -49,19 +52,6 @@ class Programs:
 
     def check(self, *args):
         return self.run(self.rot_check, list(args))
-
-
-class Suite:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def expect(self, name, condition, detail=""):
-        if condition:
-            self.passed += 1
-        else:
-            self.failed += 1
-            print(f"FAIL {name}\n{detail}")
 
 
 def join(p, root, *parts):
@@ -209,8 +199,7 @@ def main():
         usage(p, root, suite)
         if args.linux_rot_check:
             same_verdicts(p, args.linux_rot_check, root, suite)
-    print(f"{suite.passed} passed, {suite.failed} failed")
-    return 1 if suite.failed else 0
+    return suite.finish()
 
 
 if __name__ == "__main__":

@@ -5,10 +5,14 @@ manifest (common controls 6, asInvoker, system DPI awareness), an icon, and the 
 
 usage: exe_checks.py OBJDUMP EXE WINE_RUN EXE_RESOURCES
 """
+import os
 import re
 import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from check_suite import Suite  # noqa: E402
 
 # What Windows itself provides; the C and C++ runtimes must be linked in.
 SYSTEM_DLLS = {"advapi32.dll", "comctl32.dll", "comdlg32.dll", "gdi32.dll", "kernel32.dll",
@@ -25,19 +29,6 @@ STRINGS = {
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
 SETTINGS_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
-
-
-class Suite:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def expect(self, name, condition, detail=""):
-        if condition:
-            self.passed += 1
-        else:
-            self.failed += 1
-            print(f"FAIL {name}\n{detail}")
 
 
 def check_imports(suite, objdump, exe):
@@ -99,8 +90,7 @@ def main():
     suite = Suite()
     check_imports(suite, objdump, exe)
     check_resources(suite, wine_run, exe_resources, exe)
-    print(f"{suite.passed} passed, {suite.failed} failed")
-    return 1 if suite.failed else 0
+    return suite.finish()
 
 
 if __name__ == "__main__":
