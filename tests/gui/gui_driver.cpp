@@ -487,46 +487,66 @@ HWND TDriver::FindBox() const {
     return nullptr;
 }
 
-// The pixels the screen shows in rect, as 0x00RRGGBB values.
+// A bitmap compatible with the screen, selected into a memory context; everything is let go
+// with the object.
+class TMemoryCanvas {
+  public:
+    TMemoryCanvas(int width, int height)
+        : FWidth(width),
+          FHeight(height),
+          FScreen(::GetDC(nullptr)),
+          FMemory(::CreateCompatibleDC(FScreen)),
+          FBitmap(::CreateCompatibleBitmap(FScreen, width, height)),
+          FPrevious(::SelectObject(FMemory, FBitmap)) {}
+    TMemoryCanvas(const TMemoryCanvas&) = delete;
+    TMemoryCanvas& operator=(const TMemoryCanvas&) = delete;
+    ~TMemoryCanvas() {
+        ::SelectObject(FMemory, FPrevious);
+        ::DeleteObject(FBitmap);
+        ::DeleteDC(FMemory);
+        ::ReleaseDC(nullptr, FScreen);
+    }
+
+    HDC Screen() const { return FScreen; }
+    HDC Memory() const { return FMemory; }
+
+    // The canvas's pixels, row by row, as 0x00BBGGRR values.
+    std::vector<COLORREF> Pixels() const {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < FHeight; ++y) {
+            for (int x = 0; x < FWidth; ++x) pixels.push_back(::GetPixel(FMemory, x, y));
+        }
+        return pixels;
+    }
+
+  private:
+    int FWidth;
+    int FHeight;
+    HDC FScreen;
+    HDC FMemory;
+    HBITMAP FBitmap;
+    HGDIOBJ FPrevious;
+};
+
+// The pixels the screen shows in rect.
 std::vector<COLORREF> Capture(const RECT& rect) {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ previous = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) pixels.push_back(::GetPixel(memory, x, y));
-    }
-    ::SelectObject(memory, previous);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    return pixels;
+    TMemoryCanvas canvas(width, height);
+    ::BitBlt(canvas.Memory(), 0, 0, width, height, canvas.Screen(), rect.left, rect.top, SRCCOPY);
+    return canvas.Pixels();
 }
 
 // A system icon drawn as the message box draws it, over the given background.
 std::vector<COLORREF> Render(LPCWSTR icon, int width, int height, COLORREF background) {
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ previous = ::SelectObject(memory, bitmap);
+    TMemoryCanvas canvas(width, height);
     HBRUSH brush = ::CreateSolidBrush(background);
     const RECT all{0, 0, width, height};
-    ::FillRect(memory, &all, brush);
+    ::FillRect(canvas.Memory(), &all, brush);
     ::DeleteObject(brush);
-    ::DrawIconEx(memory, 0, 0, ::LoadIconW(nullptr, icon), width, height, 0, nullptr, DI_NORMAL);
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) pixels.push_back(::GetPixel(memory, x, y));
-    }
-    ::SelectObject(memory, previous);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    return pixels;
+    ::DrawIconEx(canvas.Memory(), 0, 0, ::LoadIconW(nullptr, icon), width, height, 0, nullptr,
+                 DI_NORMAL);
+    return canvas.Pixels();
 }
 
 int Differences(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
