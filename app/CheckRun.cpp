@@ -7,6 +7,7 @@
 #include "checker/URoTChecker.h"
 #include "platform/RuntimeErrors.h"
 #include "probe/FileVersion.h"
+#include "probe/InstallationLayout.h"
 #include "probe/UHoMM5Locate.h"
 
 namespace {
@@ -17,14 +18,6 @@ class ERunFailure : public EBaseException {
     ERunFailure() : EBaseException("check failed") {}
     const char* ClassName() const override { return "ERunFailure"; }
 };
-
-std::string WithDelimiter(const char* fragment, char delimiter) {
-    std::string text = fragment;
-    for (char& c : text) {
-        if (c == '\\') c = delimiter;
-    }
-    return text;
-}
 
 std::string Format(const char* format, const char* label, const std::string& value) {
     std::string line = format;
@@ -40,26 +33,16 @@ std::string VersionText(const TFileVersion& version) {
     return text;
 }
 
-// The four folders the pass scans, in order.
-constexpr const char* ScannedFolders[] = {"data", "UserMODs", "Maps", "UserCampaigns"};
-
 }  // namespace
-
-const std::array<std::string, 5> KnownSubfolders = [] {
-    const char delimiter = TPlatform::Default().PathDelimiter();
-    return std::array<std::string, 5>{
-        WithDelimiter("\\bin", delimiter), WithDelimiter("\\Maps", delimiter),
-        WithDelimiter("\\data", delimiter), WithDelimiter("\\UserMODs", delimiter),
-        WithDelimiter("\\UserCampaigns", delimiter)};
-}();
 
 std::string ReduceToInstallationRoot(const std::string& folderText, TPlatform& platform) {
     std::string root = folderText;
     // One delimiter only, however many precede it.
     if (!root.empty() && root.back() == platform.PathDelimiter()) root.pop_back();
-    for (const std::string& subfolder : KnownSubfolders) {
-        if (platform.EndsTextIgnoreCase(root, subfolder)) {
-            root.erase(root.size() - subfolder.size());
+    for (std::string_view subfolder : KnownSubfolders) {
+        const std::string ending = PathEnding(platform, subfolder);
+        if (platform.EndsTextIgnoreCase(root, ending)) {
+            root.erase(root.size() - ending.size());
             break;
         }
     }
@@ -98,8 +81,7 @@ void TCheckRun::RunCheck(const std::string& root) {
             throw ERunFailure();
         }
         TFileVersion version;
-        const std::string exe =
-            root + FPlatform.PathDelimiter() + "bin" + FPlatform.PathDelimiter() + "H5_Game.exe";
+        const std::string exe = InstallationFile(FPlatform, root, GameExecutable);
         const bool versionRead = ReadFixedFileVersion(exe, version, FPlatform);
         if (versionRead) FReport.Version = version;
         Append(Format(AppTexts::LineFormat, AppTexts::VersionLabel,
@@ -128,10 +110,11 @@ void TCheckRun::RunCheck(const std::string& root) {
 }
 
 void TCheckRun::CheckModFiles(const std::string& root) {
-    const std::string base = FPlatform.IncludeTrailingDelimiter(root);
-    const std::string files[] = {base + "Maps" + FPlatform.PathDelimiter() + "Realm_of_Tirash.h5m",
-                                 base + "UserMODs" + FPlatform.PathDelimiter() + "RoT_MOD.h5u"};
-    for (const std::string& file : files) FReport.ModFiles.push_back({file, std::nullopt});
+    // One delimiter between the root and its folder, whether the root ends with one or not.
+    const std::string base = FPlatform.ExcludeTrailingDelimiter(root);
+    for (const TInstallationFile& file : ModFilePaths) {
+        FReport.ModFiles.push_back({InstallationFile(FPlatform, base, file), std::nullopt});
+    }
     for (TModFile& file : FReport.ModFiles) {
         // Written before the test, so the last line before a failure names the missing file.
         Append(AppTexts::Checking + file.Path);
@@ -151,9 +134,9 @@ void TCheckRun::AddLogLine(const std::string& line) {
 
 bool TCheckRun::ConformancePass(TRoTChecker& checker, const std::string& root) {
     // The folders hang off the root as it stands, as the executable's path does.
-    checker.CollectReservedNames(root + FPlatform.PathDelimiter() + "data");
-    for (const char* folder : ScannedFolders) {
-        checker.ScanFolder(root + FPlatform.PathDelimiter() + folder);
+    checker.CollectReservedNames(InstallationFolder(FPlatform, root, DataFolder));
+    for (std::string_view folder : ScannedFolders) {
+        checker.ScanFolder(InstallationFolder(FPlatform, root, folder));
     }
     Append("");
     Append("");

@@ -2,7 +2,6 @@
 // message box, written once for the window and the command line. The run reads only.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "app/RunReport.h"
@@ -25,13 +24,10 @@ class TRunFrontEnd {
     virtual void SetControlsEnabled(bool enabled) = 0;
 };
 
-// Folder suffixes a folder text may end with, reduced to the installation root; each begins with
-// the platform's delimiter.
-extern const std::array<std::string, 5> KnownSubfolders;
-
 // The installation root a folder text names: one trailing delimiter dropped, then the first of
-// KnownSubfolders the text ends with (letter case ignored). A relative root is made full against
-// the current folder, so that its archives can be read; an empty root stays empty.
+// KnownSubfolders the text ends with after a delimiter (letter case ignored). A relative root is
+// made full against the current folder, so that its archives can be read; an empty root stays
+// empty.
 std::string ReduceToInstallationRoot(const std::string& folderText,
                                      TPlatform& platform = TPlatform::Default());
 

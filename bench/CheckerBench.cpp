@@ -17,15 +17,16 @@
 namespace {
 
 struct TOfficialArchive {
-    const char* Name;
+    std::string_view Name;
     int Entries;
     int TopNames;  // distinct first components
 };
 
 // 300,000 entries; data.pak carries most of the game, the sound archives few top-level names.
 constexpr TOfficialArchive Archives[] = {
-    {"a2p1-data.pak", 60000, 120}, {"a2p1-texts.pak", 20000, 30}, {"data.pak", 150000, 240},
-    {"sound.pak", 30000, 12},      {"soundsfx.pak", 15000, 8},    {"texts.pak", 25000, 40},
+    {OfficialArchiveNames[0], 60000, 120},  {OfficialArchiveNames[1], 20000, 30},
+    {OfficialArchiveNames[2], 150000, 240}, {OfficialArchiveNames[3], 30000, 12},
+    {OfficialArchiveNames[4], 15000, 8},    {OfficialArchiveNames[5], 25000, 40},
 };
 
 const char* const KnownTops[] = {
@@ -81,8 +82,8 @@ std::string BuildMod(int index, std::mt19937& random) {
     return builder.Build().Bytes;
 }
 
-std::string DataFolder;
-std::string ModFolder;
+std::string DataPath;  // with its trailing delimiter
+std::string ModsPath;
 
 void ListOfficialFloor(benchmark::State& state) {
     for (auto _ : state) {
@@ -91,7 +92,7 @@ void ListOfficialFloor(benchmark::State& state) {
             TAbZipKit kit;
             kit.SetFixedFormat(true);
             kit.SetArchiveFormat(afZip);
-            kit.SetFileName(DataFolder + archive.Name);
+            kit.SetFileName(DataPath + std::string(archive.Name));
             for (int i = 0; i < kit.ItemCount(); ++i) total += kit.ItemAt(i).FileName().size();
             kit.Close();
         }
@@ -103,7 +104,7 @@ void CollectReservedNames(benchmark::State& state) {
     TRoTChecker checker;
     int lines = 0;
     checker.FOnLog = [&lines](const std::string&) { ++lines; };
-    for (auto _ : state) checker.CollectReservedNames(DataFolder);
+    for (auto _ : state) checker.CollectReservedNames(DataPath);
     state.counters["reserved"] = static_cast<double>(checker.FReservedNames.Count());
     state.SetItemsProcessed(state.iterations() * 300000);
 }
@@ -112,11 +113,11 @@ void ScanFolder(benchmark::State& state) {
     TRoTChecker checker;
     int lines = 0;
     checker.FOnLog = [&lines](const std::string&) { ++lines; };
-    checker.CollectReservedNames(DataFolder);
+    checker.CollectReservedNames(DataPath);
     size_t offending = 0;
     for (auto _ : state) {
         checker.FOffendingFiles.clear();
-        checker.ScanFolder(ModFolder);
+        checker.ScanFolder(ModsPath);
         offending = checker.FOffendingFiles.size();
     }
     state.counters["offending"] = static_cast<double>(offending);
@@ -129,17 +130,20 @@ int main(int argc, char** argv) {
     TBenchDir dir;
     int firstTop = 0;
     for (const TOfficialArchive& archive : Archives) {
-        dir.WriteFile("data/" + std::string(archive.Name), BuildOfficial(archive, firstTop));
+        dir.WriteFile(std::string(DataFolder) + "/" + std::string(archive.Name),
+                      BuildOfficial(archive, firstTop));
         // Neighbouring archives share a few names, as data.pak and a2p1-data.pak do.
         firstTop += archive.TopNames - 5;
     }
     std::mt19937 random(7);
     for (int i = 0; i < ModArchives; ++i) {
-        dir.WriteFile("UserMODs/mod" + std::to_string(i) + ".h5u", BuildMod(i, random));
+        dir.WriteFile(std::string(UserModsFolder) + "/mod" + std::to_string(i) + ".h5u",
+                      BuildMod(i, random));
     }
-    const char delimiter = TPlatform::Default().PathDelimiter();
-    DataFolder = dir.Path() + delimiter + "data" + delimiter;
-    ModFolder = dir.Path() + delimiter + "UserMODs";
+    TPlatform& platform = TPlatform::Default();
+    DataPath =
+        platform.IncludeTrailingDelimiter(InstallationFolder(platform, dir.Path(), DataFolder));
+    ModsPath = InstallationFolder(platform, dir.Path(), UserModsFolder);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("BM_ListOfficialFloor", ListOfficialFloor)

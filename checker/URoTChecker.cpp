@@ -1,7 +1,6 @@
 #include "checker/URoTChecker.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 #include "archive/AbZipKit.h"
 #include "checker/UDirFileListBuilder.h"
@@ -11,16 +10,6 @@ namespace {
 const char* const ScanningPrefix = " . сканирование ";
 const char* const OffendingPrefix = "[!!!]  ";
 const char* const QuestionablePrefix = "[???]  ";
-
-std::string PathEnding(std::initializer_list<std::string_view> parts) {
-    const char delimiter = TPlatform::Default().PathDelimiter();
-    std::string ending;
-    for (std::string_view part : parts) {
-        ending += delimiter;
-        ending += part;
-    }
-    return ending;
-}
 
 // Only A to Z change: names in other scripts keep their case and rely on the set's comparison.
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -70,29 +59,25 @@ void ListArchive(TPlatform& platform, const std::string& path, TVisit&& visit) {
 
 }  // namespace
 
-const std::array<std::string, 6> OfficialArchivePaths = {
-    PathEnding({"data", "a2p1-data.pak"}), PathEnding({"data", "a2p1-texts.pak"}),
-    PathEnding({"data", "data.pak"}),      PathEnding({"data", "sound.pak"}),
-    PathEnding({"data", "soundsfx.pak"}),  PathEnding({"data", "texts.pak"}),
-};
-const std::array<std::string, 2> ModFilePaths = {
-    PathEnding({"Maps", "Realm_of_Tirash.h5m"}),
-    PathEnding({"UserMODs", "RoT_MOD.h5u"}),
-};
-
-TRoTChecker::TRoTChecker(TPlatform& platform) : FReservedNames(platform), FPlatform(platform) {}
+TRoTChecker::TRoTChecker(TPlatform& platform) : FReservedNames(platform), FPlatform(platform) {
+    for (size_t i = 0; i < OfficialArchivePaths.size(); ++i)
+        FOfficialArchiveEndings[i] = PathEnding(platform, OfficialArchivePaths[i]);
+    for (size_t i = 0; i < ModFilePaths.size(); ++i)
+        FModFileEndings[i] = PathEnding(platform, ModFilePaths[i]);
+}
 
 void TRoTChecker::Log(const std::string& line) {
     if (FOnLog) FOnLog(line);
 }
 
 void TRoTChecker::CollectReservedNames(const std::string& dataFolder) {
-    const std::string folder = FPlatform.IncludeTrailingDelimiter(dataFolder);
+    // One delimiter between the folder and a name, whether the folder ends with one or not.
+    const std::string folder = FPlatform.ExcludeTrailingDelimiter(dataFolder);
     FReservedNames.Clear();
     // Kept across archives: consecutive entries under one top-level name cost one insertion.
     std::string lastAdded;
     for (std::string_view archiveName : OfficialArchiveNames) {
-        const std::string path = folder + std::string(archiveName);
+        const std::string path = FPlatform.JoinPath(folder, archiveName);
         Log(ScanningPrefix + path);
         ListArchive(FPlatform, path, [&](std::string_view entry) {
             // An empty name has no last character to mark a directory; it names nothing.
@@ -169,12 +154,12 @@ bool TRoTChecker::ArchiveTouchesReserved(const std::string& path) {
 
 bool TRoTChecker::IsOfficialArchive(const std::string& path) {
     return std::any_of(
-        OfficialArchivePaths.begin(), OfficialArchivePaths.end(),
+        FOfficialArchiveEndings.begin(), FOfficialArchiveEndings.end(),
         [&](const std::string& ending) { return FPlatform.EndsTextIgnoreCase(path, ending); });
 }
 
 bool TRoTChecker::IsModFile(const std::string& path) {
-    return std::any_of(ModFilePaths.begin(), ModFilePaths.end(), [&](const std::string& ending) {
-        return FPlatform.EndsTextIgnoreCase(path, ending);
-    });
+    return std::any_of(
+        FModFileEndings.begin(), FModFileEndings.end(),
+        [&](const std::string& ending) { return FPlatform.EndsTextIgnoreCase(path, ending); });
 }

@@ -11,23 +11,17 @@
 
 #include "checker/ReservedNameSet.h"
 #include "platform/Platform.h"
+// OfficialArchiveNames, OfficialArchivePaths and ModFilePaths: facts of the installation.
+#include "probe/InstallationLayout.h"
 
 // Receives one log line, in the ANSI code page; an empty line is a blank separator.
 using TLogEvent = std::function<void(const std::string&)>;
 
-// The official archives of the data folder, read in this order.
-inline constexpr std::array<std::string_view, 6> OfficialArchiveNames = {
-    "a2p1-data.pak", "a2p1-texts.pak", "data.pak", "sound.pak", "soundsfx.pak", "texts.pak",
-};
 // Names the official archives hold that modifications may use all the same.
 inline constexpr std::array<std::string_view, 3> ExemptNames = {"maps", "test", "campaigns"};
 // The file endings of archives, tested on a bare file name in this order.
 inline constexpr std::array<std::string_view, 4> ArchiveExtensions = {".pak", ".h5m", ".h5c",
                                                                       ".h5u"};
-// Path endings of the official archives and of the modification's own files, joined with the
-// delimiter of the platform this program was built for.
-extern const std::array<std::string, 6> OfficialArchivePaths;
-extern const std::array<std::string, 2> ModFilePaths;
 
 class TRoTChecker {
   public:
@@ -40,7 +34,8 @@ class TRoTChecker {
     void Log(const std::string& line);
 
     // Empties the set and fills it with the first path component, lower-cased in ASCII, of every
-    // entry of the official archives in dataFolder, less the exempt names. Logs one line per
+    // entry of the official archives in dataFolder, less the exempt names. Each archive's name is
+    // the one TPlatform::JoinPath finds. Logs one line per
     // archive before opening it, then a blank line. An archive that is missing or cannot be read
     // adds nothing more, without a line; errors of the log receiver pass through.
     void CollectReservedNames(const std::string& dataFolder);
@@ -74,4 +69,7 @@ class TRoTChecker {
 
   private:
     TPlatform& FPlatform;
+    // OfficialArchivePaths and ModFilePaths as path endings on FPlatform.
+    std::array<std::string, OfficialArchivePaths.size()> FOfficialArchiveEndings;
+    std::array<std::string, ModFilePaths.size()> FModFileEndings;
 };

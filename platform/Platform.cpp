@@ -17,3 +17,8 @@ std::string TPlatform::IncludeTrailingDelimiter(const std::string& path) {
     if (!path.empty() && path.back() == PathDelimiter()) return path;
     return path + PathDelimiter();
 }
+
+std::string TPlatform::ExcludeTrailingDelimiter(const std::string& path) {
+    if (!path.empty() && path.back() == PathDelimiter()) return path.substr(0, path.size() - 1);
+    return path;
+}

@@ -169,7 +169,10 @@ class TPlatform {
 
     // Starts a search for pattern: a folder path followed by "*" lists the folder (its "." and
     // ".." included, where the system has them), a plain path finds that entry. Null, with
-    // errorCode set, when the search cannot start or finds nothing.
+    // errorCode set, when the search cannot start or finds nothing. A folder comes in the
+    // system's order on Windows; on POSIX in the order NTFS keeps a folder, so that a tree is
+    // listed alike on every machine: "." and ".." first, then by the names' UTF-16 code units
+    // after simple upper-casing, a byte that is not valid UTF-8 counting as 0xDC00 + the byte.
     virtual std::unique_ptr<TFolderSearch> FindFirst(const std::string& pattern,
                                                      uint32_t& errorCode) = 0;
 
@@ -183,6 +186,12 @@ class TPlatform {
 
     // The separator of folders in a path: "\" on Windows, "/" on POSIX.
     virtual char PathDelimiter() = 0;
+
+    // The entry name of folder: folder as it stands, the delimiter, then name. On Windows that is
+    // all. POSIX names tell case where Windows names do not, so there name becomes the entry's
+    // real name: name itself when such an entry exists, else the first entry of the folder, in
+    // listing order, that equals it case ignored, else name as given. Never fails.
+    virtual std::string JoinPath(const std::string& folder, std::string_view name) = 0;
 
     // The fixed file-information block of the version resource of the file at path; false when
     // the file has none or its root block is not exactly 52 bytes long.
@@ -210,6 +219,8 @@ class TPlatform {
     bool EndsTextIgnoreCase(std::string_view text, std::string_view suffix);
     // path with the delimiter appended unless it already ends with one.
     std::string IncludeTrailingDelimiter(const std::string& path);
+    // path without its last character when that is the delimiter.
+    std::string ExcludeTrailingDelimiter(const std::string& path);
 
   protected:
     // Raises the EFOpenError of OpenRead for path and the system's error code.
@@ -252,6 +263,9 @@ class TPlatformWrapper : public TPlatform {
         return FTarget.StartsCharacter(text, index);
     }
     char PathDelimiter() override { return FTarget.PathDelimiter(); }
+    std::string JoinPath(const std::string& folder, std::string_view name) override {
+        return FTarget.JoinPath(folder, name);
+    }
     bool FileVersionBlock(const std::string& path, TFixedFileInfo& info) override {
         return FTarget.FileVersionBlock(path, info);
     }

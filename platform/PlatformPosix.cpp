@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/Cp866.h"
+#include "platform/NtfsOrder.h"
 #include "platform/PeVersion.h"
 #include "platform/Platform.h"
 #include "platform/RuntimeErrors.h"
@@ -132,33 +134,65 @@ class TScopedDir {
     DIR* FDir;
 };
 
-// Lists a folder in the order the file system keeps it, keeping the entries whose names match
-// the pattern's last part.
+struct TSortedName {
+    std::u16string Key;
+    std::u16string Units;
+    std::string Name;
+};
+
+bool ListedBefore(const TSortedName& a, const TSortedName& b) {
+    if (a.Key != b.Key) return a.Key < b.Key;
+    if (a.Units != b.Units) return a.Units < b.Units;
+    return a.Name < b.Name;
+}
+
+// Lists a folder in the order NTFS keeps it, keeping the entries whose names match the pattern's
+// last part. The names are read whole before the first is delivered; a failure of the system's
+// listing comes after the names read before it.
 class TPosixFolderSearch : public TFolderSearch {
   public:
-    TPosixFolderSearch(DIR* dir, std::string folder, std::string mask)
-        : FDir(dir), FFolder(std::move(folder)), FMask(std::move(mask)) {}
-
-    bool Next(uint32_t& errorCode) override {
+    TPosixFolderSearch(DIR* dir, std::string folder, const std::string& mask)
+        : FFolder(std::move(folder)) {
+        std::vector<std::string> dots;
+        std::vector<TSortedName> sorted;
         for (;;) {
             errno = 0;
-            const dirent* entry = ::readdir(FDir.Get());
+            const dirent* entry = ::readdir(dir);
             if (entry == nullptr) {
-                errorCode = errno == 0 ? errNoMoreFiles : CodeFromErrno(errno);
-                return false;
+                FEndCode = errno == 0 ? errNoMoreFiles : CodeFromErrno(errno);
+                break;
             }
             const std::string name = entry->d_name;
-            if (FMask != "*" && ::fnmatch(FMask.c_str(), name.c_str(), 0) != 0) continue;
-            FCurrent.Name = name;
-            FCurrent.Attributes = AttributesOf(FFolder + "/" + name, name);
-            return true;
+            if (mask != "*" && ::fnmatch(mask.c_str(), name.c_str(), 0) != 0) continue;
+            // Windows gives these two first, whatever the others are called.
+            if (name == "." || name == "..") {
+                dots.push_back(name);
+            } else {
+                sorted.push_back({NtfsSortKey(name), Utf16Units(name), name});
+            }
         }
+        std::sort(dots.begin(), dots.end());
+        std::sort(sorted.begin(), sorted.end(), ListedBefore);
+        FNames = std::move(dots);
+        for (TSortedName& entry : sorted) FNames.push_back(std::move(entry.Name));
+    }
+
+    bool Next(uint32_t& errorCode) override {
+        if (FIndex >= FNames.size()) {
+            errorCode = FEndCode;
+            return false;
+        }
+        const std::string& name = FNames[FIndex++];
+        FCurrent.Name = name;
+        FCurrent.Attributes = AttributesOf(FFolder + "/" + name, name);
+        return true;
     }
 
   private:
-    TScopedDir FDir;
     std::string FFolder;
-    std::string FMask;
+    std::vector<std::string> FNames;
+    size_t FIndex = 0;
+    uint32_t FEndCode = errNoMoreFiles;
 };
 
 // The single entry that a pattern without wildcards names.
@@ -270,6 +304,7 @@ class TPosixPlatform : public TPlatform {
             errorCode = errno == ENOENT ? errPathNotFound : CodeFromErrno(errno);
             return nullptr;
         }
+        const TScopedDir scoped(dir);
         auto search = std::make_unique<TPosixFolderSearch>(dir, folder, mask);
         if (!search->Next(errorCode)) {
             if (errorCode == errNoMoreFiles) errorCode = errFileNotFound;
@@ -290,6 +325,23 @@ class TPosixPlatform : public TPlatform {
     }
 
     char PathDelimiter() override { return '/'; }
+
+    std::string JoinPath(const std::string& folder, std::string_view name) override {
+        const std::string prefix = folder + '/';
+        const std::string exact = prefix + std::string(name);
+        struct stat info {};
+        // Only a missing name is looked for in other cases; any other failure is the path's own.
+        if (name.empty() || ::lstat(exact.c_str(), &info) == 0 || errno != ENOENT) return exact;
+        uint32_t errorCode = errSuccess;
+        const auto search = FindFirst(prefix + "*", errorCode);
+        if (!search) return exact;
+        do {
+            const std::string& entry = search->Current().Name;
+            if (entry != "." && entry != ".." && SameTextIgnoreCase(entry, name))
+                return prefix + entry;
+        } while (search->Next(errorCode));
+        return exact;
+    }
 
     bool FileVersionBlock(const std::string& path, TFixedFileInfo& info) override {
         // Without O_NONBLOCK a FIFO in the executable's place would block the open for good.

@@ -214,6 +214,11 @@ class TWin32Platform : public TPlatform {
 
     char PathDelimiter() override { return '\\'; }
 
+    // Windows finds a name whatever its case.
+    std::string JoinPath(const std::string& folder, std::string_view name) override {
+        return folder + PathDelimiter() + std::string(name);
+    }
+
     bool FileVersionBlock(const std::string& path, TFixedFileInfo& info) override {
         DWORD handle = 0;
         const DWORD size = ::GetFileVersionInfoSizeA(path.c_str(), &handle);

@@ -2,18 +2,20 @@
 
 #include <array>
 
+#include "probe/InstallationLayout.h"
+
 namespace {
 
 struct TProfile {
-    const char* FileName;
+    std::string_view FileName;
     TGameEdition Edition;
 };
 
 // Probed in this order; a later present file overrides an earlier one.
 constexpr std::array<TProfile, 3> Profiles = {{
-    {"autoexec.cfg", geBase},
-    {"autoexec_a1.cfg", geAddon1},
-    {"autoexec_a2.cfg", geAddon2},
+    {ProfileFileNames[0], geBase},
+    {ProfileFileNames[1], geAddon1},
+    {ProfileFileNames[2], geAddon2},
 }};
 
 bool IsPresent(TPlatform& platform, const std::string& path) {
@@ -81,11 +83,13 @@ const char* EditionName(TGameEdition edition) {
 TGameEdition DetectEdition(const std::string& root, TPlatform& platform) noexcept {
     try {
         if (!platform.FileAttributes(root).IsDirectory()) return geUnknown;
+        // One delimiter between the root and its folder, whether the root ends with one or not.
         const std::string profiles =
-            platform.IncludeTrailingDelimiter(root) + "profiles" + platform.PathDelimiter();
+            InstallationFolder(platform, platform.ExcludeTrailingDelimiter(root), ProfilesFolder);
         TGameEdition edition = geUnknown;
         for (const TProfile& profile : Profiles) {
-            if (IsPresent(platform, profiles + profile.FileName)) edition = profile.Edition;
+            if (IsPresent(platform, platform.JoinPath(profiles, profile.FileName)))
+                edition = profile.Edition;
         }
         return edition;
     } catch (...) {

@@ -12,6 +12,7 @@
 
 #include "app/CheckRun.h"
 #include "tests/checker/MemInstallation.h"
+#include "tests/support/BuildKind.h"
 #include "tests/support/DemoInstallation.h"
 #include "tests/support/PeBuilder.h"
 #include "tests/support/TempDir.h"
@@ -261,6 +262,87 @@ TEST_F(CheckRunTest, RelativeFolderIsReadAsAFullPath) {
     EXPECT_EQ(Run.Report().OffendingFiles,
               (Lines{Dir.PathOf("HoMM5") + Native("\\data\\Mod.pak")}));
     ExpectErrorBox();
+}
+
+// An installation copied with its fixed names in other cases, as Windows would not mind.
+class FixedNamesInOtherCasesTest : public CheckRunTest {
+  protected:
+    void Rename(const std::string& from, const std::string& to) {
+        std::filesystem::rename(Dir.PathOf(from), Dir.PathOf(to));
+    }
+    // Where a path of the log leads: to the real entry on Linux; Windows shows the fixed name.
+    std::string Shown(const std::string& onDisk, const std::string& fixed) const {
+        return Under(IsWindowsBuild ? fixed : onDisk);
+    }
+};
+
+TEST_F(FixedNamesInOtherCasesTest, AreFoundAndShownAsTheyAre) {
+    TDemoOptions options;
+    options.Layout = dlSmall;
+    Install(options);
+    Rename("data", "Data");
+    Rename("Data/data.pak", "Data/DATA.PAK");
+    Rename("Data/texts.pak", "Data/Texts.pak");
+    Rename("profiles/autoexec_a2.cfg", "profiles/Autoexec_A2.cfg");
+    Rename("bin", "Bin");
+    Rename("Maps/Realm_of_Tirash.h5m", "Maps/realm_of_tirash.H5M");
+    Rename("UserMODs", "usermods");
+    Click(Root());
+
+    Lines expected = {
+        EditionAddon2,
+        Version31,
+        "",
+        " . проверка " + Shown("Maps\\realm_of_tirash.H5M", "Maps\\Realm_of_Tirash.h5m"),
+        " . проверка " + Shown("usermods\\RoT_MOD.h5u", "UserMODs\\RoT_MOD.h5u"),
+        ""};
+    for (const char* name : {"a2p1-data.pak", "a2p1-texts.pak", "DATA.PAK", "sound.pak",
+                             "soundsfx.pak", "Texts.pak"}) {
+        expected.push_back(" . сканирование " +
+                           Shown(std::string("Data\\") + name, std::string("data\\") + name));
+    }
+    const std::string offending = Shown("Data\\Mod.pak", "data\\Mod.pak");
+    for (const auto& line :
+         {std::string(), "[!!!]  " + offending,
+          "[???]  " + Shown("usermods\\Clean.h5u", "UserMODs\\Clean.h5u"),
+          "[!!!]  " + Under("Maps\\Text\\"), "[???]  " + Under("UserCampaigns\\Campaign.h5c"),
+          std::string(), std::string(), OffendersLine, "   " + offending}) {
+        expected.push_back(line);
+    }
+    EXPECT_EQ(Front.Log, expected);
+    ExpectErrorBox();
+}
+
+TEST_F(FixedNamesInOtherCasesTest, ExactNameWinsWhateverItIs) {
+    TDemoOptions options;
+    options.Layout = dlSmall;
+    Install(options);
+    // A folder named like the second add-on's profile, beside that file in another case.
+    Rename("profiles/autoexec_a2.cfg", "profiles/AUTOEXEC_A2.CFG");
+    Dir.MakeFolder("profiles/autoexec_a2.cfg");
+    Click(Root());
+    ASSERT_FALSE(Front.Log.empty());
+    EXPECT_EQ(Front.Log[0], " * Версия HoMM5: Heroes of Might and Magic V - Владыки Севера");
+
+    std::filesystem::remove(Dir.PathOf("profiles/autoexec_a2.cfg"));
+    Click(Root());
+    ASSERT_FALSE(Front.Log.empty());
+    EXPECT_EQ(Front.Log[0], EditionAddon2);
+}
+
+TEST_F(FixedNamesInOtherCasesTest, NoDataFolderBesideADataFile) {
+    TDemoOptions options;
+    options.Layout = dlSmall;
+    Install(options);
+    Rename("data", "Data");
+    Dir.WriteFile("data", "not a folder");
+    Click(Root());
+    // The file is what the exact name finds: nothing reserved, nothing judged in "Data".
+    EXPECT_EQ(Run.Report().OffendingFiles, Lines{});
+    EXPECT_TRUE(Run.Report().Success);
+    for (const std::string& line : Front.Log) {
+        EXPECT_EQ(line.find("Mod.pak"), std::string::npos) << line;
+    }
 }
 
 TEST(CheckRunResourcesTest, NothingStaysOpenOnAnyPath) {

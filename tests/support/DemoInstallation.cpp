@@ -5,6 +5,7 @@
 #include <fstream>
 #include <initializer_list>
 
+#include "probe/InstallationLayout.h"
 #include "tests/support/ZipBuilder.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +26,7 @@ std::string Archive(std::initializer_list<std::string> names) {
 }
 
 struct TOfficialArchive {
-    const char* Name;
+    std::string_view Name;
     int Weight;  // share of the entries, in tenths
     std::initializer_list<const char*> TopLevel;
 };
@@ -33,12 +34,14 @@ struct TOfficialArchive {
 // Top-level folders as the game's archives have them; "Maps", "test" and "Campaigns" are ones
 // that mods may use all the same.
 const TOfficialArchive OfficialArchives[] = {
-    {"a2p1-data.pak", 2, {"GameMechanics", "MapObjects", "Characters", "Effects", "UI"}},
-    {"a2p1-texts.pak", 1, {"Text", "Dialogs"}},
-    {"data.pak", 4, {"GameMechanics", "Textures", "UI", "Maps", "Campaigns", "scripts", "test"}},
-    {"sound.pak", 1, {"Sounds", "Music"}},
-    {"soundsfx.pak", 1, {"SoundFX"}},
-    {"texts.pak", 1, {"Text", "Maps"}},
+    {OfficialArchiveNames[0], 2, {"GameMechanics", "MapObjects", "Characters", "Effects", "UI"}},
+    {OfficialArchiveNames[1], 1, {"Text", "Dialogs"}},
+    {OfficialArchiveNames[2],
+     4,
+     {"GameMechanics", "Textures", "UI", "Maps", "Campaigns", "scripts", "test"}},
+    {OfficialArchiveNames[3], 1, {"Sounds", "Music"}},
+    {OfficialArchiveNames[4], 1, {"SoundFX"}},
+    {OfficialArchiveNames[5], 1, {"Text", "Maps"}},
 };
 
 std::string OfficialArchive(const TOfficialArchive& archive, int entries) {
@@ -73,27 +76,30 @@ void WriteDemoInstallation(const std::string& folder, const TDemoOptions& option
     const fs::path root(folder);
     fs::create_directories(root);
     for (const std::string& profile : options.ProfileFiles) {
-        WriteFile(root / "profiles" / profile, "setvar dummy = 1\n");
+        WriteFile(root / ProfilesFolder / profile, "setvar dummy = 1\n");
     }
     if (options.Executable) {
-        WriteFile(root / "bin" / "H5_Game.exe", ExecutableWith(options.ExecutableVersion));
+        WriteFile(root / GameExecutable.Folder / GameExecutable.Name,
+                  ExecutableWith(options.ExecutableVersion));
     }
     const int officialEntries = options.OfficialEntries > 0 ? options.OfficialEntries : 3000;
     for (const TOfficialArchive& archive : OfficialArchives) {
-        WriteFile(root / "data" / archive.Name,
+        WriteFile(root / DataFolder / archive.Name,
                   OfficialArchive(archive, officialEntries * archive.Weight / 10));
     }
+    const TInstallationFile& map = ModFilePaths[0];
+    const TInstallationFile& mod = ModFilePaths[1];
     if (options.MapFile) {
-        WriteFile(root / "Maps" / "Realm_of_Tirash.h5m",
+        WriteFile(root / map.Folder / map.Name,
                   Archive({"Maps/Multiplayer/Realm_of_Tirash/map.xdb",
                            "Maps/Multiplayer/Realm_of_Tirash/map-tag.xdb"}));
     }
     if (options.ModFile) {
         // The modification changes the game's own folders; being its own file, it is passed over.
-        WriteFile(root / "UserMODs" / "RoT_MOD.h5u",
+        WriteFile(root / mod.Folder / mod.Name,
                   Archive({"GameMechanics/RefTables/Heroes.xdb", "Text/RoT/intro.txt"}));
     }
-    fs::create_directories(root / "UserCampaigns");
+    fs::create_directories(root / UserCampaignsFolder);
 
     const std::string cleanMod =
         Archive({"MyPortraits/", "MyPortraits/hero1.dds", "Maps/Extra/notes.xdb"});
@@ -102,31 +108,32 @@ void WriteDemoInstallation(const std::string& folder, const TDemoOptions& option
     const std::string campaign = Archive({"Campaigns/Legends/C1M1/map.xdb"});
     switch (options.Layout) {
         case dlSmall:
-            WriteFile(root / "data" / "Mod.pak", Archive({"UI/Mod/panel.xdb"}));
-            WriteFile(root / "UserMODs" / "Clean.h5u", cleanMod);
-            fs::create_directories(root / "Maps" / "Text");
-            WriteFile(root / "UserCampaigns" / "Campaign.h5c", "not an archive at all\n");
+            WriteFile(root / DataFolder / "Mod.pak", Archive({"UI/Mod/panel.xdb"}));
+            WriteFile(root / UserModsFolder / "Clean.h5u", cleanMod);
+            fs::create_directories(root / MapsFolder / "Text");
+            WriteFile(root / UserCampaignsFolder / "Campaign.h5c", "not an archive at all\n");
             break;
         case dlClean:
-            WriteFile(root / "UserMODs" / "NewHeroPortraits.h5u", cleanMod);
-            WriteFile(root / "Maps" / "Duel.h5m", Archive({"Maps/Multiplayer/Duel/map.xdb"}));
-            WriteFile(root / "UserCampaigns" / "Legends.h5c", campaign);
+            WriteFile(root / UserModsFolder / "NewHeroPortraits.h5u", cleanMod);
+            WriteFile(root / MapsFolder / "Duel.h5m", Archive({"Maps/Multiplayer/Duel/map.xdb"}));
+            WriteFile(root / UserCampaignsFolder / "Legends.h5c", campaign);
             break;
         case dlMixed:
-            WriteFile(root / "data" / "HeroesRebalance.pak",
+            WriteFile(root / DataFolder / "HeroesRebalance.pak",
                       Archive({"Rebalance/", "Rebalance/notes.txt", "GameMechanics/Spell.xdb"}));
-            WriteFile(root / "data" / "readme.txt", "How to install the mods.\n");
-            fs::create_directories(root / "data" / "Text");
-            fs::create_directories(root / "data" / "backup");
-            WriteFile(root / "UserMODs" / "NewHeroPortraits.h5u", cleanMod);
-            WriteFile(root / "UserMODs" / "BalanceFix.H5U", offendingMod);
-            WriteFile(root / "UserMODs" / "Broken.h5u", "this text file only looks like a mod\n");
-            WriteFile(root / "UserMODs" / "install.txt", "Copy the mods here.\n");
-            fs::create_directories(root / "UserMODs" / "OldMods");
-            WriteFile(root / "Maps" / "Duel.h5m", Archive({"Maps/Multiplayer/Duel/map.xdb"}));
-            WriteFile(root / "Maps" / "notes", "a file without an extension\n");
-            WriteFile(root / "UserCampaigns" / "Legends.h5c", campaign);
-            fs::create_directories(root / "UserCampaigns" / " Saves");
+            WriteFile(root / DataFolder / "readme.txt", "How to install the mods.\n");
+            fs::create_directories(root / DataFolder / "Text");
+            fs::create_directories(root / DataFolder / "backup");
+            WriteFile(root / UserModsFolder / "NewHeroPortraits.h5u", cleanMod);
+            WriteFile(root / UserModsFolder / "BalanceFix.H5U", offendingMod);
+            WriteFile(root / UserModsFolder / "Broken.h5u",
+                      "this text file only looks like a mod\n");
+            WriteFile(root / UserModsFolder / "install.txt", "Copy the mods here.\n");
+            fs::create_directories(root / UserModsFolder / "OldMods");
+            WriteFile(root / MapsFolder / "Duel.h5m", Archive({"Maps/Multiplayer/Duel/map.xdb"}));
+            WriteFile(root / MapsFolder / "notes", "a file without an extension\n");
+            WriteFile(root / UserCampaignsFolder / "Legends.h5c", campaign);
+            fs::create_directories(root / UserCampaignsFolder / " Saves");
             break;
     }
 
@@ -138,6 +145,6 @@ void WriteDemoInstallation(const std::string& folder, const TDemoOptions& option
         }
         // Every tenth mod ends with an entry under a reserved name, found only at its end.
         if (i % 10 == 9) builder.Add("UI/" + name + "/panel.xdb", "");
-        WriteFile(root / "UserMODs" / (name + ".h5u"), builder.Build().Bytes);
+        WriteFile(root / UserModsFolder / (name + ".h5u"), builder.Build().Bytes);
     }
 }

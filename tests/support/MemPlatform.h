@@ -34,6 +34,10 @@ class TMemPlatform : public TPlatformWrapper {
     // one entry. A missing folder fails with 3, a missing entry with 2.
     std::unique_ptr<TFolderSearch> FindFirst(const std::string& pattern,
                                              uint32_t& errorCode) override;
+    // Names in memory are found as they were added: folder, the delimiter and name.
+    std::string JoinPath(const std::string& folder, std::string_view name) override {
+        return folder + PathDelimiter() + std::string(name);
+    }
     bool SameTextIgnoreCase(std::string_view a, std::string_view b) override;
     int CompareTextIgnoreCase(std::string_view a, std::string_view b) override;
 

@@ -1,0 +1,18 @@
+#include "probe/InstallationLayout.h"
+
+std::string InstallationFolder(TPlatform& platform, const std::string& root,
+                               std::string_view folder) {
+    return platform.JoinPath(root, folder);
+}
+
+std::string InstallationFile(TPlatform& platform, const std::string& root, TInstallationFile file) {
+    return platform.JoinPath(platform.JoinPath(root, file.Folder), file.Name);
+}
+
+std::string PathEnding(TPlatform& platform, std::string_view folder) {
+    return platform.PathDelimiter() + std::string(folder);
+}
+
+std::string PathEnding(TPlatform& platform, TInstallationFile file) {
+    return PathEnding(platform, file.Folder) + PathEnding(platform, file.Name);
+}

@@ -1,0 +1,121 @@
+// Names as Windows sees them on a file system that tells case: a fixed name is found in any case,
+// and a folder is listed in the order NTFS keeps it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "tests/support/BuildKind.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TPlatform& Os() { return TPlatform::Default(); }
+
+// A path under root from UTF-8 parts, whatever the code page of the build.
+fs::path Under(const std::string& root, const std::string& relative) {
+    return fs::path(root) /
+           fs::path(std::u8string(relative.begin(), relative.end())).make_preferred();
+}
+
+void MakeFile(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "x";
+}
+
+TEST(NamesTest, JoinFindsAFixedNameInAnyCase) {
+    TTempDir dir;
+    for (const char* folder : {"case/Data", "both/data", "both/Data", "twins/Data", "twins/DATA",
+                               "kind/Profiles", "cyrillic/Карты"}) {
+        fs::create_directories(Under(dir.Path(), folder));
+    }
+    for (const char* file : {"case/DATA.PAK", "case/Bin", "kind/profiles"}) {
+        MakeFile(Under(dir.Path(), file));
+    }
+    struct {
+        const char* Folder;
+        const char* Name;
+        const char* Found;  // on a system whose names tell case
+    } const cases[] = {
+        {"case", "data", "Data"},         {"case", "data.pak", "DATA.PAK"},
+        {"case", "DATA.PAK", "DATA.PAK"}, {"case", "none", "none"},
+        {"both", "data", "data"},          // the exact name first
+        {"both", "DATA", "Data"},          // else the first in listing order
+        {"twins", "data", "DATA"},         //
+        {"kind", "profiles", "profiles"},  // a file where a folder was meant is still the entry
+        {"case", "bin", "Bin"},            //
+        {"cyrillic", "КАРТЫ", "Карты"},   {"none", "data", "data"},  // a missing folder
+    };
+    for (const auto& row : cases) {
+        const std::string folder = Under(dir.Path(), row.Folder).string();
+        const std::string expected =
+            folder + Os().PathDelimiter() + (IsWindowsBuild ? row.Name : row.Found);
+        EXPECT_EQ(Os().JoinPath(folder, row.Name), expected) << row.Folder << " " << row.Name;
+    }
+    // The folder is used as given, even where it ends with the delimiter already.
+    const std::string trailing = Under(dir.Path(), "case").string() + Os().PathDelimiter();
+    EXPECT_EQ(Os().JoinPath(trailing, "bin"),
+              trailing + Os().PathDelimiter() + (IsWindowsBuild ? "bin" : "Bin"));
+}
+
+TEST(NamesTest, NameBelowAFileIsJoinedAsGiven) {
+    TTempDir dir;
+    const std::string file = dir.WriteFile("bin", "x");
+    EXPECT_EQ(Os().JoinPath(file, "H5_Game.exe"), file + Os().PathDelimiter() + "H5_Game.exe");
+}
+
+std::vector<std::string> Listed(const std::string& folder) {
+    std::vector<std::string> names;
+    uint32_t error = 0;
+    const auto search = Os().FindFirst(folder + Os().PathDelimiter() + "*", error);
+    if (!search) return names;
+    do {
+        const std::string& name = search->Current().Name;
+        if (name != "." && name != "..") names.push_back(name);
+    } while (search->Next(error));
+    EXPECT_EQ(error, errNoMoreFiles);
+    return names;
+}
+
+TEST(NamesTest, FolderIsListedInTheOrderNtfsKeeps_Linux) {
+    if (IsWindowsBuild) GTEST_SKIP() << "Windows lists a folder in its own order";
+    // By UTF-16 units after upper-casing: digits, letters of either case, then "[" and "_"
+    // (which sort after every letter), Latin-1, Cyrillic, a byte outside UTF-8 as 0xDCFF, and a
+    // full-width letter. Names equal but for case come by their own units: capitals first.
+    const std::vector<std::string> expected = {
+        "10.pak",   "9.pak",  "alpha", "Alpha.txt", "alpha_", "Beta",   "CASE",     "Case",  "Zeta",
+        "[bracket", "_under", "é",     "ёлка",      "жук",    "Яблоко", "\xff-raw", "ｗide",
+    };
+    TTempDir dir;
+    // Written in an order of their own, so that the file system's order is not the answer.
+    for (auto name = expected.rbegin(); name != expected.rend(); ++name) {
+        std::ofstream(dir.Path() + "/" + *name) << "x";
+    }
+    EXPECT_EQ(Listed(dir.Path()), expected);
+
+    uint32_t error = 0;
+    const auto search = Os().FindFirst(dir.Path() + "/*", error);
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->Current().Name, ".") << "the folder itself comes first";
+}
+
+TEST(NamesTest, MalformedUtf8CountsByteForByte_Linux) {
+    if (IsWindowsBuild) GTEST_SKIP() << "names are UTF-16 on Windows";
+    // An overlong form and an encoded surrogate are no characters: each byte counts as 0xDC00 +
+    // the byte, after every Cyrillic letter and before the full-width ones.
+    const std::vector<std::string> expected = {
+        "я", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "ｗ",
+    };
+    TTempDir dir;
+    for (auto name = expected.rbegin(); name != expected.rend(); ++name) {
+        std::ofstream(dir.Path() + "/" + *name) << "x";
+    }
+    EXPECT_EQ(Listed(dir.Path()), expected);
+}
+
+}  // namespace
