@@ -313,7 +313,8 @@ TEST_F(FixedNamesInOtherCasesTest, AreFoundAndShownAsTheyAre) {
     ExpectErrorBox();
 }
 
-TEST_F(FixedNamesInOtherCasesTest, ExactNameWinsWhateverItIs) {
+TEST_F(FixedNamesInOtherCasesTest, ExactNameWinsWhateverItIs_Linux) {
+    if (IsWindowsBuild) GTEST_SKIP() << "Windows holds one of two names that differ in case";
     TDemoOptions options;
     options.Layout = dlSmall;
     Install(options);
@@ -330,7 +331,8 @@ TEST_F(FixedNamesInOtherCasesTest, ExactNameWinsWhateverItIs) {
     EXPECT_EQ(Front.Log[0], EditionAddon2);
 }
 
-TEST_F(FixedNamesInOtherCasesTest, NoDataFolderBesideADataFile) {
+TEST_F(FixedNamesInOtherCasesTest, NoDataFolderBesideADataFile_Linux) {
+    if (IsWindowsBuild) GTEST_SKIP() << "Windows holds one of two names that differ in case";
     TDemoOptions options;
     options.Layout = dlSmall;
     Install(options);

@@ -182,6 +182,83 @@ def same_verdicts(p, linux_rot_check, root, suite):
                  f"windows {windows_view}\nlinux {linux_view}")
 
 
+def case_trees(p, linux_rot_check, root, suite):
+    """Installations whose fixed names come in other cases, as they do when copied from Windows:
+    Wine finds them whatever their case, so the Linux build must give the same verdicts."""
+    def rename(folder, pairs):
+        for old, new in pairs:
+            os.rename(os.path.join(folder, old), os.path.join(folder, new))
+
+    def write(path, data):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as out:
+            out.write(data)
+
+    def other_cases(folder):
+        rename(folder, [("data", "Data"), ("Data/data.pak", "Data/DATA.PAK"),
+                        ("Data/texts.pak", "Data/Texts.pak"),
+                        ("profiles/autoexec_a2.cfg", "profiles/Autoexec_A2.cfg"), ("bin", "Bin"),
+                        ("Maps/Realm_of_Tirash.h5m", "Maps/realm_of_tirash.H5M"),
+                        ("UserMODs", "usermods")])
+
+    def twins(folder):
+        # Two entries differing only in case, both judged; a second data folder in another
+        # case beside the real one, which is never scanned.
+        with open(os.path.join(folder, "data", "Mod.pak"), "rb") as mod:
+            offending = mod.read()
+        write(os.path.join(folder, "UserMODs", "Extra.h5u"), offending)
+        write(os.path.join(folder, "UserMODs", "EXTRA.H5U"), b"not an archive")
+        write(os.path.join(folder, "Data", "Hidden.pak"), offending)
+
+    def data_file(folder):
+        # A file where the data folder is expected, the folder beside it in another case.
+        rename(folder, [("data", "Data")])
+        write(os.path.join(folder, "data"), b"not a folder")
+
+    def profile_folder(folder):
+        # A folder where a profile file is expected, the file beside it in another case.
+        rename(folder, [("profiles/autoexec_a2.cfg", "profiles/AUTOEXEC_A2.CFG")])
+        os.mkdir(os.path.join(folder, "profiles", "autoexec_a2.cfg"))
+
+    def view(report, sep):
+        def strip(path):
+            return path[len(report["root"]):].replace(sep, "/").lower()
+        return {
+            "result": report["result"], "edition": report["edition"],
+            "version": report["executableVersion"], "failed": report["failedStep"],
+            "mods": [(strip(m["path"]), m["present"]) for m in report["modFiles"]],
+            "verdicts": sorted((v["kind"], v["verdict"], strip(v["path"]))
+                               for v in report["verdicts"]),
+            "offending": sorted(strip(path) for path in report["offendingArchives"])}
+
+    for name, change, expect in [
+            ("other cases", other_cases,
+             lambda r: r["result"] == "failure" and r["offending"] == ["/data/mod.pak"]),
+            ("two names in one case", twins,
+             lambda r: r["offending"] == ["/data/mod.pak", "/usermods/extra.h5u"]),
+            ("a file where the data folder is", data_file,
+             lambda r: r["result"] == "success" and r["verdicts"] and
+             not any(v[2].startswith("/data/") for v in r["verdicts"])),
+            ("a folder where a profile file is", profile_folder,
+             lambda r: r["edition"]["name"] == "addon1")]:
+        folder = os.path.join(root, "case-" + name.replace(" ", "-"))
+        p.demo(folder, "--layout", "small")
+        change(folder)
+        status, out = p.check("--json", p.path(folder))
+        linux = subprocess.run([linux_rot_check, "--json", folder], capture_output=True)
+        try:
+            windows_view = view(json.loads(out), "\\")
+            linux_view = view(json.loads(linux.stdout.decode()), "/")
+        except ValueError as error:
+            suite.expect(f"{name}: reports parse", False, f"{error}\n{out}")
+            continue
+        if p.wine:
+            suite.expect(f"{name}: Linux and Windows give the same verdicts",
+                         windows_view == linux_view and status == linux.returncode,
+                         f"windows {windows_view}\nlinux {linux_view}")
+        suite.expect(f"{name}: the verdicts expected", expect(linux_view), f"{linux_view}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("rot_check")
@@ -199,6 +276,8 @@ def main():
         usage(p, root, suite)
         if args.linux_rot_check:
             same_verdicts(p, args.linux_rot_check, root, suite)
+        if args.linux_rot_check or not args.wine:
+            case_trees(p, args.linux_rot_check or args.rot_check, root, suite)
     return suite.finish()
 
 

@@ -5,6 +5,7 @@
 
 #include "probe/FileVersion.h"
 #include "probe/UHoMM5Locate.h"
+#include "tests/support/BuildKind.h"
 #include "tests/support/MemPlatform.h"
 #include "tests/support/PeBuilder.h"
 #include "tests/support/TempDir.h"
@@ -46,6 +47,37 @@ TEST(DetectEditionTest, FoldersAndMissingRootsTellNothing) {
     EXPECT_EQ(DetectEdition(file), geUnknown);
     EXPECT_EQ(DetectEdition(dir.PathOf("missing")), geUnknown);
     EXPECT_EQ(DetectEdition(""), geUnknown);
+}
+
+TEST(DetectEditionTest, ProfilesAreFoundInAnyCase) {
+    struct {
+        const char* Name;
+        std::vector<std::string> Files;
+        TGameEdition Edition;
+    } const cases[] = {
+        {"file in capitals", {"profiles/AUTOEXEC_A2.CFG"}, geAddon2},
+        {"folder in capitals", {"PROFILES/autoexec.cfg", "PROFILES/autoexec_a1.cfg"}, geAddon1},
+        {"mixed", {"Profiles/Autoexec.cfg", "Profiles/Autoexec_A2.cfg"}, geAddon2},
+    };
+    for (const auto& row : cases) {
+        TTempDir dir;
+        for (const auto& file : row.Files) dir.WriteFile(file, "x");
+        EXPECT_EQ(DetectEdition(dir.Path()), row.Edition) << row.Name;
+    }
+}
+
+TEST(DetectEditionTest, ExactNameWinsWhateverItIs_Linux) {
+    if (IsWindowsBuild) GTEST_SKIP() << "Windows holds one of two names that differ in case";
+    TTempDir dir;
+    dir.WriteFile("Profiles/autoexec_a2.cfg", "x");
+    dir.WriteFile("profiles", "a file where the folder was meant");
+    EXPECT_EQ(DetectEdition(dir.Path()), geUnknown);
+
+    TTempDir other;
+    other.WriteFile("profiles/autoexec_a1.cfg", "x");
+    other.WriteFile("profiles/Autoexec_A2.cfg", "x");
+    other.MakeFolder("profiles/autoexec_a2.cfg");
+    EXPECT_EQ(DetectEdition(other.Path()), geAddon1) << "a folder named like the file";
 }
 
 // Profile files whose attributes cannot be read, for the second try through a folder search.
