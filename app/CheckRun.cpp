@@ -36,9 +36,8 @@ std::string VersionText(const TFileVersion& version) {
 }  // namespace
 
 std::string ReduceToInstallationRoot(const std::string& folderText, TPlatform& platform) {
-    std::string root = folderText;
     // One delimiter only, however many precede it.
-    if (!root.empty() && root.back() == platform.PathDelimiter()) root.pop_back();
+    std::string root = platform.ExcludeTrailingDelimiter(folderText);
     for (std::string_view subfolder : KnownSubfolders) {
         const std::string ending = PathEnding(platform, subfolder);
         if (platform.EndsTextIgnoreCase(root, ending)) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CheckRun.h"
@@ -296,10 +297,14 @@ TEST_F(FixedNamesInOtherCasesTest, AreFoundAndShownAsTheyAre) {
         " . проверка " + Shown("Maps\\realm_of_tirash.H5M", "Maps\\Realm_of_Tirash.h5m"),
         " . проверка " + Shown("usermods\\RoT_MOD.h5u", "UserMODs\\RoT_MOD.h5u"),
         ""};
-    for (const char* name : {"a2p1-data.pak", "a2p1-texts.pak", "DATA.PAK", "sound.pak",
-                             "soundsfx.pak", "Texts.pak"}) {
-        expected.push_back(" . сканирование " +
-                           Shown(std::string("Data\\") + name, std::string("data\\") + name));
+    for (const auto& [onDisk, fixed] :
+         std::vector<std::pair<std::string, std::string>>{{"a2p1-data.pak", "a2p1-data.pak"},
+                                                          {"a2p1-texts.pak", "a2p1-texts.pak"},
+                                                          {"DATA.PAK", "data.pak"},
+                                                          {"sound.pak", "sound.pak"},
+                                                          {"soundsfx.pak", "soundsfx.pak"},
+                                                          {"Texts.pak", "texts.pak"}}) {
+        expected.push_back(" . сканирование " + Shown("Data\\" + onDisk, "data\\" + fixed));
     }
     const std::string offending = Shown("Data\\Mod.pak", "data\\Mod.pak");
     for (const auto& line :
