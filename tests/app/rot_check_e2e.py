@@ -227,8 +227,8 @@ def case_trees(p, linux_rot_check, root, suite):
             "result": report["result"], "edition": report["edition"],
             "version": report["executableVersion"], "failed": report["failedStep"],
             "mods": [(strip(m["path"]), m["present"]) for m in report["modFiles"]],
-            "verdicts": sorted((v["kind"], v["verdict"], strip(v["path"]))
-                               for v in report["verdicts"]),
+            # In the order of the log: Wine lists a folder in the order NTFS keeps it too.
+            "verdicts": [(v["kind"], v["verdict"], strip(v["path"])) for v in report["verdicts"]],
             "offending": sorted(strip(path) for path in report["offendingArchives"])}
 
     for name, change, expect in [

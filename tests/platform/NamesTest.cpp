@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 TPlatform& Os() { return TPlatform::Default(); }
 
-// A path under root from UTF-8 parts, whatever the code page of the build.
+// A path under root from UTF-8 parts, whatever the code page of the build. Names beyond ASCII are
+// written as their UTF-8 bytes for the same reason.
 fs::path Under(const std::string& root, const std::string& relative) {
     return fs::path(root) /
            fs::path(std::u8string(relative.begin(), relative.end())).make_preferred();
@@ -30,8 +31,9 @@ void MakeFile(const fs::path& path) {
 
 TEST(NamesTest, JoinFindsAFixedNameInAnyCase) {
     TTempDir dir;
-    for (const char* folder : {"case/Data", "both/data", "both/Data", "twins/Data", "twins/DATA",
-                               "kind/Profiles", "cyrillic/Карты"}) {
+    for (const char* folder :
+         {"case/Data", "both/data", "both/Data", "twins/Data", "twins/DATA", "kind/Profiles",
+          "cyrillic/\xd0\x9a\xd0\xb0\xd1\x80\xd1\x82\xd1\x8b"}) {  // Карты
         fs::create_directories(Under(dir.Path(), folder));
     }
     for (const char* file : {"case/DATA.PAK", "case/Bin", "kind/profiles"}) {
@@ -42,14 +44,18 @@ TEST(NamesTest, JoinFindsAFixedNameInAnyCase) {
         const char* Name;
         const char* Found;  // on a system whose names tell case
     } const cases[] = {
-        {"case", "data", "Data"},         {"case", "data.pak", "DATA.PAK"},
-        {"case", "DATA.PAK", "DATA.PAK"}, {"case", "none", "none"},
+        {"case", "data", "Data"},
+        {"case", "data.pak", "DATA.PAK"},
+        {"case", "DATA.PAK", "DATA.PAK"},
+        {"case", "none", "none"},
         {"both", "data", "data"},          // the exact name first
         {"both", "DATA", "Data"},          // else the first in listing order
         {"twins", "data", "DATA"},         //
         {"kind", "profiles", "profiles"},  // a file where a folder was meant is still the entry
         {"case", "bin", "Bin"},            //
-        {"cyrillic", "КАРТЫ", "Карты"},   {"none", "data", "data"},  // a missing folder
+        {"cyrillic", "\xd0\x9a\xd0\x90\xd0\xa0\xd0\xa2\xd0\xab",  // КАРТЫ, Карты
+         "\xd0\x9a\xd0\xb0\xd1\x80\xd1\x82\xd1\x8b"},
+        {"none", "data", "data"},  // a missing folder
     };
     for (const auto& row : cases) {
         const std::string folder = Under(dir.Path(), row.Folder).string();
@@ -82,14 +88,43 @@ std::vector<std::string> Listed(const std::string& folder) {
     return names;
 }
 
+TEST(NamesTest, FolderIsListedInTheOrderWindowsGives) {
+    // Upper-cased units: digits, letters of either case, then "[" and "_", which sort after
+    // every letter. Windows gives this order on NTFS, and Wine on any disk.
+    const std::vector<std::string> expected = {
+        "10.pak", "9.pak", "alpha", "Alpha.txt", "alpha_", "Beta", "Zeta", "[bracket", "_under",
+    };
+    TTempDir dir;
+    // Written in an order of their own, so that the file system's order is not the answer.
+    for (auto name = expected.rbegin(); name != expected.rend(); ++name) {
+        MakeFile(Under(dir.Path(), *name));
+    }
+    EXPECT_EQ(Listed(dir.Path()), expected);
+}
+
 TEST(NamesTest, FolderIsListedInTheOrderNtfsKeeps_Linux) {
     if (IsWindowsBuild) GTEST_SKIP() << "Windows lists a folder in its own order";
     // By UTF-16 units after upper-casing: digits, letters of either case, then "[" and "_"
     // (which sort after every letter), Latin-1, Cyrillic, a byte outside UTF-8 as 0xDCFF, and a
     // full-width letter. Names equal but for case come by their own units: capitals first.
     const std::vector<std::string> expected = {
-        "10.pak",   "9.pak",  "alpha", "Alpha.txt", "alpha_", "Beta",   "CASE",     "Case",  "Zeta",
-        "[bracket", "_under", "é",     "ёлка",      "жук",    "Яблоко", "\xff-raw", "ｗide",
+        "10.pak",
+        "9.pak",
+        "alpha",
+        "Alpha.txt",
+        "alpha_",
+        "Beta",
+        "CASE",
+        "Case",
+        "Zeta",
+        "[bracket",
+        "_under",
+        "\xc3\xa9",                                          // é
+        "\xd1\x91\xd0\xbb\xd0\xba\xd0\xb0",                  // ёлка
+        "\xd0\xb6\xd1\x83\xd0\xba",                          // жук
+        "\xd0\xaf\xd0\xb1\xd0\xbb\xd0\xbe\xd0\xba\xd0\xbe",  // Яблоко
+        "\xff-raw",
+        "\xef\xbd\x97ide",  // ｗide
     };
     TTempDir dir;
     // Written in an order of their own, so that the file system's order is not the answer.
@@ -109,7 +144,8 @@ TEST(NamesTest, MalformedUtf8CountsByteForByte_Linux) {
     // An overlong form and an encoded surrogate are no characters: each byte counts as 0xDC00 +
     // the byte, after every Cyrillic letter and before the full-width ones.
     const std::vector<std::string> expected = {
-        "я", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "ｗ",
+        "\xd1\x8f",  // я
+        "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xef\xbd\x97",
     };
     TTempDir dir;
     for (auto name = expected.rbegin(); name != expected.rend(); ++name) {
