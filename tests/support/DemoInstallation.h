@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "probe/InstallationLayout.h"
 #include "tests/support/PeBuilder.h"
 
 enum TDemoLayout {
@@ -18,7 +19,7 @@ enum TDemoLayout {
 struct TDemoOptions {
     TDemoLayout Layout = dlMixed;
     // Profile files written into "profiles"; the second add-on's makes the edition it.
-    std::vector<std::string> ProfileFiles = {"autoexec.cfg", "autoexec_a1.cfg", "autoexec_a2.cfg"};
+    std::vector<std::string> ProfileFiles{ProfileFileNames.begin(), ProfileFileNames.end()};
     bool Executable = true;
     std::optional<TVersionQuad> ExecutableVersion = TVersionQuad{3, 1, 0, 0};
     bool MapFile = true;
