@@ -268,6 +268,11 @@ TEST_F(CheckRunTest, RelativeFolderIsReadAsAFullPath) {
 // An installation copied with its fixed names in other cases, as Windows would not mind.
 class FixedNamesInOtherCasesTest : public CheckRunTest {
   protected:
+    void SetUp() override {
+        TDemoOptions options;
+        options.Layout = dlSmall;
+        Install(options);
+    }
     void Rename(const std::string& from, const std::string& to) {
         std::filesystem::rename(Dir.PathOf(from), Dir.PathOf(to));
     }
@@ -278,9 +283,6 @@ class FixedNamesInOtherCasesTest : public CheckRunTest {
 };
 
 TEST_F(FixedNamesInOtherCasesTest, AreFoundAndShownAsTheyAre) {
-    TDemoOptions options;
-    options.Layout = dlSmall;
-    Install(options);
     Rename("data", "Data");
     Rename("Data/data.pak", "Data/DATA.PAK");
     Rename("Data/texts.pak", "Data/Texts.pak");
@@ -320,9 +322,6 @@ TEST_F(FixedNamesInOtherCasesTest, AreFoundAndShownAsTheyAre) {
 
 TEST_F(FixedNamesInOtherCasesTest, ExactNameWinsWhateverItIs_Linux) {
     if (IsWindowsBuild) GTEST_SKIP() << "Windows holds one of two names that differ in case";
-    TDemoOptions options;
-    options.Layout = dlSmall;
-    Install(options);
     // A folder named like the second add-on's profile, beside that file in another case.
     Rename("profiles/autoexec_a2.cfg", "profiles/AUTOEXEC_A2.CFG");
     Dir.MakeFolder("profiles/autoexec_a2.cfg");
@@ -338,9 +337,6 @@ TEST_F(FixedNamesInOtherCasesTest, ExactNameWinsWhateverItIs_Linux) {
 
 TEST_F(FixedNamesInOtherCasesTest, NoDataFolderBesideADataFile_Linux) {
     if (IsWindowsBuild) GTEST_SKIP() << "Windows holds one of two names that differ in case";
-    TDemoOptions options;
-    options.Layout = dlSmall;
-    Install(options);
     Rename("data", "Data");
     Dir.WriteFile("data", "not a folder");
     Click(Root());

@@ -152,6 +152,9 @@ TEST(NamesTest, MalformedUtf8CountsByteForByte_Linux) {
         std::ofstream(dir.Path() + "/" + *name) << "x";
     }
     EXPECT_EQ(Listed(dir.Path()), expected);
+    // Nor are they letters to compare with case ignored: an overlong "A" is not an "a".
+    EXPECT_FALSE(Os().SameTextIgnoreCase("\xe0\x81\x81", "a"));
+    EXPECT_TRUE(Os().SameTextIgnoreCase("\xe0\x81\x81", "\xe0\x81\x81"));
 }
 
 }  // namespace
