@@ -35,9 +35,9 @@ class TRoTChecker {
 
     // Empties the set and fills it with the first path component, lower-cased in ASCII, of every
     // entry of the official archives in dataFolder, less the exempt names. Each archive's name is
-    // the one TPlatform::JoinPath finds. Logs one line per
-    // archive before opening it, then a blank line. An archive that is missing or cannot be read
-    // adds nothing more, without a line; errors of the log receiver pass through.
+    // the one TPlatform::JoinPath finds. Logs one line per archive before opening it, then a
+    // blank line. An archive that is missing or cannot be read adds nothing more, without a line;
+    // errors of the log receiver pass through.
     void CollectReservedNames(const std::string& dataFolder);
     // Whether the part of name before its first "\" is in the set, case ignored.
     bool IsReservedName(const std::string& name);
