@@ -1,5 +1,5 @@
-// The texts a check run shows, each kept once. Written in UTF-8 here; the Windows build stores
-// them in Windows-1251.
+// The texts a check run shows, each kept once, in UTF-8: the same bytes in both builds (the
+// Windows build converts them to UTF-16 where it shows them).
 #pragma once
 
 namespace AppTexts {

@@ -34,15 +34,13 @@ const char* KindName(TVerdictKind kind) {
 
 }  // namespace
 
-std::string JsonReport(const TRunReport& report, TPlatform& platform) {
+std::string JsonReport(const TRunReport& report) {
     using nlohmann::json;
-    // Texts and paths are in the ANSI code page; JSON is UTF-8.
-    auto text = [&](const std::string& ansi) { return platform.AnsiToUtf8(ansi); };
 
     json document;
-    document["root"] = text(report.Root);
+    document["root"] = report.Root;
     document["edition"] = {{"name", EditionName(report.Edition)},
-                           {"text", text(EditionText(report.Edition))}};
+                           {"text", EditionText(report.Edition)}};
     if (report.Version) {
         const TFileVersion& v = *report.Version;
         document["executableVersion"] = std::to_string(v.Major) + "." + std::to_string(v.Minor) +
@@ -56,19 +54,18 @@ std::string JsonReport(const TRunReport& report, TPlatform& platform) {
     document["modFiles"] = json::array();
     for (const TModFile& file : report.ModFiles) {
         document["modFiles"].push_back(
-            {{"path", text(file.Path)},
-             {"present", file.Present ? json(*file.Present) : json(nullptr)}});
+            {{"path", file.Path}, {"present", file.Present ? json(*file.Present) : json(nullptr)}});
     }
     document["verdicts"] = json::array();
     for (const TVerdict& verdict : report.Verdicts) {
         document["verdicts"].push_back(
             {{"kind", KindName(verdict.Kind)},
              {"verdict", verdict.Offending ? "offending" : "questionable"},
-             {"path", text(verdict.Path)}});
+             {"path", verdict.Path}});
     }
     document["offendingArchives"] = json::array();
     for (const std::string& file : report.OffendingFiles) {
-        document["offendingArchives"].push_back(text(file));
+        document["offendingArchives"].push_back(file);
     }
     document["result"] = report.Success ? "success" : "failure";
     // File names need not be valid UTF-8; such bytes are replaced rather than refused.

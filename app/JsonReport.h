@@ -4,8 +4,7 @@
 #include <string>
 
 #include "app/RunReport.h"
-#include "platform/Platform.h"
 
 // The report as JSON: root, edition, executable version, the gate that failed, the
 // modification's files, every verdict, the offending archives and the result.
-std::string JsonReport(const TRunReport& report, TPlatform& platform);
+std::string JsonReport(const TRunReport& report);

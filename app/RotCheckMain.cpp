@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "app/CheckRun.h"
 #include "app/ConsoleFrontEnd.h"
@@ -32,12 +33,13 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    TPlatform& platform = TPlatform::Default();
+    const std::vector<std::string> arguments = platform.CommandLineArguments(argc, argv);
     bool json = false;
     bool haveFolder = false;
     bool optionsEnded = false;
     std::string folder;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+    for (const std::string& arg : arguments) {
         if (!optionsEnded && arg == "--help") {
             std::fputs(Usage, stdout);
             return 0;
@@ -60,7 +62,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    TPlatform& platform = TPlatform::Default();
     if (!haveFolder) {
         folder = LocateInstallation(platform);
         if (folder.empty()) {
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
         TConsoleFrontEnd frontEnd(platform, json);
         TCheckRun run(frontEnd, platform);
         run.Button1Click(folder);
-        if (json) platform.WriteStandardOutput(JsonReport(run.Report(), platform));
+        if (json) platform.WriteStandardOutput(JsonReport(run.Report()));
         return frontEnd.ExitStatus();
     } catch (const std::exception& error) {
         // Only exhausted resources get here; the run itself reports every failure of a check.

@@ -12,10 +12,6 @@
 
 namespace {
 
-// The system's own texts are stored as Windows-1251 bytes. Shown through the wide functions they
-// read the same on a system with any other code page; on a 1251 system nothing changes.
-constexpr UINT TextCodePage = 1251;
-
 constexpr const char* FormCaption = "RoT Checker";
 constexpr const char* FolderCaption = "Папка с установленными HoMM5 (и RoT)";
 constexpr const char* CheckCaption = "Проверка";
@@ -122,7 +118,7 @@ void ShowFailureBox(HWND owner, const std::exception& failure) {
     std::string text = failure.what();
     // The default handling ends a message with a full stop unless it ends with punctuation.
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
-    ::MessageBoxW(owner, WideFromCodePage(text, TextCodePage).c_str(), ApplicationTitle().c_str(),
+    ::MessageBoxW(owner, ShownWideFromUtf8(text).c_str(), ApplicationTitle().c_str(),
                   MB_OK | MB_ICONERROR);
 }
 
@@ -164,8 +160,8 @@ bool TMainForm::Show(int showCommand) {
     const int height = frame.bottom - frame.top;
     const int left = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int top = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    if (::CreateWindowExW(0, ClassName, WideFromCodePage(FormCaption, TextCodePage).c_str(), style,
-                          left, top, width, height, nullptr, nullptr, FInstance, this) == nullptr) {
+    if (::CreateWindowExW(0, ClassName, ShownWideFromUtf8(FormCaption).c_str(), style, left, top,
+                          width, height, nullptr, nullptr, FInstance, this) == nullptr) {
         return false;
     }
     ::ShowWindow(FHandle, showCommand);
@@ -273,7 +269,7 @@ bool TMainForm::CreateControls() {
     if (!FFont || !FLogFont) return false;
 
     // Creation order is the tab order: folder edit, log pane, check button.
-    const std::wstring folderCaption = WideFromCodePage(FolderCaption, TextCodePage);
+    const std::wstring folderCaption = ShownWideFromUtf8(FolderCaption);
     lblHMM5Path = CreateChild(FHandle, L"STATIC", folderCaption, SS_LEFT | SS_NOPREFIX, 0, LabelId,
                               FFont.get());
     JvDirectoryEdit1 = CreateChild(FHandle, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP,
@@ -285,7 +281,7 @@ bool TMainForm::CreateControls() {
                         ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL |
                             WS_HSCROLL | WS_TABSTOP,
                         WS_EX_CLIENTEDGE, MemoId, FLogFont.get());
-    Button1 = CreateChild(FHandle, L"BUTTON", WideFromCodePage(CheckCaption, TextCodePage),
+    Button1 = CreateChild(FHandle, L"BUTTON", ShownWideFromUtf8(CheckCaption),
                           BS_PUSHBUTTON | WS_TABSTOP, 0, ButtonId, FFont.get());
     // Placed by LayOut, so that its height is the window's rather than its font's.
     StatusBar1 =
@@ -310,7 +306,7 @@ bool TMainForm::CreateControls() {
     for (size_t i = 0; i < std::size(StartupLines); ++i) {
         startup += (i > 0 ? "\r\n" : "") + std::string(StartupLines[i]);
     }
-    ::SetWindowTextW(Memo1, WideFromCodePage(startup, TextCodePage).c_str());
+    ::SetWindowTextW(Memo1, ShownWideFromUtf8(startup).c_str());
 
     RECT client{};
     ::GetClientRect(FHandle, &client);
@@ -319,10 +315,9 @@ bool TMainForm::CreateControls() {
 }
 
 void TMainForm::FormCreate() {
-    // Registry values are in the system's ANSI code page, as the folder the run later reads.
+    // The folder text is the locator's exactly, so that a run reads what the registry names.
     const std::string folder = LocateInstallation();
-    if (!folder.empty())
-        ::SetWindowTextW(JvDirectoryEdit1, WideFromCodePage(folder, CP_ACP).c_str());
+    if (!folder.empty()) ::SetWindowTextW(JvDirectoryEdit1, WideFromUtf8(folder).c_str());
 }
 
 void TMainForm::LayOut(int width, int height) {
@@ -364,13 +359,12 @@ void TMainForm::Button1Click() {
             if (Form.FCloseWanted) ::PostMessageW(Form.FHandle, WM_CLOSE, 0, 0);
         }
     } runEnd{*this};
-    // The run reads through the ANSI functions, so the folder goes to it in the ANSI code page.
-    FRun.Button1Click(NarrowToCodePage(WindowText(JvDirectoryEdit1), CP_ACP));
+    FRun.Button1Click(Utf8FromWide(WindowText(JvDirectoryEdit1)));
 }
 
 void TMainForm::BrowseForFolder() {
     const std::wstring start = WindowText(JvDirectoryEdit1);
-    const std::wstring title = WideFromCodePage(FolderCaption, TextCodePage);
+    const std::wstring title = ShownWideFromUtf8(FolderCaption);
     BROWSEINFOW browse{};
     browse.hwndOwner = FHandle;
     browse.lpszTitle = title.c_str();
@@ -394,7 +388,7 @@ void TMainForm::AppendLine(const std::string& line) {
     if (FLog == nullptr) return;
     // Appended at the end, never by setting the whole text, so a long run stays linear.
     std::wstring text = FLogLines++ > 0 ? L"\r\n" : L"";
-    text += WideFromCodePage(line, TextCodePage);
+    text += ShownWideFromUtf8(line);
     const LRESULT end = ::SendMessageW(FLog, WM_GETTEXTLENGTH, 0, 0);
     ::SendMessageW(FLog, EM_SETSEL, static_cast<WPARAM>(end), end);
     ::SendMessageW(FLog, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
@@ -414,8 +408,8 @@ void TMainForm::ProcessMessages() {
 
 void TMainForm::ShowClosingBox(const std::string& text, const std::string& caption,
                                unsigned flags) {
-    ::MessageBoxW(FHandle, WideFromCodePage(text, TextCodePage).c_str(),
-                  WideFromCodePage(caption, TextCodePage).c_str(), flags);
+    ::MessageBoxW(FHandle, ShownWideFromUtf8(text).c_str(), ShownWideFromUtf8(caption).c_str(),
+                  flags);
 }
 
 void TMainForm::SetControlsEnabled(bool enabled) {

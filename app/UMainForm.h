@@ -29,8 +29,8 @@ class TMainForm : public TRunFrontEnd {
     // the controls) first, then the window procedures.
     void Dispatch(MSG& message);
 
-    // The run's view of the window. Lines, captions and box texts arrive in Windows-1251 and
-    // are shown as characters, so they read correctly whatever code page the system uses.
+    // The run's view of the window. Lines, captions and box texts arrive in UTF-8 and are shown
+    // through the wide functions, so they read correctly whatever code page the system uses.
     void ClearLog() override;
     void AppendLine(const std::string& line) override;
     void ProcessMessages() override;

@@ -147,14 +147,15 @@ void TAbZipItem::Assign(const uint8_t* bytes, std::pmr::memory_resource& memory,
 void TAbZipItem::TakeRecord(std::pmr::memory_resource& memory, TPlatform& platform) {
     std::string_view name = FRecord.FileName();
     const bool madeOnMsDos = (FRecord.VersionMadeBy() >> 8) == 0;
-    // Both code pages agree on ASCII, so only names with higher bytes need the conversion.
-    if (madeOnMsDos && !IsPlainAscii(name) && platform.AnsiCodePage() != platform.OemCodePage()) {
-        std::string converted(name);
-        platform.OemToAnsi(converted);
-        auto* copy = static_cast<char*>(memory.allocate(converted.size() + 1, 1));
-        std::memcpy(copy, converted.data(), converted.size());
-        name = std::string_view(copy, converted.size());
-        FRecord.SetFileName(name);
+    // The ANSI and OEM code pages agree with UTF-8 on ASCII: only higher bytes need converting.
+    if (!IsPlainAscii(name)) {
+        const std::string converted = platform.ArchiveNameToUtf8(name, madeOnMsDos);
+        if (converted != name) {
+            auto* copy = static_cast<char*>(memory.allocate(converted.size() + 1, 1));
+            std::memcpy(copy, converted.data(), converted.size());
+            name = std::string_view(copy, converted.size());
+            FRecord.SetFileName(name);
+        }
     }
     FIsDirectory = (FRecord.ExternalFileAttributes() & faDirectory) != 0 ||
                    (!name.empty() && (name.back() == '/' || name.back() == '\\'));

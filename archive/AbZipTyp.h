@@ -127,9 +127,8 @@ class TAbZipDirectoryFileFooter {
 class TAbZipItem final : public TAbArchiveItem {
   public:
     // Reads the entry's directory record into memory (errors as TAbZipDirectoryFileHeader's
-    // ReadFrom), then converts a name made on an MS-DOS host from the OEM to the ANSI code page
-    // when the two differ, and sets the directory flag. Separators stay as stored. memory must
-    // outlive the item.
+    // ReadFrom), then converts its name to UTF-8 (TPlatform::ArchiveNameToUtf8) and sets the
+    // directory flag. Separators stay as stored. memory must outlive the item.
     void ReadFrom(TAbSpanStream& stream, std::pmr::memory_resource& memory, TPlatform& platform);
 
     // The same for a record that bytes hold whole; bytes must outlive the item.

@@ -14,7 +14,7 @@
 // OfficialArchiveNames, OfficialArchivePaths and ModFilePaths: facts of the installation.
 #include "probe/InstallationLayout.h"
 
-// Receives one log line, in the ANSI code page; an empty line is a blank separator.
+// Receives one log line, in UTF-8; an empty line is a blank separator.
 using TLogEvent = std::function<void(const std::string&)>;
 
 // Names the official archives hold that modifications may use all the same.

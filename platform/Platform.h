@@ -1,6 +1,7 @@
 // The one door to the operating system. Every layer above reaches files, drives, code pages
 // and error texts through TPlatform; one implementation per operating system is compiled in.
-// Nothing here ever creates, changes or deletes a file.
+// Nothing here ever creates, changes or deletes a file. Every text crossing this door is UTF-8:
+// paths, names, registry strings and the system's messages alike.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // File attribute bits, with the values Windows gives them.
 constexpr uint32_t faReadOnly = 0x01;
@@ -69,7 +71,8 @@ enum TRegistryRoot {
 };
 constexpr uint32_t RegSz = 1;
 
-// A registry value as read: its type and its raw data.
+// A registry value as read: its type and its data. A string value (RegSz) is its text in UTF-8,
+// every code unit kept, NULs and all; a value of any other type is its raw bytes.
 struct TRegistryValue {
     bool Found = false;
     uint32_t Type = 0;
@@ -78,7 +81,7 @@ struct TRegistryValue {
 
 // One entry of a folder search.
 struct TFolderEntry {
-    std::string Name;  // bare name, in the ANSI code page
+    std::string Name;  // bare name
     uint32_t Attributes = 0;
 };
 
@@ -163,9 +166,13 @@ class TPlatform {
     virtual unsigned AnsiCodePage() = 0;
     virtual unsigned OemCodePage() = 0;
 
-    // Converts text from the OEM to the ANSI code page in place; the length may change where
-    // the ANSI code page is UTF-8.
-    virtual void OemToAnsi(std::string& text) = 0;
+    // text, bytes in the ANSI or in the OEM code page, as UTF-8.
+    virtual std::string AnsiToUtf8(std::string_view text) = 0;
+    virtual std::string OemToUtf8(std::string_view text) = 0;
+    // An archive entry's stored name as UTF-8: a name made on an MS-DOS host is in the OEM code
+    // page (read as ANSI where the two code pages are one), every other name in the ANSI code
+    // page.
+    std::string ArchiveNameToUtf8(std::string_view name, bool madeOnMsDos);
 
     // Starts a search for pattern: a folder path followed by "*" lists the folder (its "." and
     // ".." included, where the system has them), a plain path finds that entry. Null, with
@@ -181,8 +188,9 @@ class TPlatform {
     // The order of a and b with case ignored: below 0, 0 or above 0. Agrees with
     // SameTextIgnoreCase on equality.
     virtual int CompareTextIgnoreCase(std::string_view a, std::string_view b) = 0;
-    // Whether byte index of text begins a character rather than continuing one.
-    virtual bool StartsCharacter(std::string_view text, size_t index) = 0;
+    // Whether byte index of text begins a character rather than continuing one (a UTF-8
+    // continuation byte never does).
+    static bool StartsCharacter(std::string_view text, size_t index);
 
     // The separator of folders in a path: "\" on Windows, "/" on POSIX.
     virtual char PathDelimiter() = 0;
@@ -208,11 +216,15 @@ class TPlatform {
     virtual TRegistryValue ReadRegistryValue(TRegistryRoot root, const std::string& key,
                                              const std::string& name) = 0;
 
-    // Writes text to the standard output as it stands and flushes it. A Windows console shows
-    // ANSI text correctly whatever its own code page.
+    // Writes text to the standard output and flushes it. A Windows console is handed the
+    // characters, so it shows them whatever its code page; redirected output gets UTF-8 bytes
+    // with no byte-order mark (on POSIX: the bytes as they are).
     virtual void WriteStandardOutput(std::string_view text) = 0;
-    // text, in the ANSI code page, as UTF-8.
-    virtual std::string AnsiToUtf8(const std::string& text) = 0;
+
+    // The program's arguments, its name left out, in UTF-8. The POSIX build takes argv as it is;
+    // Windows hands its own command line over, so that a name outside the ANSI code page
+    // survives.
+    virtual std::vector<std::string> CommandLineArguments(int argc, char** argv) = 0;
 
     // Whether text ends with suffix, case ignored as SameTextIgnoreCase does. False when suffix
     // is empty or longer than text, or when the tail would begin inside a character.
@@ -248,7 +260,8 @@ class TPlatformWrapper : public TPlatform {
     }
     unsigned AnsiCodePage() override { return FTarget.AnsiCodePage(); }
     unsigned OemCodePage() override { return FTarget.OemCodePage(); }
-    void OemToAnsi(std::string& text) override { FTarget.OemToAnsi(text); }
+    std::string AnsiToUtf8(std::string_view text) override { return FTarget.AnsiToUtf8(text); }
+    std::string OemToUtf8(std::string_view text) override { return FTarget.OemToUtf8(text); }
     std::unique_ptr<TFolderSearch> FindFirst(const std::string& pattern,
                                              uint32_t& errorCode) override {
         return FTarget.FindFirst(pattern, errorCode);
@@ -258,9 +271,6 @@ class TPlatformWrapper : public TPlatform {
     }
     int CompareTextIgnoreCase(std::string_view a, std::string_view b) override {
         return FTarget.CompareTextIgnoreCase(a, b);
-    }
-    bool StartsCharacter(std::string_view text, size_t index) override {
-        return FTarget.StartsCharacter(text, index);
     }
     char PathDelimiter() override { return FTarget.PathDelimiter(); }
     std::string JoinPath(const std::string& folder, std::string_view name) override {
@@ -278,7 +288,9 @@ class TPlatformWrapper : public TPlatform {
         return FTarget.ReadRegistryValue(root, key, name);
     }
     void WriteStandardOutput(std::string_view text) override { FTarget.WriteStandardOutput(text); }
-    std::string AnsiToUtf8(const std::string& text) override { return FTarget.AnsiToUtf8(text); }
+    std::vector<std::string> CommandLineArguments(int argc, char** argv) override {
+        return FTarget.CommandLineArguments(argc, argv);
+    }
 
   protected:
     TPlatform& Target() { return FTarget; }

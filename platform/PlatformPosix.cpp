@@ -283,7 +283,9 @@ class TPosixPlatform : public TPlatform {
 
     unsigned AnsiCodePage() override { return 65001; }
     unsigned OemCodePage() override { return 866; }
-    void OemToAnsi(std::string& text) override { text = Cp866ToUtf8(text); }
+    // The ANSI code page is UTF-8: names pass as the bytes they are.
+    std::string AnsiToUtf8(std::string_view text) override { return std::string(text); }
+    std::string OemToUtf8(std::string_view text) override { return Cp866ToUtf8(std::string(text)); }
 
     std::unique_ptr<TFolderSearch> FindFirst(const std::string& pattern,
                                              uint32_t& errorCode) override {
@@ -318,10 +320,6 @@ class TPosixPlatform : public TPlatform {
     }
     int CompareTextIgnoreCase(std::string_view a, std::string_view b) override {
         return CompareUtf8IgnoreCase(a, b);
-    }
-    // A UTF-8 continuation byte never begins a character.
-    bool StartsCharacter(std::string_view text, size_t index) override {
-        return index >= text.size() || (static_cast<unsigned char>(text[index]) & 0xC0) != 0x80;
     }
 
     char PathDelimiter() override { return '/'; }
@@ -368,8 +366,9 @@ class TPosixPlatform : public TPlatform {
         std::fflush(stdout);
     }
 
-    // The ANSI code page is UTF-8 already.
-    std::string AnsiToUtf8(const std::string& text) override { return text; }
+    std::vector<std::string> CommandLineArguments(int argc, char** argv) override {
+        return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+    }
 };
 
 }  // namespace

@@ -1,6 +1,10 @@
-// The Windows implementation, through the ANSI functions named in full so that UNICODE never
-// changes what is called.
+// The Windows implementation, through the wide functions named in full: text is UTF-8 inside
+// and UTF-16 at the system's edge, so every name the file system holds is read and shown as it
+// is, whatever the ANSI code page. Every handle and buffer the system hands over is owned by a
+// scoped object at once, so nothing leaks when the next step fails.
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +19,9 @@ namespace {
 class TScopedHandle {
   public:
     explicit TScopedHandle(HANDLE handle) : FHandle(handle) {}
+    TScopedHandle(TScopedHandle&& other) noexcept : FHandle(other.FHandle) {
+        other.FHandle = nullptr;
+    }
     TScopedHandle(const TScopedHandle&) = delete;
     TScopedHandle& operator=(const TScopedHandle&) = delete;
     ~TScopedHandle() {
@@ -27,9 +34,47 @@ class TScopedHandle {
     HANDLE FHandle;
 };
 
+class TScopedFind {
+  public:
+    explicit TScopedFind(HANDLE handle) : FHandle(handle) {}
+    TScopedFind(TScopedFind&& other) noexcept : FHandle(other.FHandle) {
+        other.FHandle = INVALID_HANDLE_VALUE;
+    }
+    TScopedFind(const TScopedFind&) = delete;
+    TScopedFind& operator=(const TScopedFind&) = delete;
+    ~TScopedFind() {
+        if (IsValid()) ::FindClose(FHandle);
+    }
+    bool IsValid() const { return FHandle != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return FHandle; }
+
+  private:
+    HANDLE FHandle;
+};
+
+class TScopedKey {
+  public:
+    TScopedKey() = default;
+    TScopedKey(const TScopedKey&) = delete;
+    TScopedKey& operator=(const TScopedKey&) = delete;
+    ~TScopedKey() {
+        if (FKey != nullptr) ::RegCloseKey(FKey);
+    }
+    HKEY* Receive() { return &FKey; }
+    HKEY Get() const { return FKey; }
+
+  private:
+    HKEY FKey = nullptr;
+};
+
+// Memory the system allocated for us with LocalAlloc (FormatMessageW, CommandLineToArgvW).
+struct TLocalFree {
+    void operator()(void* memory) const { ::LocalFree(memory); }
+};
+
 class TWin32ReadFile : public TReadFile {
   public:
-    explicit TWin32ReadFile(HANDLE handle) : FHandle(handle) {}
+    explicit TWin32ReadFile(TScopedHandle handle) : FHandle(std::move(handle)) {}
 
     int64_t Size() override {
         LARGE_INTEGER size{};
@@ -59,16 +104,14 @@ class TWin32ReadFile : public TReadFile {
 
 class TWin32FolderSearch : public TFolderSearch {
   public:
-    TWin32FolderSearch(HANDLE handle, const WIN32_FIND_DATAA& data) : FHandle(handle) {
+    TWin32FolderSearch(TScopedFind handle, const WIN32_FIND_DATAW& data)
+        : FHandle(std::move(handle)) {
         Take(data);
     }
-    TWin32FolderSearch(const TWin32FolderSearch&) = delete;
-    TWin32FolderSearch& operator=(const TWin32FolderSearch&) = delete;
-    ~TWin32FolderSearch() override { ::FindClose(FHandle); }
 
     bool Next(uint32_t& errorCode) override {
-        WIN32_FIND_DATAA data{};
-        if (!::FindNextFileA(FHandle, &data)) {
+        WIN32_FIND_DATAW data{};
+        if (!::FindNextFileW(FHandle.Get(), &data)) {
             errorCode = ::GetLastError();
             return false;
         }
@@ -77,27 +120,41 @@ class TWin32FolderSearch : public TFolderSearch {
     }
 
   private:
-    void Take(const WIN32_FIND_DATAA& data) {
-        FCurrent.Name = data.cFileName;
+    void Take(const WIN32_FIND_DATAW& data) {
+        FCurrent.Name = Utf8FromWide(data.cFileName);
         FCurrent.Attributes = data.dwFileAttributes;
     }
 
-    HANDLE FHandle;
+    TScopedFind FHandle;
 };
 
-class TScopedKey {
+// UTF-8 as the UTF-16 a comparison takes. Short ASCII texts, the most common by far, are copied
+// into a buffer of the object's own, with no allocation.
+class TWideText {
   public:
-    TScopedKey() = default;
-    TScopedKey(const TScopedKey&) = delete;
-    TScopedKey& operator=(const TScopedKey&) = delete;
-    ~TScopedKey() {
-        if (FKey != nullptr) ::RegCloseKey(FKey);
+    explicit TWideText(std::string_view text) {
+        if (text.size() <= std::size(FLocal) && std::all_of(text.begin(), text.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x80;
+            })) {
+            std::copy(text.begin(), text.end(), FLocal);
+            FData = FLocal;
+            FLength = static_cast<int>(text.size());
+        } else {
+            FHeap = WideFromUtf8(text);
+            FData = FHeap.data();
+            FLength = static_cast<int>(FHeap.size());
+        }
     }
-    HKEY* Receive() { return &FKey; }
-    HKEY Get() const { return FKey; }
+    TWideText(const TWideText&) = delete;
+    TWideText& operator=(const TWideText&) = delete;
+    const wchar_t* Data() const { return FData; }
+    int Length() const { return FLength; }
 
   private:
-    HKEY FKey = nullptr;
+    wchar_t FLocal[MAX_PATH];
+    std::wstring FHeap;
+    const wchar_t* FData = nullptr;
+    int FLength = 0;
 };
 
 uint32_t FieldAt(const unsigned char* block, size_t index) {
@@ -106,11 +163,15 @@ uint32_t FieldAt(const unsigned char* block, size_t index) {
     return value;
 }
 
+std::string CodePageToUtf8(std::string_view text, UINT codePage) {
+    return Utf8FromWide(WideFromCodePage(text, codePage));
+}
+
 class TWin32Platform : public TPlatform {
   public:
     TFileAttributes FileAttributes(const std::string& path) override {
         TFileAttributes result;
-        const DWORD attributes = ::GetFileAttributesA(path.c_str());
+        const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             result.ErrorCode = ::GetLastError();
             return result;
@@ -123,43 +184,46 @@ class TWin32Platform : public TPlatform {
     std::unique_ptr<TReadFile> OpenRead(const std::string& path, TShareMode share) override {
         const DWORD shareMode =
             share == TShareMode::shDenyNone ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
-        HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ, shareMode, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) RaiseOpenError(path, ::GetLastError());
-        return std::make_unique<TWin32ReadFile>(handle);
+        const std::wstring name = WideFromUtf8(path);
+        TScopedHandle handle(::CreateFileW(name.c_str(), GENERIC_READ, shareMode, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!handle.IsValid()) RaiseOpenError(path, ::GetLastError());
+        return std::make_unique<TWin32ReadFile>(std::move(handle));
     }
 
     std::string ExpandFileName(const std::string& path) override {
-        char* namePart = nullptr;
-        const DWORD needed = ::GetFullPathNameA(path.c_str(), 0, nullptr, &namePart);
+        const std::wstring name = WideFromUtf8(path);
+        wchar_t* namePart = nullptr;
+        const DWORD needed = ::GetFullPathNameW(name.c_str(), 0, nullptr, &namePart);
         if (needed == 0) return path;
-        std::string full(needed, '\0');
-        const DWORD written = ::GetFullPathNameA(path.c_str(), needed, full.data(), &namePart);
+        std::wstring full(needed, L'\0');
+        const DWORD written = ::GetFullPathNameW(name.c_str(), needed, full.data(), &namePart);
         if (written == 0 || written >= needed) return path;
         full.resize(written);
-        return full;
+        return Utf8FromWide(full);
     }
 
     bool IsFullPath(const std::string& path) override {
         return path.find(':') != std::string::npos || path.find("\\\\") != std::string::npos;
     }
 
-    // GetDriveTypeA wants the root folder; "A:" alone would name no root at all.
+    // GetDriveTypeW wants the root folder; "A:" alone would name no root at all.
     TDriveType DriveType(const std::string& root) override {
         std::string folder = root;
         if (!folder.empty() && folder.back() == ':') folder += '\\';
-        return static_cast<TDriveType>(::GetDriveTypeA(folder.c_str()));
+        return static_cast<TDriveType>(::GetDriveTypeW(WideFromUtf8(folder).c_str()));
     }
 
     std::string SystemErrorMessage(uint32_t code) override {
-        char* text = nullptr;
+        wchar_t* buffer = nullptr;
         const DWORD length =
-            ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+            ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                  FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-        if (length == 0 || text == nullptr) return "System error " + std::to_string(code);
-        std::string message(text, length);
-        ::LocalFree(text);
+                             nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+        const std::unique_ptr<wchar_t, TLocalFree> text(buffer);
+        if (length == 0 || !text) return "System error " + std::to_string(code);
+        std::string message = Utf8FromWide(std::wstring_view(text.get(), length));
+        // UTF-8 keeps every byte of a non-ASCII character above these.
         while (!message.empty() &&
                (static_cast<unsigned char>(message.back()) <= ' ' || message.back() == '.')) {
             message.pop_back();
@@ -170,21 +234,23 @@ class TWin32Platform : public TPlatform {
     unsigned AnsiCodePage() override { return ::GetACP(); }
     unsigned OemCodePage() override { return ::GetOEMCP(); }
 
-    void OemToAnsi(std::string& text) override {
-        if (!text.empty()) {
-            ::OemToCharBuffA(text.data(), text.data(), static_cast<DWORD>(text.size()));
-        }
+    std::string AnsiToUtf8(std::string_view text) override {
+        return CodePageToUtf8(text, ::GetACP());
+    }
+    std::string OemToUtf8(std::string_view text) override {
+        return CodePageToUtf8(text, ::GetOEMCP());
     }
 
     std::unique_ptr<TFolderSearch> FindFirst(const std::string& pattern,
                                              uint32_t& errorCode) override {
-        WIN32_FIND_DATAA data{};
-        HANDLE handle = ::FindFirstFileA(pattern.c_str(), &data);
-        if (handle == INVALID_HANDLE_VALUE) {
+        const std::wstring wide = WideFromUtf8(pattern);
+        WIN32_FIND_DATAW data{};
+        TScopedFind handle(::FindFirstFileW(wide.c_str(), &data));
+        if (!handle.IsValid()) {
             errorCode = ::GetLastError();
             return nullptr;
         }
-        return std::make_unique<TWin32FolderSearch>(handle, data);
+        return std::make_unique<TWin32FolderSearch>(std::move(handle), data);
     }
 
     bool SameTextIgnoreCase(std::string_view a, std::string_view b) override {
@@ -198,18 +264,13 @@ class TWin32Platform : public TPlatform {
         return result - CSTR_EQUAL;
     }
 
+    // Over the UTF-16 forms: CompareStringA converts its bytes the same way before it compares,
+    // so every text the ANSI code page holds is ordered as before.
     static int CompareIgnoringCase(std::string_view a, std::string_view b) {
-        return ::CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
-                                static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
-    }
-
-    // Only a double-byte code page has bytes that continue a character.
-    bool StartsCharacter(std::string_view text, size_t index) override {
-        size_t at = 0;
-        while (at < index) {
-            at += ::IsDBCSLeadByte(static_cast<BYTE>(text[at])) ? 2 : 1;
-        }
-        return at == index;
+        const TWideText wideA(a);
+        const TWideText wideB(b);
+        return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wideA.Data(), wideA.Length(),
+                                wideB.Data(), wideB.Length());
     }
 
     char PathDelimiter() override { return '\\'; }
@@ -220,14 +281,15 @@ class TWin32Platform : public TPlatform {
     }
 
     bool FileVersionBlock(const std::string& path, TFixedFileInfo& info) override {
+        const std::wstring name = WideFromUtf8(path);
         DWORD handle = 0;
-        const DWORD size = ::GetFileVersionInfoSizeA(path.c_str(), &handle);
+        const DWORD size = ::GetFileVersionInfoSizeW(name.c_str(), &handle);
         if (size == 0) return false;
         std::vector<unsigned char> buffer(size);
-        if (!::GetFileVersionInfoA(path.c_str(), handle, size, buffer.data())) return false;
+        if (!::GetFileVersionInfoW(name.c_str(), handle, size, buffer.data())) return false;
         void* block = nullptr;
         UINT length = 0;
-        if (!::VerQueryValueA(buffer.data(), "\\", &block, &length)) return false;
+        if (!::VerQueryValueW(buffer.data(), L"\\", &block, &length)) return false;
         if (length != FixedFileInfoSize || block == nullptr) return false;
         const auto* bytes = static_cast<const unsigned char*>(block);
         uint32_t* fields[] = {&info.Signature,     &info.StrucVersion,     &info.FileVersionMS,
@@ -241,7 +303,8 @@ class TWin32Platform : public TPlatform {
 
     int ShowMessageBox(const std::string& text, const std::string& caption,
                        unsigned flags) override {
-        return ::MessageBoxA(nullptr, text.c_str(), caption.c_str(), flags);
+        return ::MessageBoxW(nullptr, ShownWideFromUtf8(text).c_str(),
+                             ShownWideFromUtf8(caption).c_str(), flags);
     }
 
     // The game's installer is a 32-bit program: its keys are those of the 32-bit view.
@@ -249,13 +312,15 @@ class TWin32Platform : public TPlatform {
                                      const std::string& name) override {
         TRegistryValue value;
         const HKEY rootKey = root == rrClassesRoot ? HKEY_CLASSES_ROOT : HKEY_LOCAL_MACHINE;
+        const std::wstring wideKey = WideFromUtf8(key);
+        const std::wstring wideName = WideFromUtf8(name);
         const REGSAM attempts[] = {KEY_READ,
                                    STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS,
                                    KEY_QUERY_VALUE};
         TScopedKey opened;
         bool isOpen = false;
         for (REGSAM access : attempts) {
-            if (::RegOpenKeyExA(rootKey, key.c_str(), 0, access | KEY_WOW64_32KEY,
+            if (::RegOpenKeyExW(rootKey, wideKey.c_str(), 0, access | KEY_WOW64_32KEY,
                                 opened.Receive()) == ERROR_SUCCESS) {
                 isOpen = true;
                 break;
@@ -264,40 +329,59 @@ class TWin32Platform : public TPlatform {
         if (!isOpen) return value;
         DWORD type = 0;
         DWORD size = 0;
-        if (::RegQueryValueExA(opened.Get(), name.c_str(), nullptr, &type, nullptr, &size) !=
+        if (::RegQueryValueExW(opened.Get(), wideName.c_str(), nullptr, &type, nullptr, &size) !=
             ERROR_SUCCESS) {
             return value;
         }
-        std::string data(size, '\0');
-        if (size > 0 &&
-            ::RegQueryValueExA(opened.Get(), name.c_str(), nullptr, &type,
-                               reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS) {
+        std::vector<BYTE> data(size);
+        if (size > 0 && ::RegQueryValueExW(opened.Get(), wideName.c_str(), nullptr, &type,
+                                           data.data(), &size) != ERROR_SUCCESS) {
             return value;
         }
         data.resize(std::min<size_t>(size, data.size()));
         value.Found = true;
         value.Type = type;
-        value.Data = std::move(data);
+        if (type == REG_SZ) {
+            // Every code unit as it is stored, NULs included; a stray odd byte is no character.
+            std::wstring units(data.size() / sizeof(wchar_t), L'\0');
+            std::memcpy(units.data(), data.data(), units.size() * sizeof(wchar_t));
+            value.Data = Utf8FromWide(units);
+        } else {
+            value.Data.assign(data.begin(), data.end());
+        }
         return value;
     }
 
     void WriteStandardOutput(std::string_view text) override {
         HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+        if (output == nullptr || output == INVALID_HANDLE_VALUE) return;
         DWORD mode = 0;
-        if (output != nullptr && output != INVALID_HANDLE_VALUE &&
-            ::GetConsoleMode(output, &mode)) {
+        if (::GetConsoleMode(output, &mode)) {
             // A console shows its own code page: hand it the characters, not the bytes.
-            const std::wstring wide = WideFromCodePage(text, CP_ACP);
-            DWORD written = 0;
-            ::WriteConsoleW(output, wide.data(), static_cast<DWORD>(wide.size()), &written,
-                            nullptr);
+            const std::wstring wide = ShownWideFromUtf8(text);
+            size_t done = 0;
+            while (done < wide.size()) {
+                // In pieces a console takes, none ending between the halves of a pair.
+                size_t piece = std::min<size_t>(wide.size() - done, 8192);
+                if (done + piece < wide.size() && IS_HIGH_SURROGATE(wide[done + piece - 1])) {
+                    --piece;
+                }
+                DWORD written = 0;
+                if (!::WriteConsoleW(output, wide.data() + done, static_cast<DWORD>(piece),
+                                     &written, nullptr) ||
+                    written == 0) {
+                    return;
+                }
+                done += written;
+            }
             return;
         }
-        // Redirected output gets the bytes as they are, with no line-end translation.
+        // Redirected output is UTF-8, with no byte-order mark and no line-end translation.
+        const std::string bytes = ShownUtf8(text);
         size_t done = 0;
-        while (done < text.size()) {
+        while (done < bytes.size()) {
             DWORD written = 0;
-            if (!::WriteFile(output, text.data() + done, static_cast<DWORD>(text.size() - done),
+            if (!::WriteFile(output, bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
                              &written, nullptr) ||
                 written == 0) {
                 return;
@@ -306,8 +390,19 @@ class TWin32Platform : public TPlatform {
         }
     }
 
-    std::string AnsiToUtf8(const std::string& text) override {
-        return NarrowToCodePage(WideFromCodePage(text, CP_ACP), CP_UTF8);
+    // The C runtime's argv holds the arguments in the ANSI code page, which may lack some of
+    // their characters; the system's own command line holds them all.
+    std::vector<std::string> CommandLineArguments(int argc, char** argv) override {
+        int count = 0;
+        const std::unique_ptr<LPWSTR, TLocalFree> wide(
+            ::CommandLineToArgvW(::GetCommandLineW(), &count));
+        std::vector<std::string> arguments;
+        if (!wide) {
+            for (int i = 1; i < argc; ++i) arguments.push_back(AnsiToUtf8(argv[i]));
+            return arguments;
+        }
+        for (int i = 1; i < count; ++i) arguments.push_back(Utf8FromWide(wide.get()[i]));
+        return arguments;
     }
 };
 

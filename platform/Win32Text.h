@@ -1,11 +1,32 @@
-// Conversions between a Windows code page and UTF-16, for the Windows build's platform code and
-// its window. Windows only: include it only where <windows.h> may be included.
+// Text at the edge of the Windows system: the program's UTF-8 as the UTF-16 the wide functions
+// take and give, and code-page bytes as UTF-16. Windows only: include it only where <windows.h>
+// may be included.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 #include <string_view>
+
+#include "platform/Utf16.h"
+
+// text (UTF-8) as the UTF-16 of a wide call; a name read from the system converts back exactly.
+inline std::wstring WideFromUtf8(std::string_view text) {
+    const std::u16string wide = Utf16FromUtf8(text);
+    return std::wstring(wide.begin(), wide.end());
+}
+
+// text (UTF-8) as the UTF-16 shown in a window or on a console: an unpaired surrogate shows as
+// U+FFFD.
+inline std::wstring ShownWideFromUtf8(std::string_view text) {
+    const std::u16string wide = ShownUtf16(Utf16FromUtf8(text));
+    return std::wstring(wide.begin(), wide.end());
+}
+
+// UTF-16 from a wide call as the program's UTF-8.
+inline std::string Utf8FromWide(std::wstring_view text) {
+    return Utf8FromUtf16(std::u16string(text.begin(), text.end()));
+}
 
 // text, in codePage, as UTF-16.
 inline std::wstring WideFromCodePage(std::string_view text, UINT codePage) {

@@ -1,6 +1,8 @@
 // zipdir [--escaped] ARCHIVE: lists an archive's entry names through the archive browser, one
 // per line, then "OK <count>"; on an archive error the entries read before it, then
 // "ERROR <class> <code> <message>". Exit status 0, 1 on an archive error, 2 on a usage error.
+// Names are the browser's UTF-8 (--escaped: those bytes escaped); a Windows console is handed
+// the characters, redirected output gets the UTF-8 bytes.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "archive/AbExcept.h"
 #include "archive/AbZipKit.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -30,20 +33,20 @@ std::string Escaped(std::string_view name) {
     return out;
 }
 
-void PrintLine(std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+void PrintLine(std::string line) {
+    line += '\n';
+    TPlatform::Default().WriteStandardOutput(line);
 }
 
+// All names in one write: a write a line would make a large archive slow to list.
 void PrintEntries(const TAbZipKit& kit, bool escaped) {
+    std::string lines;
     for (int i = 0; i < kit.ItemCount(); ++i) {
         const std::string_view name = kit.ItemAt(i).FileName();
-        if (escaped) {
-            PrintLine(Escaped(name));
-        } else {
-            PrintLine(name);
-        }
+        lines += escaped ? Escaped(name) : std::string(name);
+        lines += '\n';
     }
+    TPlatform::Default().WriteStandardOutput(lines);
 }
 
 int Usage() {
@@ -56,8 +59,7 @@ int Usage() {
 int main(int argc, char** argv) {
     bool escaped = false;
     std::string path;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+    for (const std::string& arg : TPlatform::Default().CommandLineArguments(argc, argv)) {
         if (arg == "--escaped" && !escaped) {
             escaped = true;
         } else if (path.empty() && !arg.empty() && arg[0] != '-') {
@@ -77,17 +79,18 @@ int main(int argc, char** argv) {
         kit.SetFileName(path);
     } catch (const EAbException& error) {
         PrintEntries(kit, escaped);
-        std::printf("ERROR %s %d %s\n", error.ClassName(), error.ErrorCode(), error.what());
+        PrintLine(std::string("ERROR ") + error.ClassName() + " " +
+                  std::to_string(error.ErrorCode()) + " " + error.what());
         return 1;
     } catch (const EBaseException& error) {
         PrintEntries(kit, escaped);
-        std::printf("ERROR %s - %s\n", error.ClassName(), error.what());
+        PrintLine(std::string("ERROR ") + error.ClassName() + " - " + error.what());
         return 1;
     }
     if (kit.CurrentArchive() == nullptr) {
         std::fprintf(stderr, "zipdir: no file at %s; nothing was opened\n", path.c_str());
     }
     PrintEntries(kit, escaped);
-    std::printf("OK %d\n", kit.ItemCount());
+    PrintLine("OK " + std::to_string(kit.ItemCount()));
     return 0;
 }

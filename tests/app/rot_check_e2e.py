@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """rot-check end to end, on installations that make-demo writes: exact standard output, exit
-status and the JSON report; with --linux-rot-check also that the Linux and Windows builds give the
-same verdicts on the same installation.
+status and the JSON report; names outside the Windows code page, on the Windows build under code
+pages 1251 and 1252; with --linux-rot-check also that the Linux and Windows builds give the same
+verdicts on the same installation.
 
 usage: rot_check_e2e.py ROT_CHECK MAKE_DEMO [--wine WINE_RUN] [--linux-rot-check PATH]
 """
 import argparse
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -36,22 +38,22 @@ class Programs:
         """The path as the program under test sees it."""
         return "Z:" + linux_path.replace("/", "\\") if self.wine else linux_path
 
-    def run(self, program, args):
+    def run(self, program, args, locale=None):
+        """Exit status and standard output; under Wine, locale replaces the Russian one."""
         command = ([self.wine] if self.wine else []) + [program] + args
-        done = subprocess.run(command, capture_output=True, timeout=300)
-        # The log is in the ANSI code page: 1251 under the tests' Russian locale on Windows.
-        # A JSON report is UTF-8 everywhere.
-        utf8 = not self.wine or "--json" in args
+        env = dict(os.environ, ROT_WINE_LOCALE=locale) if locale else None
+        done = subprocess.run(command, capture_output=True, timeout=300, env=env)
         self.last_error = done.stderr.decode("utf-8", "replace")
-        return done.returncode, done.stdout.decode("utf-8" if utf8 else "cp1251")
+        # Redirected output is UTF-8 on every build and code page; a stray byte must show.
+        return done.returncode, done.stdout.decode("utf-8", "backslashreplace")
 
     def demo(self, folder, *options):
         status, _ = self.run(self.make_demo, list(options) + [self.path(folder)])
         if status != 0:
             raise RuntimeError(f"make-demo failed with {status}")
 
-    def check(self, *args):
-        return self.run(self.rot_check, list(args))
+    def check(self, *args, locale=None):
+        return self.run(self.rot_check, list(args), locale)
 
 
 def join(p, root, *parts):
@@ -147,6 +149,35 @@ def json_report(p, root, suite):
     suite.expect("json offending archives", sorted(report["offendingArchives"]) == offending)
     suite.expect("json result", status == 1 and report["result"] == "failure", f"exit {status}")
     return report
+
+
+def names_outside_code_page(p, root, suite):
+    """An installation under a folder with Latin accents and CJK characters, with a Russian mod in
+    data and a mod with CJK in its name in UserMODs, both putting files under a reserved name:
+    every name is read and printed exactly, on Linux and under both Windows code pages."""
+    folder = os.path.join(root, "Jeux é 英雄", "HoMM5")
+    # make-demo takes its folder through the ANSI code page; the names are given on this side.
+    made = os.path.join(root, "made")
+    p.demo(made, "--layout", "small")
+    os.makedirs(os.path.dirname(folder))
+    os.rename(made, folder)
+    os.rename(os.path.join(folder, "data", "Mod.pak"), os.path.join(folder, "data", "Мод.pak"))
+    shutil.copy(os.path.join(folder, "data", "Мод.pak"),
+                os.path.join(folder, "UserMODs", "Balance 英雄.h5u"))
+    mod = join(p, folder, "data", "Мод.pak")
+    balance = join(p, folder, "UserMODs", "Balance 英雄.h5u")
+    for locale in ([None, "C.UTF-8"] if p.wine else [None]):
+        name = "names outside the code page" + (f" ({locale})" if locale else "")
+        status, out = p.check(p.path(folder), locale=locale)
+        lines = out.splitlines()
+        suite.expect(f"{name}: edition read", EDITION_ADDON2 in lines, out)
+        suite.expect(f"{name}: both mods offending",
+                     status == 1 and "[!!!]  " + mod in lines and "[!!!]  " + balance in lines,
+                     f"exit {status}\n{out}")
+        closing = lines[lines.index(OFFENDERS_LINE) + 1:] if OFFENDERS_LINE in lines else []
+        suite.expect(f"{name}: both listed at the end",
+                     sorted(closing) == sorted(["   " + mod, "   " + balance]), out)
+        suite.expect(f"{name}: no name lost", "?" not in out.replace("[???]", ""), out)
 
 
 def usage(p, root, suite):
@@ -273,6 +304,7 @@ def main():
         small_installation(p, root, suite)
         clean_installation(p, root, suite)
         json_report(p, root, suite)
+        names_outside_code_page(p, root, suite)
         usage(p, root, suite)
         if args.linux_rot_check:
             same_verdicts(p, args.linux_rot_check, root, suite)

@@ -5,6 +5,7 @@
 
 #include "archive/AbZipKit.h"
 #include "tests/archive/ArchiveListing.h"
+#include "tests/support/BuildKind.h"
 #include "tests/support/MemPlatform.h"
 #include "tests/support/ZipBuilder.h"
 
@@ -37,12 +38,17 @@ TZipEntry Entry(const std::string& name, uint16_t madeBy, uint16_t flags = 0,
     return entry;
 }
 
-TEST(ZipNamesTest, OnlyNamesMadeOnMsDosAreConverted) {
+// OemName as a name of any other host reads it: in the ANSI code page, 1251 under the Windows
+// tests' locale, UTF-8 (bytes as they are) on POSIX.
+const std::string OemNameReadAsAnsi =
+    IsWindowsBuild ? "\u040f\u0430\u0401\u045e\u0490\u0432/\u0440\u00a6.txt" : OemName;
+
+TEST(ZipNamesTest, MsDosNamesAreOemOthersAnsi) {
     struct {
         const char* Host;
         uint16_t MadeBy;
         uint16_t Flags;
-        bool Converted;
+        bool Oem;
     } const cases[] = {
         {"MS-DOS", MadeOnMsDos, 0, true}, {"MS-DOS with the UTF-8 flag", MadeOnMsDos, 0x0800, true},
         {"Unix", MadeOnUnix, 0, false},   {"Unix with the UTF-8 flag", MadeOnUnix, 0x0800, false},
@@ -51,20 +57,30 @@ TEST(ZipNamesTest, OnlyNamesMadeOnMsDosAreConverted) {
     for (const auto& row : cases) {
         TNamed named({Entry(OemName, row.MadeBy, row.Flags)});
         const TAbZipItem& item = named.Kit.ItemAt(0);
-        EXPECT_EQ(item.FileName(), row.Converted ? std::string("Привет/Ёж.txt") : OemName)
+        EXPECT_EQ(item.FileName(), row.Oem ? std::string("Привет/Ёж.txt") : OemNameReadAsAnsi)
             << row.Host;
         EXPECT_EQ(item.Record().FileName(), item.FileName()) << "the record shares the name";
     }
 }
 
-TEST(ZipNamesTest, SameCodePagesLeaveNamesAsStored) {
+TEST(ZipNamesTest, AnsiNamesOfTheSystemReadAsTheirCharacters) {
+    // "Мод/Текст.txt" as a Windows program on a 1251 system stores it, and as a POSIX one does.
+    const std::string stored =
+        IsWindowsBuild ? "\xcc\xee\xe4/\xd2\xe5\xea\xf1\xf2.txt" : "Мод/Текст.txt";
+    for (uint16_t host : {MadeOnNtfs, MadeOnUnix}) {
+        TNamed named({Entry(stored, host)});
+        EXPECT_EQ(named.Kit.ItemAt(0).FileName(), "Мод/Текст.txt") << host;
+    }
+}
+
+TEST(ZipNamesTest, SameCodePagesReadMsDosNamesAsAnsi) {
     TMemPlatform platform;
     platform.AnsiCodePageAnswer = 866;
     TZipBuilder builder;
     builder.Add(Entry(OemName, MadeOnMsDos));
     const TListing listing = ListBytes(platform, builder.Build().Bytes);
     ASSERT_EQ(listing.Names.size(), 1u);
-    EXPECT_EQ(listing.Names[0], OemName);
+    EXPECT_EQ(listing.Names[0], OemNameReadAsAnsi);
 }
 
 TEST(ZipNamesTest, SeparatorsStayAsStored) {

@@ -289,4 +289,55 @@ TEST(FolderScanRealTest, ScansARealInstallation) {
     dir.ExpectFilesUnchanged();
 }
 
+// Names that the ANSI code page of a Windows system may lack, under a root whose name it lacks
+// too: each is listed, opened, judged and printed as the file system holds it.
+TEST(FolderScanRealTest, NamesOutsideTheCodePageAreReadAndPrintedExactly) {
+    TTempDir dir;
+    const std::string root = "Jeux é 英雄/HoMM5/";
+    dir.WriteFile(root + "data/data.pak", ZipOf({"GameMechanics/a.xdb", "UI/c.xdb"}));
+    const std::string mod = dir.WriteFile(root + "data/Мод.pak", ZipOf({"UI/x"}));
+    const std::string balance =
+        dir.WriteFile(root + "UserMODs/Balance 英雄.h5u", ZipOf({"GameMechanics/y"}));
+    const std::string folder = dir.MakeFolder(root + "UserMODs/ÉTÉ 夏");
+
+    TRoTChecker checker;
+    TStrings lines;
+    checker.FOnLog = [&lines](const std::string& line) { lines.push_back(line); };
+    checker.CollectReservedNames(dir.PathOf(root + "data"));
+    lines.clear();
+    checker.ScanFolder(dir.PathOf(root + "data"));
+    checker.ScanFolder(dir.PathOf(root + "UserMODs"));
+
+    const char d = TPlatform::Default().PathDelimiter();
+    EXPECT_EQ(lines, (TStrings{"[!!!]  " + mod, "[!!!]  " + balance, "[???]  " + folder + d}));
+    TStrings offending = checker.FOffendingFiles;
+    TStrings expected{mod, balance};
+    std::sort(offending.begin(), offending.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(offending, expected);
+    dir.ExpectFilesUnchanged();
+}
+
+// An official archive made on MS-DOS stores "ТЕКСТЫ/" in code page 866; the folder "Тексты" is
+// the same name, case ignored.
+TEST(FolderScanRealTest, SubfolderMatchesAnMsDosEntryOfAnOfficialArchive) {
+    if (TPlatform::Default().OemCodePage() != 866) GTEST_SKIP() << "needs the OEM code page 866";
+    TTempDir dir;
+    TZipBuilder builder;
+    TZipEntry entry;
+    entry.Name = "\x92\x85\x8a\x91\x92\x9b/Dialogs/x.txt";
+    entry.VersionMadeBy = MadeOnMsDos;
+    builder.Add(entry);
+    dir.WriteFile("data/texts.pak", builder.Build().Bytes);
+    const std::string folder = dir.MakeFolder("data/Тексты");
+
+    TRoTChecker checker;
+    TStrings lines;
+    checker.FOnLog = [&lines](const std::string& line) { lines.push_back(line); };
+    checker.CollectReservedNames(dir.PathOf("data"));
+    lines.clear();
+    checker.ScanFolder(dir.PathOf("data"));
+    EXPECT_EQ(lines, TStrings{"[!!!]  " + folder + TPlatform::Default().PathDelimiter()});
+}
+
 }  // namespace

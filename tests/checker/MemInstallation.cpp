@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "tests/support/AnsiBytes.h"
 #include "tests/support/ZipBuilder.h"
 
 std::string ZipOf(const TStrings& names) {
     TZipBuilder builder;
-    for (const std::string& name : names) builder.Add(name);
+    for (const std::string& name : names) builder.Add(AnsiBytes(name));
     return builder.Build().Bytes;
 }
 

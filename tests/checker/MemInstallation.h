@@ -10,7 +10,8 @@
 
 using TStrings = std::vector<std::string>;
 
-// An archive holding one empty entry per name, in that order.
+// An archive holding one empty entry per name, in that order, named as a program of this system
+// names them (AnsiBytes).
 std::string ZipOf(const TStrings& names);
 
 class TMemInstallation {

@@ -8,7 +8,6 @@
 
 #include "checker/URoTChecker.h"
 #include "tests/checker/MemInstallation.h"
-#include "tests/support/BuildKind.h"
 
 namespace {
 
@@ -52,14 +51,12 @@ TEST_F(ReservedNamesTest, LogsEveryArchiveBeforeOpeningItThenABlankLine) {
     }
 }
 
-TEST_F(ReservedNamesTest, LogLineBytesAreThoseOfThePlatformsCodePage) {
+TEST_F(ReservedNamesTest, LogLineBytesAreUtf8OnEveryBuild) {
     Install.Checker.CollectReservedNames("x");
     ASSERT_FALSE(Install.Lines.empty());
     const std::string& line = Install.Lines.front();
     const std::string utf8 = "\x20\x2e\x20\xd1\x81\xd0\xba\xd0\xb0\xd0\xbd";  // " . скан"
-    const std::string cp1251 = "\x20\x2e\x20\xf1\xea\xe0\xed";
-    const std::string& bytes = IsWindowsBuild ? cp1251 : utf8;
-    EXPECT_EQ(line.substr(0, bytes.size()), bytes);
+    EXPECT_EQ(line.substr(0, utf8.size()), utf8);
 }
 
 TEST_F(ReservedNamesTest, EachEntryContributesItsLowerCasedFirstComponent) {

@@ -11,7 +11,9 @@
 // Start-up, layout and fonts are always checked; the folder dialog, runs and resizing when asked
 // for. The window is closed at the end, during a last run when one is given. --dpi and
 // --code-page say what the system is expected to run with. An expected log file holds the log
-// pane's text as Windows-1251 bytes. With --shots the driver prints
+// pane's text in UTF-8. The driver reads every text of the window as UTF-16 and compares it in
+// UTF-8, whatever the system's code page; its arguments and its output are UTF-8 too. With
+// --shots the driver prints
 // "SHOT <name> <left> <top> <width> <height> <RRGGBB>" (the window's rectangle on the screen and
 // the system's button-face colour) at moments worth a screenshot, and waits for a line on its
 // standard input. NAME prefixes the names of checks and screenshots.
@@ -23,13 +25,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/Platform.h"
+#include "platform/Win32Text.h"
 
 namespace {
 
@@ -100,26 +105,20 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
     return true;
 }
 
-// The program's texts are Windows-1251 bytes; the window must show them as the same characters
-// whatever the system's code page, so they are read as characters and compared as 1251 bytes.
-std::wstring Widen(const std::string& text) {
-    std::wstring wide(text.size(), L'\0');
-    wide.resize(static_cast<size_t>(
-        ::MultiByteToWideChar(1251, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                              static_cast<int>(wide.size()))));
-    return wide;
-}
-
-std::string Text(HWND window) {
+// A control's text as the window holds it, in UTF-16: no code page stands between.
+std::wstring WideText(HWND window) {
     const auto length = static_cast<size_t>(::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
     std::wstring wide(length + 1, L'\0');
     wide.resize(static_cast<size_t>(
         ::SendMessageW(window, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()))));
-    std::string text(wide.size() * 2, '\0');
-    text.resize(static_cast<size_t>(
-        ::WideCharToMultiByte(1251, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
-                              static_cast<int>(text.size()), nullptr, nullptr)));
-    return text;
+    return wide;
+}
+
+std::string Text(HWND window) { return Utf8FromWide(WideText(window)); }
+
+void SetText(HWND window, const std::string& text) {
+    const std::wstring wide = WideFromUtf8(text);
+    ::SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 std::string ClassOf(HWND window) {
@@ -129,8 +128,17 @@ std::string ClassOf(HWND window) {
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    struct TClose {
+        void operator()(FILE* file) const { std::fclose(file); }
+    };
+    std::string bytes;
+    const std::unique_ptr<FILE, TClose> file(::_wfopen(WideFromUtf8(path).c_str(), L"rb"));
+    if (!file) return bytes;
+    char buffer[65536];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
+        bytes.append(buffer, got);
+    }
+    return bytes;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -231,11 +239,12 @@ class TDriver {
 };
 
 bool TDriver::Start() {
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    std::string commandLine = "\"" + FOptions.Exe + "\"";
-    if (!::CreateProcessA(FOptions.Exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                          nullptr, nullptr, &startup, &FProcess)) {
+    const std::wstring exe = WideFromUtf8(FOptions.Exe);
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          nullptr, &startup, &FProcess)) {
         FSuite.Expect("program starts", false,
                       "CreateProcess error " + std::to_string(::GetLastError()));
         return false;
@@ -451,7 +460,7 @@ void TDriver::CheckTextWidth(const std::string& name, HWND control, const std::s
     HFONT handle = ::CreateFontIndirectW(&font);
     HDC dc = ::GetDC(nullptr);
     HGDIOBJ previous = ::SelectObject(dc, handle);
-    const std::wstring wide = Widen(text);
+    const std::wstring wide = WideFromUtf8(text);
     SIZE whole{};
     ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &whole);
     SIZE head{};
@@ -478,7 +487,7 @@ void TDriver::CheckTextWidth(const std::string& name, HWND control, const std::s
 
 HWND TDriver::FindBox() const {
     HWND box = nullptr;
-    const std::wstring caption = Widen(BoxCaption);
+    const std::wstring caption = WideFromUtf8(BoxCaption);
     while ((box = ::FindWindowExW(nullptr, box, L"#32770", caption.c_str())) != nullptr) {
         DWORD process = 0;
         ::GetWindowThreadProcessId(box, &process);
@@ -635,7 +644,7 @@ void TDriver::CheckFolderDialog() {
 void TDriver::CheckRun(const TRun& run, int number) {
     const std::string name =
         "run " + std::to_string(number) + " (" + (run.Success ? "success" : "failure") + ")";
-    ::SendMessageA(FEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(run.Folder.c_str()));
+    SetText(FEdit, run.Folder);
     // Posted: the click returns only when the closing box is dismissed.
     ::PostMessageA(FButton, BM_CLICK, 0, 0);
     HWND box = nullptr;
@@ -690,7 +699,7 @@ void TDriver::CheckResize() {
 
 void TDriver::CheckCloseDuringRun(const TRun& run) {
     const std::string name = "closing during a run";
-    ::SendMessageA(FEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(run.Folder.c_str()));
+    SetText(FEdit, run.Folder);
     ::PostMessageA(FButton, BM_CLICK, 0, 0);
     WaitFor([&] { return ControlsDisabled() || FindBox() != nullptr; }, 20000);
     // The window answers while the run goes on: it lets messages through after each checker
@@ -699,7 +708,7 @@ void TDriver::CheckCloseDuringRun(const TRun& run) {
     bool closed = false;
     while (FindBox() == nullptr && lengths.size() < 100000) {
         DWORD_PTR length = 0;
-        if (::SendMessageTimeoutA(FMemo, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 10000, &length) &&
+        if (::SendMessageTimeoutW(FMemo, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 10000, &length) &&
             FindBox() == nullptr) {
             lengths.push_back(static_cast<long long>(length));
             if (!closed && length > 0) {
@@ -720,8 +729,9 @@ void TDriver::CheckCloseDuringRun(const TRun& run) {
     const std::string log = Text(FMemo);
     FSuite.Expect(name + ": the whole log is written", !expected.empty() && log == expected,
                   FirstDifference(log, expected));
+    const auto whole = static_cast<long long>(WideFromUtf8(log).size());
     const auto partial = std::count_if(lengths.begin(), lengths.end(), [&](long long length) {
-        return length > 0 && length < static_cast<long long>(log.size());
+        return length > 0 && length < whole;
     });
     FSuite.Expect(name + ": the window answered during the run, part of the log shown",
                   closed && partial > 0,
@@ -750,11 +760,11 @@ void TDriver::Shot(const std::string& name) {
     if (std::fgets(line, sizeof line, stdin) == nullptr) std::puts("no answer to SHOT");
 }
 
-bool ParseRun(char** argv, int& i, int argc, TRun& run) {
-    if (i + 3 >= argc) return false;
-    run.Folder = argv[++i];
-    run.ExpectedLog = argv[++i];
-    run.Success = std::string(argv[++i]) == "success";
+bool ParseRun(const std::vector<std::string>& args, int& i, TRun& run) {
+    if (static_cast<size_t>(i) + 3 >= args.size()) return false;
+    run.Folder = args[++i];
+    run.ExpectedLog = args[++i];
+    run.Success = args[++i] == "success";
     return true;
 }
 
@@ -762,20 +772,23 @@ bool ParseRun(char** argv, int& i, int argc, TRun& run) {
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    // The folders may hold characters the ANSI code page lacks: arguments come as UTF-8.
+    const std::vector<std::string> args = TPlatform::Default().CommandLineArguments(argc, argv);
+    const int count = static_cast<int>(args.size());
     TOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+    for (int i = 0; i < count; ++i) {
+        const std::string& arg = args[i];
         bool ok = true;
-        if (arg == "--exe" && i + 1 < argc) {
-            options.Exe = argv[++i];
-        } else if (arg == "--startup-folder" && i + 1 < argc) {
-            options.StartupFolder = argv[++i];
-        } else if (arg == "--name" && i + 1 < argc) {
-            options.Name = argv[++i];
-        } else if (arg == "--dpi" && i + 1 < argc) {
-            options.Dpi = std::atoi(argv[++i]);
-        } else if (arg == "--code-page" && i + 1 < argc) {
-            options.CodePage = static_cast<unsigned>(std::atoi(argv[++i]));
+        if (arg == "--exe" && i + 1 < count) {
+            options.Exe = args[++i];
+        } else if (arg == "--startup-folder" && i + 1 < count) {
+            options.StartupFolder = args[++i];
+        } else if (arg == "--name" && i + 1 < count) {
+            options.Name = args[++i];
+        } else if (arg == "--dpi" && i + 1 < count) {
+            options.Dpi = std::atoi(args[++i].c_str());
+        } else if (arg == "--code-page" && i + 1 < count) {
+            options.CodePage = static_cast<unsigned>(std::atoi(args[++i].c_str()));
         } else if (arg == "--shots") {
             options.Shots = true;
         } else if (arg == "--dialog") {
@@ -784,9 +797,9 @@ int main(int argc, char** argv) {
             options.Resize = true;
         } else if (arg == "--run") {
             options.Runs.emplace_back();
-            ok = ParseRun(argv, i, argc, options.Runs.back());
+            ok = ParseRun(args, i, options.Runs.back());
         } else if (arg == "--close-during-run") {
-            ok = options.CloseGiven = ParseRun(argv, i, argc, options.CloseDuringRun);
+            ok = options.CloseGiven = ParseRun(args, i, options.CloseDuringRun);
         } else {
             ok = false;
         }

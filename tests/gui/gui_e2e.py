@@ -8,6 +8,7 @@ usage: gui_e2e.py WINE_RUN GUI_EXE GUI_DRIVER ROT_CHECK MAKE_DEMO SHOT_DIR
 """
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -53,7 +54,7 @@ class Wine:
 
 
 def expected_log(wine, rot_check, folder_text, path):
-    """rot-check's lines as the log pane holds them: joined by CR LF, in Windows-1251."""
+    """rot-check's lines as the log pane holds them: joined by CR LF, in UTF-8."""
     out = wine.run(rot_check, folder_text).stdout
     lines = out.split(b"\n")
     if lines and lines[-1] == b"":
@@ -149,7 +150,7 @@ def drive(command, driver, arguments, screen, pictures, environment=None):
     process = subprocess.Popen([*command, driver, *arguments], stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, env=environment)
     for raw in process.stdout:
-        line = raw.decode("cp1251").rstrip("\r\n")
+        line = raw.decode("utf-8", "replace").rstrip("\r\n")
         print(line, flush=True)
         if line.startswith("SHOT "):
             _, name, left, top, width, height, face = line.split()
@@ -174,6 +175,14 @@ def main():
             return folder
 
         clean = demo("clean", "--layout", "clean")
+        # Names outside both code pages: make-demo takes its folder in the ANSI code page, so the
+        # names are given on this side.
+        names = os.path.join(root, "Jeux é 英雄", "HoMM5")
+        os.makedirs(os.path.dirname(names))
+        os.rename(demo("names", "--layout", "small"), names)
+        os.rename(os.path.join(names, "data", "Mod.pak"), os.path.join(names, "data", "Мод.pak"))
+        shutil.copy(os.path.join(names, "data", "Мод.pak"),
+                    os.path.join(names, "UserMODs", "Balance 英雄.h5u"))
         small = demo("small", "--layout", "small")
         gate = demo("addon1", "--profiles", "autoexec.cfg,autoexec_a1.cfg")
         large = demo("large", "--layout", "mixed", "--extra-mods", "400")
@@ -182,11 +191,18 @@ def main():
             (windows_path(clean) + "\\bin\\", "clean.log", "success"),
             (windows_path(small), "small.log", "failure"),
             (windows_path(gate), "addon1.log", "failure"),
+            (windows_path(names), "names.log", "failure"),
         ]
         arguments = ["--exe", windows_path(gui_exe), "--startup-folder", windows_path(clean),
                      "--shots"]
         logs = [expected_log(wine, rot_check, folder_text, os.path.join(root, log_name))
                 for folder_text, log_name, _ in runs]
+        # The log pane is compared with rot-check's log; that log must hold the exact names.
+        with open(os.path.join(root, "names.log"), encoding="utf-8", newline="") as file:
+            names_log = file.read().split("\r\n")
+        for name in (r"\data\Мод.pak", r"\UserMODs\Balance 英雄.h5u"):
+            if "[!!!]  " + windows_path(names) + name not in names_log:
+                failures.append(f"rot-check's log lacks [!!!] for {name}: {names_log}")
         for (folder_text, _, verdict), log in zip(runs, logs):
             arguments += ["--run", folder_text, log, verdict]
         arguments += ["--close-during-run", windows_path(large),
@@ -206,7 +222,8 @@ def main():
             command, environment = foreign_locale(wine_run, "C.UTF-8")
             statuses["cp1252"] = drive(command, driver, common + [
                 "--name", "cp1252", "--code-page", "1252", "--run", runs[2][0], logs[2],
-                runs[2][2]], screen, pictures, environment)
+                runs[2][2], "--run", runs[3][0], logs[3], runs[3][2]], screen, pictures,
+                environment)
             # Every program reads the DPI setting when it starts; the window scales itself by it.
             dpi = wine.dpi_setting()
             try:

@@ -17,7 +17,8 @@ ASSOCIATION_KEY = r"HKCR\h5c_auto_file"
 COMMAND_KEY = ASSOCIATION_KEY + r"\shell\open\command"
 APP_PATHS_KEY = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\H5_Game.exe"
 
-FOLDERS = ["Games/HoMM5/bin", "Other/bin", "bin/Games/HoMM5", "Игры/HoMM5/bin"]
+FOLDERS = ["Games/HoMM5/bin", "Other/bin", "bin/Games/HoMM5", "Игры/HoMM5/bin",
+           "Jeux é/英雄/HoMM5/bin"]
 
 
 @dataclass
@@ -68,6 +69,10 @@ def cases(w):
              association='"' + w + r'\Игры\HoMM5\bin\H5_Game.exe" "%1"',
              app_path=w + r"\Игры\HoMM5\bin", found_association=w + r"\Игры\HoMM5",
              found_app_path=w + r"\Игры\HoMM5"),
+        Case("names outside the ANSI code page",
+             association='"' + w + r'\Jeux é\英雄\HoMM5\bin\H5_Game.exe" "%1"',
+             app_path=w + r"\Jeux é\英雄\HoMM5\bin", found_association=w + r"\Jeux é\英雄\HoMM5",
+             found_app_path=w + r"\Jeux é\英雄\HoMM5"),
         Case("an association in the 64-bit view only is not read", association=command,
              association_view="/reg:64"),
     ]
@@ -126,9 +131,9 @@ def main():
             for case in cases(windows_scratch):
                 registry.set(case)
                 done = subprocess.run([wine_run, probe], capture_output=True, timeout=60)
-                # The locator answers in the ANSI code page, 1251 under the tests' locale.
+                # The locator answers in UTF-8 on every code page.
                 found = dict(line.split("\t", 1)
-                             for line in done.stdout.decode("cp1251").splitlines())
+                             for line in done.stdout.decode("utf-8").splitlines())
                 expected = {"association": case.found_association,
                             "apppaths": case.found_app_path,
                             "installation": case.installation()}

@@ -140,19 +140,25 @@ TEST(PlatformTest, CodePages) {
     EXPECT_EQ(Os().OemCodePage(), 866u);
 }
 
-TEST(PlatformTest, OemTextBecomesAnsi) {
-    // "Привет, Ёж!" in code page 866; the literal below is in the build's ANSI code page.
-    std::string text = "\x8f\xe0\xa8\xa2\xa5\xe2, \xf0\xa6!";
-    Os().OemToAnsi(text);
-    EXPECT_EQ(text, "Привет, Ёж!");
+TEST(PlatformTest, OemTextBecomesUtf8) {
+    // "Привет, Ёж!" in code page 866, the OEM code page of the tests' locale.
+    EXPECT_EQ(Os().OemToUtf8("\x8f\xe0\xa8\xa2\xa5\xe2, \xf0\xa6!"), "Привет, Ёж!");
 }
 
-TEST(PlatformTest, NarrowLiteralsUseTheAnsiCodePage) {
+TEST(PlatformTest, AnsiTextBecomesUtf8) {
+    if (IsWindowsBuild) {
+        // "Мод" in code page 1251, the ANSI code page of the tests' locale.
+        EXPECT_EQ(Os().AnsiToUtf8("\xcc\xee\xe4.pak"), "Мод.pak");
+    } else {
+        // The ANSI code page is UTF-8: bytes pass as they are, valid or not.
+        EXPECT_EQ(Os().AnsiToUtf8("Мод.pak"), "Мод.pak");
+        EXPECT_EQ(Os().AnsiToUtf8("\xcc\xee\xe4"), "\xcc\xee\xe4");
+    }
+}
+
+TEST(PlatformTest, NarrowLiteralsAreUtf8OnEveryBuild) {
     const std::string text = "Проверка";
-    const std::string expected = IsWindowsBuild ? "\xcf\xf0\xee\xe2\xe5\xf0\xea\xe0"
-                                                : "\xd0\x9f\xd1\x80\xd0\xbe\xd0\xb2\xd0\xb5"
-                                                  "\xd1\x80\xd0\xba\xd0\xb0";
-    EXPECT_EQ(text, expected);
+    EXPECT_EQ(text, "\xd0\x9f\xd1\x80\xd0\xbe\xd0\xb2\xd0\xb5\xd1\x80\xd0\xba\xd0\xb0");
 }
 
 TEST(PlatformTest, RuntimeErrorTexts) {
@@ -192,10 +198,14 @@ TEST(PlatformTest, EndsWithComparesTheTail) {
     EXPECT_FALSE(Os().EndsTextIgnoreCase("anything", ""));
 }
 
-TEST(PlatformTest, EndsWithNeverStartsInsideACharacter_Linux) {
-    if (IsWindowsBuild) GTEST_SKIP() << "a single-byte code page has no such tails";
+TEST(PlatformTest, EndsWithNeverStartsInsideACharacter) {
     // "ж" is D0 B6 in UTF-8; a tail of one byte would begin on its second byte.
     EXPECT_FALSE(Os().EndsTextIgnoreCase("ж", "\xb6"));
+    EXPECT_TRUE(Os().EndsTextIgnoreCase("Моды\\ёж", "Ж"));
+}
+
+TEST(PlatformTest, InvalidBytesCompareAsThemselves_Linux) {
+    if (IsWindowsBuild) GTEST_SKIP() << "Windows compares UTF-16, where no byte stands alone";
     EXPECT_TRUE(Os().SameTextIgnoreCase("\xff", "\xff")) << "invalid bytes equal themselves";
     EXPECT_FALSE(Os().SameTextIgnoreCase("\xff", "\xfe"));
 }

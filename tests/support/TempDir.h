@@ -15,6 +15,7 @@ class TTempDir {
     TTempDir& operator=(const TTempDir&) = delete;
     ~TTempDir();
 
+    // Paths are UTF-8, as the platform takes them.
     // The folder's full path, without a trailing separator.
     const std::string& Path() const { return FPath; }
     // relative ("a/b.zip") under the folder, with the platform's separators.

@@ -4,6 +4,8 @@ Info-ZIP zip and by Python's zipfile.
 
 usage: zipdir_differential.py ZIPDIR [WINE_RUNNER]
 With WINE_RUNNER, ZIPDIR is a Windows program run through it, and paths are given on drive Z:.
+zipdir prints UTF-8; the Windows build reads these names (none made on MS-DOS) in the ANSI code
+page, 1251 under the runner's locale, so the names unzip lists are converted from it.
 """
 import os
 import shutil
@@ -69,6 +71,12 @@ def listed_by_unzip(archive):
     return out.stdout.split(b"\n")[:-1]
 
 
+def ansi_to_utf8(name):
+    """name read in code page 1251 as Windows reads it: a byte the code page leaves undefined
+    (0x98) stands for the code point of the same number."""
+    return name.decode("cp1251", "surrogateescape").replace("\udc98", "\x98").encode("utf-8")
+
+
 def listed_by_zipdir(zipdir, wine, archive):
     if wine:
         command = [wine, zipdir, "Z:" + archive.replace("/", "\\")]
@@ -88,6 +96,8 @@ def main():
         make_tree(tree)
         for archive in info_zip_archives(work, tree) + python_archives(work):
             expected = listed_by_unzip(archive)
+            if wine:
+                expected = [ansi_to_utf8(name) for name in expected]
             status, lines = listed_by_zipdir(zipdir, wine, archive)
             want = expected + [b"OK %d" % len(expected)]
             if status == 0 and lines == want:

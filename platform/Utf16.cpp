@@ -1,0 +1,136 @@
+#include "platform/Utf16.h"
+
+namespace {
+
+constexpr char16_t Replacement = 0xFFFD;
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Whether the three bytes at index are a surrogate kept in UTF-8.
+bool IsKeptSurrogate(std::string_view text, size_t index) {
+    if (index + 2 >= text.size()) return false;
+    const auto lead = static_cast<unsigned char>(text[index]);
+    const auto second = static_cast<unsigned char>(text[index + 1]);
+    const auto third = static_cast<unsigned char>(text[index + 2]);
+    return lead == 0xED && second >= 0xA0 && second <= 0xBF && third >= 0x80 && third <= 0xBF;
+}
+
+void Append(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::u16string Utf16FromUtf8(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80) {
+            out += static_cast<char16_t>(lead);
+            ++at;
+            continue;
+        }
+        // The range of the second byte rules out overlong forms and code points past U+10FFFF.
+        // Unlike strict UTF-8, ED A0..BF (a surrogate) is taken: that is how one is kept.
+        int following = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            following = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            following = 2;
+            if (lead == 0xE0) low = 0xA0;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            following = 3;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            out += Replacement;
+            ++at;
+            continue;
+        }
+        char32_t code = lead & (0x3F >> following);
+        size_t next = at + 1;
+        bool complete = true;
+        for (int i = 0; i < following; ++i, ++next) {
+            const auto byte = next < text.size() ? static_cast<unsigned char>(text[next]) : 0;
+            if (next >= text.size() || byte < (i == 0 ? low : 0x80) ||
+                byte > (i == 0 ? high : 0xBF)) {
+                complete = false;
+                break;
+            }
+            code = (code << 6) | (byte & 0x3F);
+        }
+        at = next;
+        // A broken sequence is one U+FFFD for the bytes that began it; the next byte starts anew.
+        if (!complete) {
+            out += Replacement;
+        } else if (code >= 0x10000) {
+            code -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (code >> 10));
+            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(code);
+        }
+    }
+    return out;
+}
+
+std::string Utf8FromUtf16(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size() * 3 / 2);
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char16_t unit = text[at];
+        if (IsHighSurrogate(unit) && at + 1 < text.size() && IsLowSurrogate(text[at + 1])) {
+            Append(out, 0x10000 + ((unit - 0xD800) << 10) + (text[at + 1] - 0xDC00));
+            ++at;
+        } else {
+            // An unpaired surrogate takes the three bytes of its code point.
+            Append(out, unit);
+        }
+    }
+    return out;
+}
+
+std::u16string ShownUtf16(std::u16string_view text) {
+    std::u16string out(text);
+    for (size_t at = 0; at < out.size(); ++at) {
+        if (IsHighSurrogate(out[at]) && at + 1 < out.size() && IsLowSurrogate(out[at + 1])) {
+            ++at;
+        } else if (IsHighSurrogate(out[at]) || IsLowSurrogate(out[at])) {
+            out[at] = Replacement;
+        }
+    }
+    return out;
+}
+
+std::string ShownUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (IsKeptSurrogate(text, at)) {
+            out += "\xEF\xBF\xBD";
+            at += 2;
+        } else {
+            out += text[at];
+        }
+    }
+    return out;
+}
