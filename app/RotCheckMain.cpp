@@ -8,6 +8,7 @@
 #include "app/CheckRun.h"
 #include "app/ConsoleFrontEnd.h"
 #include "app/JsonReport.h"
+#include "app/Version.h"
 #include "probe/UHoMM5Locate.h"
 
 namespace {
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (!optionsEnded && arg == "--version") {
-            std::puts("rot-check 1.0");
+            std::puts("rot-check " ROT_VERSION_TEXT);
             return 0;
         }
         if (!optionsEnded && arg == "--json") {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Resources.h"
+#include "app/Version.h"
 #include "platform/Win32Text.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr const char* FolderCaption = "Папка с установленным�
 constexpr const char* CheckCaption = "Проверка";
 constexpr const char* StartupLines[] = {
     "RoT Checker",
-    "Version :  1.0",
+    "Version :  " ROT_VERSION_TEXT,
     "",
     "Checks a Heroes of Might and Magic V installation for the Realm of Tirash modification.",
     "Native Win32 edition; the same check runs from the command line as rot-check.",
