@@ -1,16 +1,21 @@
 #!/bin/sh
 # Installs the Debian packages the builds and tests need, and the Russian locale that Wine takes
 # its code pages from. Does nothing when everything is there already.
-# With --demo, only what the Linux command line and the demo installation need.
+# With --demo, only what the Linux command line and the demo installation need; with --package,
+# what tools/package.sh needs to build the release files.
 set -eu
 
 if [ "${1:-}" = "--demo" ]; then
     packages="cmake ninja-build g++ nlohmann-json3-dev"
     need_locale=no
+elif [ "${1:-}" = "--package" ]; then
+    packages="cmake ninja-build g++ g++-mingw-w64-x86-64 nlohmann-json3-dev binutils
+        scdoc man-db dpkg-dev zip git"
+    need_locale=no
 else
     packages="cmake ninja-build g++ g++-mingw-w64-x86-64 googletest libbenchmark-dev
         wine wine64 xvfb xauth xdotool imagemagick fonts-liberation fonts-dejavu-core locales
-        zip unzip python3 nlohmann-json3-dev"
+        zip unzip python3 nlohmann-json3-dev binutils scdoc man-db dpkg-dev lintian git"
     need_locale=maybe
 fi
 

@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""The release files in dist/, each unpacked and run where a player runs it: the .deb installed
+into a temporary root, the tarball unpacked, the zip's programs under Wine. The programs must
+give what the tested builds give on the same demo installation.
+
+usage: packages_test.py LINUX_BUILD WINDOWS_BUILD
+  LINUX_BUILD    a tested Linux build tree (its rot-check, make-demo)
+  WINDOWS_BUILD  a tested Windows build tree (its Wine wrappers, make-demo.exe, exe-resources.exe)
+"""
+import hashlib
+import os
+import re
+import subprocess
+import sys
+import tarfile
+import tempfile
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+from check_suite import Suite  # noqa: E402
+
+DIST = os.path.join(ROOT, "dist")
+E2E = os.path.join(ROOT, "tests", "app", "rot_check_e2e.py")
+EXE_CHECKS = os.path.join(ROOT, "tests", "gui", "exe_checks.py")
+OPTIONS = ["--explain", "--lang", "--json", "--list", "--help", "--version", "EXIT STATUS",
+           "[!!!]", "[???]", "WINEPREFIX"]
+LINUX_LIBRARIES = {"libc.so.6", "libgcc_s.so.1", "ld-linux-x86-64.so.2"}
+
+
+def run(command, **options):
+    return subprocess.run(command, capture_output=True, timeout=600, **options)
+
+
+def project_version():
+    with open(os.path.join(ROOT, "build", "package", "linux", "CMakeCache.txt")) as cache:
+        return re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.+)$", cache.read(), re.M).group(1)
+
+
+def stated_glibc(path):
+    with open(path, encoding="utf-8-sig") as text:
+        found = re.findall(r"glibc (\d+\.\d+) or later", text.read())
+    return found[0] if found else None
+
+
+def as_tuple(version):
+    return tuple(int(part) for part in version.split("."))
+
+
+def checksums(suite, names):
+    listed = {}
+    with open(os.path.join(DIST, "SHA256SUMS")) as sums:
+        for line in sums:
+            digest, name = line.split()
+            listed[name] = digest
+    suite.expect("SHA256SUMS lists the three packages", sorted(listed) == sorted(names),
+                 str(listed))
+    for name in names:
+        with open(os.path.join(DIST, name), "rb") as package:
+            digest = hashlib.sha256(package.read()).hexdigest()
+        suite.expect(f"checksum of {name}", listed.get(name) == digest)
+
+
+def same_demo_check(suite, what, rot_check, reference, make_demo, work):
+    """rot-check --version, and a check of the demo installation giving the tested build's log."""
+    version = run([rot_check, "--version"])
+    suite.expect(f"{what}: --version", version.returncode == 0 and
+                 version.stdout.decode() == f"rot-check {project_version()}\n",
+                 version.stdout.decode() + version.stderr.decode())
+    demo = os.path.join(work, "HoMM5")
+    if not os.path.isdir(demo):
+        run([make_demo, demo], check=True)
+    packaged = run([rot_check, demo])
+    tested = run([reference, demo])
+    suite.expect(f"{what}: checks the demo installation as the tested build does",
+                 packaged.returncode == tested.returncode and packaged.stdout == tested.stdout
+                 and b"[!!!]" in packaged.stdout,
+                 f"exit {packaged.returncode}\n{packaged.stdout.decode()}{packaged.stderr.decode()}")
+
+
+def linux_binary(suite, what, binary):
+    needed = set(re.findall(r"\(NEEDED\).*\[(.+)\]", run(["readelf", "-d", binary]).stdout.decode()))
+    suite.expect(f"{what}: links only glibc and libgcc_s", needed and needed <= LINUX_LIBRARIES,
+                 str(sorted(needed)))
+    symbols = run(["objdump", "-T", binary]).stdout.decode()
+    newest = max((as_tuple(v) for v in re.findall(r"GLIBC_(\d+(?:\.\d+)+)", symbols)), default=())
+    stated = stated_glibc(os.path.join(ROOT, "docs", "README.txt"))
+    suite.expect(f"{what}: needs no glibc newer than README.txt states ({stated})",
+                 stated and newest <= as_tuple(stated), f"needs {newest}")
+
+
+def manual_page(suite, what, page):
+    shown = run(["man", "--warnings", "-l", page],
+                env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8", MANPAGER="cat", PAGER="cat"))
+    text = shown.stdout.decode()
+    suite.expect(f"{what}: man -l reads the manual page without a warning",
+                 shown.returncode == 0 and not shown.stderr and text.startswith("rot-check(1)"),
+                 shown.stderr.decode() + text[:300])
+    missing = [option for option in OPTIONS if option not in text]
+    suite.expect(f"{what}: the manual page names every option, the marks and the exit status",
+                 not missing, f"missing {missing}")
+    suite.expect(f"{what}: the manual page carries the version",
+                 f"rot-check {project_version()}" in text)
+
+
+def debian_package(suite, deb, linux_build, work):
+    fields = {field: run(["dpkg-deb", "-f", deb, field]).stdout.decode().strip()
+              for field in ("Package", "Version", "Architecture", "Depends")}
+    suite.expect("deb: name, version and architecture",
+                 (fields["Package"], fields["Version"], fields["Architecture"]) ==
+                 ("rot-check", project_version(), "amd64"), str(fields))
+    suite.expect("deb: Depends names glibc and libgcc_s, as linked",
+                 re.fullmatch(r"libc6 \(>= [\d.]+\), libgcc-s1 \(>= [\d.]+\)", fields["Depends"])
+                 is not None, fields["Depends"])
+    lint = run(["lintian", "--fail-on", "error,warning,info,pedantic", "--display-info",
+                "--pedantic", deb])
+    suite.expect("deb: lintian reports no tag, pedantic and informational ones included",
+                 lint.returncode == 0 and not lint.stdout.strip(),
+                 lint.stdout.decode() + lint.stderr.decode())
+
+    root = os.path.join(work, "deb-root")
+    run(["dpkg", "-x", deb, root], check=True)
+    files = sorted(os.path.relpath(os.path.join(d, f), root)
+                   for d, _, names in os.walk(root) for f in names)
+    suite.expect("deb: the program, its manual page, README, copyright and changelog",
+                 files == ["usr/bin/rot-check", "usr/share/doc/rot-check/README.txt",
+                           "usr/share/doc/rot-check/changelog.gz",
+                           "usr/share/doc/rot-check/copyright",
+                           "usr/share/man/man1/rot-check.1.gz"], str(files))
+    rot_check = os.path.join(root, "usr", "bin", "rot-check")
+    same_demo_check(suite, "deb", rot_check, os.path.join(linux_build, "app", "rot-check"),
+                    os.path.join(linux_build, "tools", "make-demo"), work)
+    manual_page(suite, "deb", os.path.join(root, "usr", "share", "man", "man1", "rot-check.1.gz"))
+    e2e = run([sys.executable, E2E, rot_check, os.path.join(linux_build, "tools", "make-demo")])
+    suite.expect("deb: rot-check's end-to-end tests pass on the installed program",
+                 e2e.returncode == 0, e2e.stdout.decode() + e2e.stderr.decode())
+    return rot_check
+
+
+def tarball(suite, tgz, linux_build, work):
+    base = os.path.basename(tgz)[: -len(".tar.gz")]
+    with tarfile.open(tgz) as archive:
+        names = sorted(archive.getnames())
+    run(["tar", "-xzf", tgz, "-C", work], check=True)
+    suite.expect("tarball: one folder with the program, manual page, README and licence",
+                 names == [base] + [f"{base}/{n}" for n in
+                                    ("LICENSE", "README.txt", "rot-check", "rot-check.1")],
+                 str(names))
+    folder = os.path.join(work, base)
+    rot_check = os.path.join(folder, "rot-check")
+    suite.expect("tarball: the program is executable", os.access(rot_check, os.X_OK))
+    same_demo_check(suite, "tarball", rot_check, os.path.join(linux_build, "app", "rot-check"),
+                    os.path.join(linux_build, "tools", "make-demo"), work)
+    linux_binary(suite, "tarball", rot_check)
+    manual_page(suite, "tarball", os.path.join(folder, "rot-check.1"))
+    readme_md = os.path.join(ROOT, "README.md")
+    suite.expect("README.md states the glibc that README.txt states",
+                 stated_glibc(readme_md) == stated_glibc(os.path.join(folder, "README.txt")))
+
+
+def windows_zip(suite, zip_path, windows_build, linux_rot_check, work):
+    folder = os.path.join(work, "zip")
+    with zipfile.ZipFile(zip_path) as archive:
+        names = sorted(archive.namelist())
+        archive.extractall(folder)
+    suite.expect("zip: the window, rot-check.exe, README.txt and LICENSE.txt",
+                 names == ["LICENSE.txt", "README.txt", "RoT.Checker.exe", "rot-check.exe"],
+                 str(names))
+    with open(os.path.join(folder, "README.txt"), "rb") as readme:
+        text = readme.read()
+    decoded = text.decode("utf-8-sig")
+    suite.expect("zip: README.txt is UTF-8 with a BOM and CRLF, in Russian and English, with "
+                 "both marks and the exit statuses",
+                 text.startswith(b"\xef\xbb\xbf") and b"\n" not in text.replace(b"\r\n", b"")
+                 and all(s in decoded for s in ("[!!!]", "[???]", "Что делать", "What to do",
+                                                "exit status", "Коды завершения")))
+
+    wine_run = os.path.join(windows_build, "wine-run.sh")
+    server = os.path.join(windows_build, "wine-server.sh")
+    run([server, "up"], check=True)
+    try:
+        rot_check = os.path.join(folder, "rot-check.exe")
+        version = run([wine_run, rot_check, "--version"])
+        suite.expect("zip: rot-check.exe --version under Wine", version.returncode == 0 and
+                     version.stdout.decode().strip() == f"rot-check {project_version()}",
+                     version.stdout.decode() + version.stderr.decode())
+        e2e = run([sys.executable, E2E, rot_check,
+                   os.path.join(windows_build, "tools", "make-demo.exe"),
+                   "--wine", wine_run, "--linux-rot-check", linux_rot_check])
+        suite.expect("zip: rot-check.exe's end-to-end tests pass under Wine, with the verdicts "
+                     "of the .deb's program", e2e.returncode == 0,
+                     e2e.stdout.decode() + e2e.stderr.decode())
+        exe = run([sys.executable, EXE_CHECKS, "x86_64-w64-mingw32-objdump",
+                   os.path.join(folder, "RoT.Checker.exe"), wine_run,
+                   os.path.join(windows_build, "tests", "gui", "exe-resources.exe")])
+        suite.expect("zip: RoT.Checker.exe is the window with its manifest and version block",
+                     exe.returncode == 0, exe.stdout.decode() + exe.stderr.decode())
+    finally:
+        run([server, "down"])
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    linux_build, windows_build = (os.path.abspath(a) for a in sys.argv[1:])
+    version = project_version()
+    names = [f"RoT-Checker-{version}-windows-x64.zip", f"rot-check_{version}_amd64.deb",
+             f"rot-check-{version}-linux-x86_64.tar.gz"]
+    suite = Suite()
+    present = sorted(os.listdir(DIST))
+    suite.expect("dist holds the three packages and SHA256SUMS",
+                 present == sorted(names + ["SHA256SUMS"]), str(present))
+    checksums(suite, names)
+    with tempfile.TemporaryDirectory() as work:
+        linux_rot_check = debian_package(suite, os.path.join(DIST, names[1]), linux_build, work)
+        tarball(suite, os.path.join(DIST, names[2]), linux_build, work)
+        windows_zip(suite, os.path.join(DIST, names[0]), windows_build, linux_rot_check, work)
+    return suite.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

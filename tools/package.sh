@@ -1,0 +1,159 @@
+#!/bin/sh
+# Builds the release files into dist/, each from a build tree made afresh:
+#   RoT-Checker-<version>-windows-x64.zip   the window, rot-check.exe, README.txt, LICENSE.txt
+#   rot-check_<version>_amd64.deb          /usr/bin/rot-check, its manual page and documentation
+#   rot-check-<version>-linux-x86_64.tar.gz the same program, for any distribution with the
+#                                           glibc docs/README.txt names, its manual page, README
+#   SHA256SUMS
+# The version is the one in CMakeLists.txt's project(VERSION).
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+# The oldest glibc the Linux program runs with, as the players' README states it. The build
+# fails when the program asks for more, so the statement stays true.
+oldest_glibc=$(sed -n 's/.*glibc \([0-9][0-9.]*\) or later.*/\1/p' docs/README.txt | head -n 1)
+
+tools/install-deps.sh --package
+
+work=build/package
+dist=dist
+rm -rf "$work" "$dist"
+mkdir -p "$work" "$dist"
+
+# Timestamps in the packages and the manual page come from the last commit, so that the same
+# sources give the same files.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+fi
+export SOURCE_DATE_EPOCH
+stamp="@$SOURCE_DATE_EPOCH"
+
+# --- The Linux program: Debian's hardening flags; the C++ library linked in, so that it needs
+# only glibc and libgcc_s, which every distribution has. Unused sections are dropped, so that
+# no part of the C++ library asks for a newer glibc than the start-up code does (2.34, fixed by
+# the glibc it is built against); a static libgcc would ask for 2.35.
+(
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+    CXXFLAGS="$CXXFLAGS -ffunction-sections -fdata-sections"
+    LDFLAGS="$(dpkg-buildflags --get LDFLAGS) -static-libstdc++ -Wl,--gc-sections"
+    export CXXFLAGS LDFLAGS
+    cmake -S . -B "$work/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+)
+cmake --build "$work/linux" -j2 --target rot-check
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/linux/CMakeCache.txt")
+[ -n "$version" ] || { echo "package.sh: no project version in the build tree" >&2; exit 1; }
+
+linux_bin="$work/rot-check"
+strip --remove-section=.comment --remove-section=.note --strip-unneeded \
+    -o "$linux_bin" "$work/linux/app/rot-check"
+needed_glibc=$(objdump -T "$linux_bin" | grep -o 'GLIBC_[0-9][0-9.]*' | sed 's/GLIBC_//' |
+    sort -V | tail -n 1)
+if [ "$(printf '%s\n%s\n' "$needed_glibc" "$oldest_glibc" | sort -V | tail -n 1)" != "$oldest_glibc" ]; then
+    echo "package.sh: rot-check needs glibc $needed_glibc, newer than the stated $oldest_glibc" >&2
+    exit 1
+fi
+
+# --- The Windows programs.
+cmake -S . -B "$work/windows" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+cmake --build "$work/windows" -j2 --target RoT.Checker rot-check
+
+# --- The manual page, from its scdoc source; the version goes into its footer.
+man_page="$work/rot-check.1"
+scdoc <docs/rot-check.1.scd |
+    sed "s/^\.TH \"rot-check\" \"1\" \"\([^\"]*\)\"\$/.TH \"rot-check\" \"1\" \"\1\" \"rot-check $version\"/" \
+        >"$man_page"
+grep -q "^\.TH .*\"rot-check $version\"" "$man_page" ||
+    { echo "package.sh: the manual page's title line was not found" >&2; exit 1; }
+man_warnings=$(MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null)
+if [ -n "$man_warnings" ]; then
+    echo "package.sh: man -l warns about rot-check.1:" >&2
+    echo "$man_warnings" >&2
+    exit 1
+fi
+
+# Files as a player gets them: text for Windows with CRLF (and a BOM, so that Notepad reads
+# UTF-8); fixed times and modes everywhere.
+to_windows_text() { printf '\357\273\277'; sed 's/$/\r/' "$1"; }
+set_times() { find "$1" -exec touch -h -d "$stamp" {} +; }
+
+# --- The Windows zip: files at the top, as "Extract all" makes a folder of its own.
+zip_dir="$work/zip"
+mkdir -p "$zip_dir"
+for exe in RoT.Checker.exe rot-check.exe; do
+    x86_64-w64-mingw32-strip -o "$zip_dir/$exe" "$work/windows/app/$exe"
+done
+to_windows_text docs/README.txt >"$zip_dir/README.txt"
+to_windows_text LICENSE >"$zip_dir/LICENSE.txt"
+chmod 0644 "$zip_dir"/*
+set_times "$zip_dir"
+zip_name="RoT-Checker-$version-windows-x64.zip"
+(cd "$zip_dir" && TZ=UTC zip -q -X -9 "$root/$dist/$zip_name" \
+    RoT.Checker.exe rot-check.exe README.txt LICENSE.txt)
+
+# --- The tarball: one folder holding the program, its manual page, README and licence.
+tar_base="rot-check-$version-linux-x86_64"
+tar_dir="$work/tar/$tar_base"
+mkdir -p "$tar_dir"
+install -m 0755 "$linux_bin" "$tar_dir/rot-check"
+install -m 0644 "$man_page" "$tar_dir/rot-check.1"
+install -m 0644 docs/README.txt "$tar_dir/README.txt"
+install -m 0644 LICENSE "$tar_dir/LICENSE"
+set_times "$work/tar"
+tar -C "$work/tar" --sort=name --owner=0 --group=0 --numeric-owner --mtime="$stamp" \
+    -cf - "$tar_base" | gzip -9n >"$dist/$tar_base.tar.gz"
+
+# --- The Debian package, laid out by hand: one binary needs no debhelper.
+deb_root="$work/deb"
+doc_dir="$deb_root/usr/share/doc/rot-check"
+install -d -m 0755 "$deb_root/DEBIAN" "$deb_root/usr/bin" "$deb_root/usr/share/man/man1" "$doc_dir"
+install -m 0755 "$linux_bin" "$deb_root/usr/bin/rot-check"
+gzip -9n <"$man_page" >"$deb_root/usr/share/man/man1/rot-check.1.gz"
+install -m 0644 docs/README.txt "$doc_dir/README.txt"
+chmod 0644 "$deb_root/usr/share/man/man1/rot-check.1.gz"
+
+maintainer=${ROT_MAINTAINER:-$(git log -1 --format='%an <%ae>' 2>/dev/null ||
+    echo "RoT Checker developers <rot-checker@example.org>")}
+date_rfc2822=$(LC_ALL=C date -u -R -d "$stamp")
+{
+    echo "rot-check ($version) unstable; urgency=medium"
+    echo
+    echo "  * Release $version."
+    echo
+    echo " -- $maintainer  $date_rfc2822"
+} | gzip -9n >"$doc_dir/changelog.gz"
+{
+    echo "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+    echo "Upstream-Name: RoT Checker"
+    echo
+    echo "Files: *"
+    sed -n 's/^Copyright (c) /Copyright: /p' LICENSE
+    echo "License: Expat"
+    # The licence's text after its copyright line, as the format's continuation lines.
+    sed '1,/^Copyright/d' LICENSE | sed '1{/^$/d}' | sed 's/^$/./; s/^/ /'
+} >"$doc_dir/copyright"
+chmod 0644 "$doc_dir/changelog.gz" "$doc_dir/copyright"
+
+# Depends from the libraries the binary really links, as dpkg-shlibdeps reads them.
+mkdir -p "$work/shlibdeps/debian"
+printf 'Source: rot-check\n\nPackage: rot-check\nArchitecture: amd64\n' \
+    >"$work/shlibdeps/debian/control"
+depends=$(cd "$work/shlibdeps" && dpkg-shlibdeps -O "$root/$deb_root/usr/bin/rot-check" |
+    sed -n 's/^shlibs:Depends=//p')
+[ -n "$depends" ] || { echo "package.sh: dpkg-shlibdeps found no dependency" >&2; exit 1; }
+
+installed_size=$(du -sk --exclude=DEBIAN "$deb_root" | cut -f 1)
+sed -e "s|@VERSION@|$version|" -e "s|@DEPENDS@|$depends|" -e "s|@INSTALLED_SIZE@|$installed_size|" \
+    -e "s|@MAINTAINER@|$maintainer|" packaging/deb/control.in >"$deb_root/DEBIAN/control"
+(cd "$deb_root" && find usr -type f | LC_ALL=C sort | xargs md5sum >DEBIAN/md5sums)
+chmod 0644 "$deb_root/DEBIAN/control" "$deb_root/DEBIAN/md5sums"
+set_times "$deb_root"
+dpkg-deb --root-owner-group -Zxz --build "$deb_root" "$dist/rot-check_${version}_amd64.deb" >/dev/null
+
+# --- Checksums.
+(cd "$dist" && sha256sum "$zip_name" "rot-check_${version}_amd64.deb" "$tar_base.tar.gz" >SHA256SUMS)
+
+echo "Release $version in $dist/ (the Linux program needs glibc $needed_glibc or later):"
+(cd "$dist" && ls -l)
