@@ -40,7 +40,7 @@ def project_version():
 
 def stated_glibc(path):
     with open(path, encoding="utf-8-sig") as text:
-        found = re.findall(r"glibc (\d+\.\d+) or later", text.read())
+        found = re.findall(r"glibc (\d+\.\d+)\s+or\s+later", text.read())
     return found[0] if found else None
 
 
