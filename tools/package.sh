@@ -13,6 +13,7 @@ cd "$root"
 # The oldest glibc the Linux program runs with, as the players' README states it. The build
 # fails when the program asks for more, so the statement stays true.
 oldest_glibc=$(sed -n 's/.*glibc \([0-9][0-9.]*\) or later.*/\1/p' docs/README.txt | head -n 1)
+[ -n "$oldest_glibc" ] || { echo "package.sh: docs/README.txt names no oldest glibc" >&2; exit 1; }
 
 tools/install-deps.sh --package
 
