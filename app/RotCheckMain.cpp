@@ -7,20 +7,23 @@
 
 #include "app/CheckRun.h"
 #include "app/ConsoleFrontEnd.h"
+#include "app/InstallationSearch.h"
 #include "app/JsonReport.h"
 #include "app/Version.h"
-#include "probe/UHoMM5Locate.h"
 
 namespace {
 
 constexpr const char* Usage =
     "usage: rot-check [--json] [FOLDER]\n"
+    "       rot-check --list\n"
     "\n"
     "Checks whether the Heroes of Might and Magic V installation in FOLDER suits the\n"
     "modification RoT, and prints the check's log line by line.\n"
-    "Without FOLDER the installation the game's installer registered is checked.\n"
+    "Without FOLDER the first installation found is checked: on Windows the one the\n"
+    "game's installer registered; on Linux one in a Wine prefix or a Steam library.\n"
     "\n"
     "  --json     print one JSON report instead of the log\n"
+    "  --list     print every installation found, a tab and where it was found\n"
     "  --help     print this help\n"
     "  --version  print the version\n"
     "\n"
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
     TPlatform& platform = TPlatform::Default();
     const std::vector<std::string> arguments = platform.CommandLineArguments(argc, argv);
     bool json = false;
+    bool list = false;
     bool haveFolder = false;
     bool optionsEnded = false;
     std::string folder;
@@ -51,6 +55,8 @@ int main(int argc, char** argv) {
         }
         if (!optionsEnded && arg == "--json") {
             json = true;
+        } else if (!optionsEnded && arg == "--list") {
+            list = true;
         } else if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -63,13 +69,17 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (list && haveFolder) return UsageError("--list takes no FOLDER");
+    if (list) {
+        const TInstallationSearch search = SearchInstallations(platform);
+        platform.WriteStandardOutput(InstallationListing(search));
+        return search.Found.empty() ? 1 : 0;
+    }
     if (!haveFolder) {
-        folder = LocateInstallation(platform);
-        if (folder.empty()) {
-            return UsageError(
-                "no FOLDER was given, and no installation of the game was found in the "
-                "registry; pass the installation folder");
-        }
+        const TInstallationSearch search = SearchInstallations(platform);
+        std::fputs(InstallationChoiceNote(search).c_str(), stderr);
+        if (search.Found.empty()) return 2;
+        folder = search.Found.front().Folder;
     }
     try {
         TConsoleFrontEnd frontEnd(platform, json);

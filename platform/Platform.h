@@ -226,6 +226,14 @@ class TPlatform {
     // survives.
     virtual std::vector<std::string> CommandLineArguments(int argc, char** argv) = 0;
 
+    // The value of the environment variable name; empty when it is unset or empty.
+    virtual std::string EnvironmentVariable(const std::string& name) = 0;
+    // The user's home folder without a trailing delimiter; empty when the system cannot tell.
+    virtual std::string HomeFolder() = 0;
+    // path with every link and "." or ".." resolved, as the file system finally reaches it;
+    // empty when path does not exist.
+    virtual std::string RealPath(const std::string& path) = 0;
+
     // Whether text ends with suffix, case ignored as SameTextIgnoreCase does. False when suffix
     // is empty or longer than text, or when the tail would begin inside a character.
     bool EndsTextIgnoreCase(std::string_view text, std::string_view suffix);
@@ -291,6 +299,11 @@ class TPlatformWrapper : public TPlatform {
     std::vector<std::string> CommandLineArguments(int argc, char** argv) override {
         return FTarget.CommandLineArguments(argc, argv);
     }
+    std::string EnvironmentVariable(const std::string& name) override {
+        return FTarget.EnvironmentVariable(name);
+    }
+    std::string HomeFolder() override { return FTarget.HomeFolder(); }
+    std::string RealPath(const std::string& path) override { return FTarget.RealPath(path); }
 
   protected:
     TPlatform& Target() { return FTarget; }

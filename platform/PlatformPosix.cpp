@@ -3,13 +3,16 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <limits.h>
 #include <locale.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwctype>
 #include <vector>
@@ -368,6 +371,34 @@ class TPosixPlatform : public TPlatform {
 
     std::vector<std::string> CommandLineArguments(int argc, char** argv) override {
         return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+    }
+
+    std::string EnvironmentVariable(const std::string& name) override {
+        const char* value = std::getenv(name.c_str());
+        return value == nullptr ? std::string() : std::string(value);
+    }
+
+    std::string HomeFolder() override {
+        std::string home = EnvironmentVariable("HOME");
+        if (home.empty()) {
+            // No HOME (a service, a stripped environment): the account database still knows.
+            std::vector<char> buffer(16384);
+            passwd entry{};
+            passwd* found = nullptr;
+            if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+                found != nullptr && found->pw_dir != nullptr) {
+                home = found->pw_dir;
+            }
+        }
+        while (home.size() > 1 && home.back() == '/') home.pop_back();
+        return home;
+    }
+
+    std::string RealPath(const std::string& path) override {
+        if (path.empty()) return std::string();
+        std::vector<char> buffer(PATH_MAX + 1);
+        return ::realpath(path.c_str(), buffer.data()) == nullptr ? std::string()
+                                                                  : std::string(buffer.data());
     }
 };
 

@@ -404,6 +404,28 @@ class TWin32Platform : public TPlatform {
         for (int i = 1; i < count; ++i) arguments.push_back(Utf8FromWide(wide.get()[i]));
         return arguments;
     }
+
+    std::string EnvironmentVariable(const std::string& name) override {
+        const std::wstring wideName = WideFromUtf8(name);
+        const DWORD needed = ::GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+        if (needed == 0) return std::string();
+        std::wstring value(needed, L'\0');
+        const DWORD written = ::GetEnvironmentVariableW(wideName.c_str(), value.data(), needed);
+        if (written == 0 || written >= needed) return std::string();
+        value.resize(written);
+        return Utf8FromWide(value);
+    }
+
+    std::string HomeFolder() override { return EnvironmentVariable("USERPROFILE"); }
+
+    // Windows has no links in the paths this program follows: the full path, if it exists.
+    std::string RealPath(const std::string& path) override {
+        if (path.empty() ||
+            ::GetFileAttributesW(WideFromUtf8(path).c_str()) == INVALID_FILE_ATTRIBUTES) {
+            return std::string();
+        }
+        return ExpandFileName(path);
+    }
 };
 
 }  // namespace

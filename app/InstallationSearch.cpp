@@ -1,0 +1,206 @@
+#include "app/InstallationSearch.h"
+
+#include <set>
+
+#include "app/CheckRun.h"
+#include "probe/FileLookup.h"
+#include "probe/UHoMM5Locate.h"
+#include "probe/VdfFile.h"
+#include "probe/WinePrefix.h"
+
+namespace {
+
+// Where each Steam client keeps its list of libraries, under the home folder: the native
+// client's two homes, then Flatpak's.
+constexpr const char* SteamRoots[] = {
+    ".steam/steam",
+    ".local/share/Steam",
+    ".var/app/com.valvesoftware.Steam/data/Steam",
+};
+constexpr size_t MaxLibraryList = 16u << 20;
+
+class TSearcher {
+  public:
+    explicit TSearcher(TPlatform& platform) : FPlatform(platform), FHome(platform.HomeFolder()) {}
+
+    TInstallationSearch Run() {
+        if (FPlatform.PathDelimiter() == '\\') {
+            SearchRegistry();
+            return std::move(FResult);
+        }
+        const std::string winePrefix = FPlatform.EnvironmentVariable("WINEPREFIX");
+        if (winePrefix.empty()) {
+            FResult.Places.push_back("$WINEPREFIX: not set");
+        } else {
+            SearchPrefix(winePrefix, "wine-prefix", true);
+        }
+        if (!FHome.empty()) SearchPrefix(Home(".wine"), "wine-prefix", true);
+
+        const std::vector<std::string> libraries = SteamLibraries();
+        for (const std::string& library : libraries) SearchLibrary(library);
+        for (const std::string& library : libraries) {
+            const std::string compat =
+                ResolveIgnoringCase(FPlatform, library, "steamapps/compatdata");
+            if (compat.empty()) continue;
+            for (const std::string& name : FolderNames(FPlatform, compat)) {
+                const std::string pfx = Join(Join(compat, name), "pfx");
+                if (IsWinePrefix(FPlatform, pfx)) SearchPrefix(pfx, "proton-prefix", false);
+            }
+        }
+        if (!FHome.empty()) {
+            SearchPrefixFolder(Home("Games"), "lutris-prefix");
+            SearchPrefixFolder(Home(".local/share/bottles/bottles"), "bottles-prefix");
+        }
+        if (FHome.empty()) FResult.Places.push_back("home folder: unknown");
+        return std::move(FResult);
+    }
+
+  private:
+    void SearchRegistry() {
+        Add(LocateByFileAssociation(FPlatform), "registry file-association");
+        Add(LocateByAppPaths(FPlatform), "registry app-paths");
+        FResult.Places.push_back(
+            "registry: HKEY_CLASSES_ROOT\\h5c_auto_file\\shell\\open\\command and "
+            "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App "
+            "Paths\\H5_Game.exe");
+    }
+
+    // A prefix is searched once, however many ways lead to it.
+    void SearchPrefix(const std::string& prefix, const std::string& kind, bool tellMissing) {
+        const std::string shown = kind + " " + Tilde(prefix);
+        if (!IsWinePrefix(FPlatform, prefix)) {
+            if (tellMissing) FResult.Places.push_back(shown + ": no Wine prefix there");
+            return;
+        }
+        if (!FPrefixes.insert(Identity(prefix)).second) return;
+        for (const TPrefixFind& find : LocateInWinePrefix(prefix, FPlatform)) {
+            Add(find.Folder, shown + " " + find.Lookup);
+        }
+        FResult.Places.push_back(shown);
+    }
+
+    void SearchPrefixFolder(const std::string& folder, const std::string& kind) {
+        int prefixes = 0;
+        for (const std::string& name : FolderNames(FPlatform, folder)) {
+            const std::string prefix = Join(folder, name);
+            if (!IsWinePrefix(FPlatform, prefix)) continue;
+            ++prefixes;
+            SearchPrefix(prefix, kind, false);
+        }
+        if (prefixes == 0) FResult.Places.push_back(kind + " " + Tilde(folder) + "/*: none");
+    }
+
+    // Each client's own folder first, then the libraries its list names; each library once.
+    std::vector<std::string> SteamLibraries() {
+        std::vector<std::string> libraries;
+        std::set<std::string> seen;
+        auto addLibrary = [&](const std::string& library) {
+            if (FPlatform.FileAttributes(library).IsDirectory() &&
+                seen.insert(Identity(library)).second) {
+                libraries.push_back(library);
+            }
+        };
+        for (const char* root : SteamRoots) {
+            if (FHome.empty()) break;
+            const std::string steam = Home(root);
+            const std::string list = Join(steam, "steamapps/libraryfolders.vdf");
+            const auto text = ReadWholeFile(FPlatform, list, MaxLibraryList);
+            if (!text) {
+                FResult.Places.push_back("Steam library list " + Tilde(list) + ": missing");
+                continue;
+            }
+            addLibrary(steam);
+            const auto listed = SteamLibraryFolders(*text);
+            if (!listed) {
+                FResult.Places.push_back("Steam library list " + Tilde(list) + ": unreadable");
+                continue;
+            }
+            for (const std::string& library : *listed) addLibrary(library);
+        }
+        return libraries;
+    }
+
+    void SearchLibrary(const std::string& library) {
+        const std::string source = "steam-library " + Tilde(library);
+        FResult.Places.push_back(source);
+        const std::string common = ResolveIgnoringCase(FPlatform, library, "steamapps/common");
+        if (common.empty()) return;
+        for (const std::string& name : FolderNames(FPlatform, common)) {
+            const std::string game = Join(common, name);
+            const std::string exe = ResolveIgnoringCase(FPlatform, game, "bin/H5_Game.exe");
+            if (!exe.empty() && FPlatform.FileAttributes(exe).IsFile()) Add(game, source);
+        }
+    }
+
+    // Two folders that lead to one installation root are one installation.
+    void Add(const std::string& folder, const std::string& source) {
+        if (folder.empty()) return;
+        if (!FInstallations.insert(Identity(ReduceToInstallationRoot(folder, FPlatform))).second) {
+            return;
+        }
+        FResult.Found.push_back({folder, source});
+    }
+
+    std::string Identity(const std::string& path) {
+        const std::string real = FPlatform.RealPath(path);
+        return real.empty() ? path : real;
+    }
+
+    std::string Join(const std::string& folder, const std::string& name) {
+        return FPlatform.IncludeTrailingDelimiter(folder) + name;
+    }
+
+    std::string Home(const std::string& relative) { return Join(FHome, relative); }
+
+    // A path under the home folder as "~/...", as people write it.
+    std::string Tilde(const std::string& path) {
+        if (FHome.empty() || FHome == "/") return path;
+        if (path == FHome) return "~";
+        const bool under = path.size() > FHome.size() && path[FHome.size()] == '/' &&
+                           path.compare(0, FHome.size(), FHome) == 0;
+        if (!under) return path;
+        std::string shown(1, '~');
+        shown.append(path, FHome.size(), std::string::npos);
+        return shown;
+    }
+
+    TPlatform& FPlatform;
+    std::string FHome;
+    TInstallationSearch FResult;
+    std::set<std::string> FPrefixes;
+    std::set<std::string> FInstallations;
+};
+
+}  // namespace
+
+TInstallationSearch SearchInstallations(TPlatform& platform) { return TSearcher(platform).Run(); }
+
+std::string InstallationListing(const TInstallationSearch& search) {
+    std::string text;
+    for (const TFoundInstallation& found : search.Found) {
+        text += found.Folder + "\t" + found.Source + "\n";
+    }
+    return text;
+}
+
+std::string InstallationChoiceNote(const TInstallationSearch& search) {
+    if (search.Found.empty()) {
+        std::string text =
+            "rot-check: no FOLDER was given, and no installation of the game was found.\n"
+            "Looked in:\n";
+        for (const std::string& place : search.Places) text += "  " + place + "\n";
+        return text + "Pass the installation folder: rot-check FOLDER\n";
+    }
+    const TFoundInstallation& first = search.Found.front();
+    std::string text = "rot-check: checking " + first.Folder + " (found in " + first.Source + ")\n";
+    if (search.Found.size() > 1) {
+        text += "rot-check: other installations found:\n";
+        for (size_t i = 1; i < search.Found.size(); ++i) {
+            text += "  " + search.Found[i].Folder + " (" + search.Found[i].Source + ")\n";
+        }
+        text +=
+            "rot-check: to check another one, pass its folder: rot-check FOLDER "
+            "(rot-check --list lists them all)\n";
+    }
+    return text;
+}

@@ -1,0 +1,34 @@
+// Where the game is installed when the user names no folder: on Windows the two registry lookups;
+// elsewhere the user's Wine prefixes and Steam libraries, in a fixed order. Reads only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+// One installation found: its folder as a path of this system, and where it was found
+// ("wine-prefix ~/.wine file-association", "steam-library ~/.local/share/Steam" ...).
+struct TFoundInstallation {
+    std::string Folder;
+    std::string Source;
+};
+
+struct TInstallationSearch {
+    // In the order searched, each installation root once.
+    std::vector<TFoundInstallation> Found;
+    // Every place looked at, with what was there, for a search that found nothing.
+    std::vector<std::string> Places;
+};
+
+// Searches, in this order: on Windows the file association, then App Paths; elsewhere the Wine
+// prefix in $WINEPREFIX, ~/.wine, the Steam libraries, the Proton prefixes of those libraries,
+// then the Lutris and Bottles prefixes. Never fails: what cannot be read is passed over.
+TInstallationSearch SearchInstallations(TPlatform& platform = TPlatform::Default());
+
+// One line per installation: the folder, a tab, the source.
+std::string InstallationListing(const TInstallationSearch& search);
+
+// What rot-check says on its error output when it checks the first installation found without
+// being given a folder, or, when none was found, where it looked.
+std::string InstallationChoiceNote(const TInstallationSearch& search);

@@ -1,0 +1,24 @@
+// Finding and reading files of this system's folders as a Windows program under Wine finds them:
+// names compared without regard to letter case. Reads only.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Platform.h"
+
+// folder joined with relative (names separated by "\" or "/"), each name resolved in turn: the
+// exact name when it exists, otherwise the entry of its parent folder equal to it with case
+// ignored (the lowest in byte order when several are). Empty when some name has no entry.
+std::string ResolveIgnoringCase(TPlatform& platform, const std::string& folder,
+                                std::string_view relative);
+
+// The whole content of the file at path; nothing when it cannot be read or is larger than limit
+// bytes.
+std::optional<std::string> ReadWholeFile(TPlatform& platform, const std::string& path,
+                                         size_t limit);
+
+// The names in folder other than "." and "..", in byte order; empty when it cannot be listed.
+std::vector<std::string> FolderNames(TPlatform& platform, const std::string& folder);

@@ -1,0 +1,115 @@
+#include "probe/WinePrefix.h"
+
+#include "probe/FileLookup.h"
+#include "probe/UHoMM5Locate.h"
+
+namespace {
+
+// A large prefix's system.reg runs to tens of megabytes; anything far beyond is not one.
+constexpr size_t MaxRegistryFile = 256u << 20;
+
+// The Windows locator's own rules, run against a prefix: its registry comes from the prefix's
+// files and its folder test sees Windows paths through the prefix's drives.
+class TPrefixPlatform : public TPlatformWrapper {
+  public:
+    TPrefixPlatform(TPlatform& target, std::string prefix, const TPrefixRegistry& registry)
+        : TPlatformWrapper(target), FPrefix(std::move(prefix)), FRegistry(registry) {}
+
+    TRegistryValue ReadRegistryValue(TRegistryRoot root, const std::string& key,
+                                     const std::string& name) override {
+        return ReadPrefixValue(FRegistry, root, key, name);
+    }
+
+    TFileAttributes FileAttributes(const std::string& path) override {
+        const std::string mapped = MapPrefixPath(Target(), FPrefix, path);
+        if (mapped.empty()) {
+            TFileAttributes missing;
+            missing.ErrorCode = errPathNotFound;
+            return missing;
+        }
+        return Target().FileAttributes(mapped);
+    }
+
+  private:
+    std::string FPrefix;
+    const TPrefixRegistry& FRegistry;
+};
+
+}  // namespace
+
+bool IsWinePrefix(TPlatform& platform, const std::string& folder) {
+    const std::string base = platform.IncludeTrailingDelimiter(folder);
+    return platform.FileAttributes(base + "system.reg").IsFile() &&
+           platform.FileAttributes(base + "user.reg").IsFile();
+}
+
+std::optional<TPrefixRegistry> ReadPrefixRegistry(TPlatform& platform, const std::string& folder) {
+    const std::string base = platform.IncludeTrailingDelimiter(folder);
+    const auto systemText = ReadWholeFile(platform, base + "system.reg", MaxRegistryFile);
+    if (!systemText) return std::nullopt;
+    auto system = ParseRegFile(*systemText);
+    if (!system) return std::nullopt;
+    TPrefixRegistry registry;
+    registry.System = std::move(*system);
+    if (const auto userText = ReadWholeFile(platform, base + "user.reg", MaxRegistryFile)) {
+        registry.User = ParseRegFile(*userText);
+    }
+    return registry;
+}
+
+std::string MapPrefixPath(TPlatform& platform, const std::string& prefix,
+                          const std::string& windowsPath) {
+    if (windowsPath.size() < 2 || windowsPath[1] != ':') return std::string();
+    const char letter = windowsPath[0];
+    if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'))) {
+        return std::string();
+    }
+    const std::string link =
+        ResolveIgnoringCase(platform, prefix, std::string("dosdevices/") + letter + ":");
+    if (link.empty()) return std::string();
+    const std::string drive = platform.RealPath(link);
+    if (drive.empty() || !platform.FileAttributes(drive).IsDirectory()) return std::string();
+
+    // Windows takes "." and ".." out of a path before it looks at the disk.
+    std::vector<std::string> names;
+    size_t start = 2;
+    while (start <= windowsPath.size()) {
+        size_t end = windowsPath.find_first_of("\\/", start);
+        if (end == std::string::npos) end = windowsPath.size();
+        const std::string name = windowsPath.substr(start, end - start);
+        start = end + 1;
+        if (name == "..") {
+            if (!names.empty()) names.pop_back();
+        } else if (!name.empty() && name != ".") {
+            names.push_back(name);
+        }
+    }
+    std::string relative;
+    for (const std::string& name : names) relative += name + "/";
+    std::string path = ResolveIgnoringCase(platform, drive, relative);
+    if (path.empty()) return std::string();
+    const char last = windowsPath.back();
+    if ((last == '\\' || last == '/') && !names.empty()) path += platform.PathDelimiter();
+    return path;
+}
+
+std::vector<TPrefixFind> LocateInWinePrefix(const std::string& prefix,
+                                            TPlatform& platform) noexcept {
+    std::vector<TPrefixFind> finds;
+    try {
+        const auto registry = ReadPrefixRegistry(platform, prefix);
+        if (!registry) return finds;
+        TPrefixPlatform view(platform, prefix, *registry);
+        const std::string byAssociation = LocateByFileAssociation(view);
+        if (!byAssociation.empty()) {
+            finds.push_back({MapPrefixPath(platform, prefix, byAssociation), "file-association"});
+        }
+        const std::string byAppPaths = LocateByAppPaths(view);
+        if (!byAppPaths.empty()) {
+            finds.push_back({MapPrefixPath(platform, prefix, byAppPaths), "app-paths"});
+        }
+    } catch (...) {
+        // A probe answers; it never fails. What was found before the failure stands.
+    }
+    return finds;
+}
