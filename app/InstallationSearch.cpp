@@ -90,7 +90,7 @@ class TSearcher {
         if (prefixes == 0) FResult.Places.push_back(kind + " " + Tilde(folder) + "/*: none");
     }
 
-    // Each client's own folder first, then the libraries its list names; each library once.
+    // The libraries each client's list names, then its own folder; each library once.
     std::vector<std::string> SteamLibraries() {
         std::vector<std::string> libraries;
         std::set<std::string> seen;
@@ -109,13 +109,14 @@ class TSearcher {
                 FResult.Places.push_back("Steam library list " + Tilde(list) + ": missing");
                 continue;
             }
-            addLibrary(steam);
+            // The list names the client's own folder too, spelled as Steam knows it.
             const auto listed = SteamLibraryFolders(*text);
             if (!listed) {
                 FResult.Places.push_back("Steam library list " + Tilde(list) + ": unreadable");
-                continue;
+            } else {
+                for (const std::string& library : *listed) addLibrary(library);
             }
-            for (const std::string& library : *listed) addLibrary(library);
+            addLibrary(steam);
         }
         return libraries;
     }

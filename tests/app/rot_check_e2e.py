@@ -38,10 +38,11 @@ class Programs:
         """The path as the program under test sees it."""
         return "Z:" + linux_path.replace("/", "\\") if self.wine else linux_path
 
-    def run(self, program, args, locale=None):
+    def run(self, program, args, locale=None, env=None):
         """Exit status and standard output; under Wine, locale replaces the Russian one."""
         command = ([self.wine] if self.wine else []) + [program] + args
-        env = dict(os.environ, ROT_WINE_LOCALE=locale) if locale else None
+        if locale:
+            env = dict(env or os.environ, ROT_WINE_LOCALE=locale)
         done = subprocess.run(command, capture_output=True, timeout=300, env=env)
         self.last_error = done.stderr.decode("utf-8", "replace")
         # Redirected output is UTF-8 on every build and code page; a stray byte must show.
@@ -189,8 +190,14 @@ def usage(p, root, suite):
     suite.expect("unknown option", status == 2, f"exit {status}\n{p.last_error}")
     status, _ = p.check(p.path(root), p.path(root))
     suite.expect("two folders", status == 2, f"exit {status}\n{p.last_error}")
-    # No registry entry names an installation here.
-    status, _ = p.check()
+    # No registry entry names an installation here; on Linux the search finds no Wine prefix or
+    # Steam library in an empty home folder.
+    env = None
+    if not p.wine:
+        env = {k: v for k, v in os.environ.items() if k != "WINEPREFIX"}
+        env["HOME"] = os.path.join(root, "empty-home")
+        os.makedirs(env["HOME"], exist_ok=True)
+    status, _ = p.run(p.rot_check, [], env=env)
     suite.expect("no folder and none found", status == 2, f"exit {status}\n{p.last_error}")
 
 
