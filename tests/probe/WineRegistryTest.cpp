@@ -62,7 +62,9 @@ TEST(WineRegistryTest, ValuesAsWineWritesThem) {
     registry.System = std::move(*hive);
     const auto command = ReadPrefixValue(registry, rrClassesRoot, CommandKey, "");
     EXPECT_EQ(command.Type, RegSz);
-    EXPECT_EQ(command.Data, "\"C:\\Games\\Игры\\bin\\H5_Game.exe\" \"%1\"");
+    // UTF-8 written out in bytes: the Windows build gives its narrow literals another charset.
+    EXPECT_EQ(command.Data,
+              "\"C:\\Games\\\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B\\bin\\H5_Game.exe\" \"%1\"");
     const auto expand = ReadPrefixValue(registry, rrLocalMachine, "Software\\Vendor", "a\"B");
     EXPECT_EQ(expand.Type, 2u);
     EXPECT_EQ(expand.Data, "tab\tquote\" back\\ end");
@@ -70,7 +72,9 @@ TEST(WineRegistryTest, ValuesAsWineWritesThem) {
     EXPECT_EQ(ReadPrefixValue(registry, rrLocalMachine, "Software\\Vendor", "Hex").Type, RegSz);
     EXPECT_EQ(Read(registry, rrLocalMachine, "Software\\Vendor", "Number"),
               std::string("\x2a\0\0\0", 4));
-    EXPECT_EQ(Read(registry, rrLocalMachine, "Software\\Vendor", "Four"), "Иаzы1");
+    EXPECT_EQ(Read(registry, rrLocalMachine, "Software\\Vendor", "Four"),
+              "\xD0\x98\xD0\xB0z\xD1\x8B"
+              "1");
     EXPECT_EQ(Read(registry, rrLocalMachine, "Software\\Vendor", "Octal"), std::string("a\0bA", 4));
 }
 
