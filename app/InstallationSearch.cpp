@@ -123,7 +123,7 @@ class TSearcher {
 
     void SearchLibrary(const std::string& library) {
         const std::string source = "steam-library " + Tilde(library);
-        FResult.Places.push_back(source);
+        FResult.Places.push_back(source + " and its Proton prefixes");
         const std::string common = ResolveIgnoringCase(FPlatform, library, "steamapps/common");
         if (common.empty()) return;
         for (const std::string& name : FolderNames(FPlatform, common)) {
