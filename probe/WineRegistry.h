@@ -41,8 +41,8 @@ struct TRegHive {
 std::optional<TRegHive> ParseRegFile(std::string_view text);
 
 // The registry of one prefix as its programs see it: HKEY_LOCAL_MACHINE from system.reg, and
-// HKEY_CLASSES_ROOT as the key in user.reg's Software\Classes when it is there, else the one in
-// system.reg's.
+// HKEY_CLASSES_ROOT as Windows merges it: the key in user.reg's Software\Classes when it is
+// there, else the one in system.reg's.
 struct TPrefixRegistry {
     TRegHive System;
     std::optional<TRegHive> User;

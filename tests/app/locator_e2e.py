@@ -223,7 +223,8 @@ def several_installations(home, template, elsewhere, first_game, suite):
 
 def registry_views(home, wine, prefix, suite):
     """What a 32-bit program would not see is not found; a user's own class key hides the
-    machine's. Changes the template prefix itself, whose copies are all made by now."""
+    machine's, as HKEY_CLASSES_ROOT merges them on Windows (Debian's Wine 8 itself reads only the
+    machine's). Changes the template prefix itself, whose copies are all made by now."""
     home.game(os.path.join(prefix, "drive_c", "Games", "HoMM5"))
     user_game = home.game(os.path.join(prefix, "drive_c", "User Games", "HoMM5"))
     home.wine_prefix = prefix
