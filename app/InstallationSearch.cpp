@@ -4,6 +4,7 @@
 
 #include "app/CheckRun.h"
 #include "probe/FileLookup.h"
+#include "probe/InstallationLayout.h"
 #include "probe/UHoMM5Locate.h"
 #include "probe/VdfFile.h"
 #include "probe/WinePrefix.h"
@@ -128,8 +129,10 @@ class TSearcher {
         if (common.empty()) return;
         for (const std::string& name : FolderNames(FPlatform, common)) {
             const std::string game = Join(common, name);
-            const std::string exe = ResolveIgnoringCase(FPlatform, game, "bin/H5_Game.exe");
-            if (!exe.empty() && FPlatform.FileAttributes(exe).IsFile()) Add(game, source);
+            if (FPlatform.FileAttributes(InstallationFile(FPlatform, game, GameExecutable))
+                    .IsFile()) {
+                Add(game, source);
+            }
         }
     }
 

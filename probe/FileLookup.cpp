@@ -1,6 +1,5 @@
 #include "probe/FileLookup.h"
 
-#include <algorithm>
 #include <exception>
 
 std::vector<std::string> FolderNames(TPlatform& platform, const std::string& folder) {
@@ -12,7 +11,6 @@ std::vector<std::string> FolderNames(TPlatform& platform, const std::string& fol
         const std::string& name = search->Current().Name;
         if (name != "." && name != "..") names.push_back(name);
     } while (search->Next(error));
-    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -23,23 +21,12 @@ std::string ResolveIgnoringCase(TPlatform& platform, const std::string& folder,
     while (start <= relative.size()) {
         size_t end = relative.find_first_of("\\/", start);
         if (end == std::string_view::npos) end = relative.size();
-        const std::string name(relative.substr(start, end - start));
+        const std::string_view name = relative.substr(start, end - start);
         start = end + 1;
         if (name.empty()) continue;
-        const std::string parent = platform.IncludeTrailingDelimiter(path);
-        if (platform.FileAttributes(parent + name).Valid) {
-            path = parent + name;
-            continue;
-        }
-        std::string match;
-        for (const std::string& entry : FolderNames(platform, path)) {
-            if (platform.SameTextIgnoreCase(entry, name)) {
-                match = entry;
-                break;
-            }
-        }
-        if (match.empty()) return std::string();
-        path = parent + match;
+        // A drive may be the root folder itself: "/" and a name make "/name", not "//name".
+        path = platform.JoinPath(platform.ExcludeTrailingDelimiter(path), name);
+        if (!platform.FileAttributes(path).Valid) return std::string();
     }
     return path;
 }

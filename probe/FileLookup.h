@@ -9,9 +9,9 @@
 
 #include "platform/Platform.h"
 
-// folder joined with relative (names separated by "\" or "/"), each name resolved in turn: the
-// exact name when it exists, otherwise the entry of its parent folder equal to it with case
-// ignored (the lowest in byte order when several are). Empty when some name has no entry.
+// folder joined with relative (names separated by "\" or "/"), each name as TPlatform::JoinPath
+// finds it: on POSIX the exact name when it exists, otherwise the first entry of its parent
+// folder, in listing order, equal to it with case ignored. Empty when some name has no entry.
 std::string ResolveIgnoringCase(TPlatform& platform, const std::string& folder,
                                 std::string_view relative);
 
@@ -20,5 +20,5 @@ std::string ResolveIgnoringCase(TPlatform& platform, const std::string& folder,
 std::optional<std::string> ReadWholeFile(TPlatform& platform, const std::string& path,
                                          size_t limit);
 
-// The names in folder other than "." and "..", in byte order; empty when it cannot be listed.
+// The names in folder other than "." and "..", in listing order; empty when it cannot be listed.
 std::vector<std::string> FolderNames(TPlatform& platform, const std::string& folder);

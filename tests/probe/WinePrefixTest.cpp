@@ -138,7 +138,7 @@ TEST_F(WinePrefixTest, WhatIsAPrefix) {
     EXPECT_TRUE(LocateInWinePrefix(Prefix).empty());
 }
 
-TEST_F(WinePrefixTest, ResolvingPicksTheLowestOfNamesThatDifferInCaseOnly) {
+TEST_F(WinePrefixTest, ResolvingTakesTheFirstListedOfNamesThatDifferInCaseOnly) {
     Dir.MakeFolder("twins/data");
     Dir.MakeFolder("twins/DATA");
     Dir.WriteFile("twins/Data/x", "");
@@ -146,7 +146,8 @@ TEST_F(WinePrefixTest, ResolvingPicksTheLowestOfNamesThatDifferInCaseOnly) {
               Dir.PathOf("twins/data"))
         << "the exact name first";
     EXPECT_EQ(ResolveIgnoringCase(TPlatform::Default(), Dir.PathOf("twins"), "dAtA"),
-              Dir.PathOf("twins/DATA"));
+              Dir.PathOf("twins/DATA"))
+        << "capitals list first among names equal in upper case";
     EXPECT_EQ(ResolveIgnoringCase(TPlatform::Default(), Dir.PathOf("twins"), "DaTa/X"), "")
         << "only the first match is followed";
 }
