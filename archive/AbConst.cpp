@@ -1,27 +1,8 @@
 #include "archive/AbConst.h"
 
-namespace {
-
-struct TAbMessage {
-    TAbErrorCode Code;
-    const char* Text;
-};
-
-constexpr TAbMessage Messages[] = {
-    {AbUserAbort, "Process aborted by user"},
-    {AbFileNotFound, "File not found"},
-    {AbZipInvalid, "Invalid file - not a PKZip file"},
-    {AbFullPathRequired, "Full Path Required"},
-};
-
-}  // namespace
-
-const TAbErrorCode AbErrorCodes[4] = {AbUserAbort, AbFileNotFound, AbZipInvalid,
-                                      AbFullPathRequired};
-
 const char* AbStrRes(int code) {
-    for (const auto& message : Messages) {
-        if (message.Code == code) return message.Text;
+    for (const auto& error : AbErrors) {
+        if (error.Code == code) return error.Text;
     }
     return "Unknown error";
 }

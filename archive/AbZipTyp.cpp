@@ -6,16 +6,10 @@
 #include <limits>
 
 #include "archive/AbExcept.h"
+#include "platform/LittleEndian.h"
 #include "platform/RuntimeErrors.h"
 
 namespace {
-
-uint16_t DecodeFixed16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t DecodeFixed32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // Lengths come from the file: refuse them before allocating when the file cannot back them.
 void RequireRemaining(const TAbSpanStream& stream, int64_t count) {
@@ -45,6 +39,9 @@ constexpr int64_t DirectoryReadLimit = 64 * 1024 * 1024;
 
 // How often the load asks for the last volume of a set before it gives up.
 constexpr int MaxLastVolumeRequests = 100;
+
+// The derived volume names the search for a set's last volume tries (x.p01 to x.p99).
+constexpr int LastDerivedVolume = 99;
 
 // Search window sizes of LocateEndRecord.
 constexpr int64_t FirstWindowSize = 512;
@@ -80,8 +77,8 @@ uint16_t TAbZipFileHeader::U16At(size_t offset) const { return DecodeFixed16(FBy
 uint32_t TAbZipFileHeader::U32At(size_t offset) const { return DecodeFixed32(FBytes + offset); }
 
 size_t TAbZipDirectoryFileHeader::RecordLength(const uint8_t* fixed) {
-    return ZipDirectoryHeaderSize + DecodeFixed16(fixed + 28) + DecodeFixed16(fixed + 30) +
-           DecodeFixed16(fixed + 32);
+    return ZipDirectoryHeaderSize + DecodeFixed16(fixed + DirNameLengthAt) +
+           DecodeFixed16(fixed + DirExtraLengthAt) + DecodeFixed16(fixed + DirCommentLengthAt);
 }
 
 void TAbZipDirectoryFileHeader::ReadFrom(TAbSpanStream& stream, std::pmr::memory_resource& memory) {
@@ -99,7 +96,7 @@ void TAbZipDirectoryFileHeader::ReadFrom(TAbSpanStream& stream, std::pmr::memory
 
 void TAbZipDirectoryFileHeader::Assign(const uint8_t* bytes) {
     FBytes = bytes;
-    const uint16_t nameLength = U16At(28);
+    const uint16_t nameLength = U16At(DirNameLengthAt);
     const uint8_t* name = bytes + ZipDirectoryHeaderSize;
     FFileName = std::string_view(reinterpret_cast<const char*>(name), nameLength);
     if (!IsValid()) throw EAbZipInvalid();
@@ -107,26 +104,27 @@ void TAbZipDirectoryFileHeader::Assign(const uint8_t* bytes) {
 
 TAbExtraField TAbZipDirectoryFileHeader::ExtraField() const {
     TAbExtraField field;
-    field.Assign(std::span<const uint8_t>(FBytes + ZipDirectoryHeaderSize + U16At(28), U16At(30)));
+    field.Assign(std::span<const uint8_t>(FBytes + ZipDirectoryHeaderSize + U16At(DirNameLengthAt),
+                                          U16At(DirExtraLengthAt)));
     return field;
 }
 
 std::string_view TAbZipDirectoryFileHeader::FileComment() const {
-    const size_t at = ZipDirectoryHeaderSize + U16At(28) + U16At(30);
-    return std::string_view(reinterpret_cast<const char*>(FBytes) + at, U16At(32));
+    const size_t at = ZipDirectoryHeaderSize + U16At(DirNameLengthAt) + U16At(DirExtraLengthAt);
+    return std::string_view(reinterpret_cast<const char*>(FBytes) + at, U16At(DirCommentLengthAt));
 }
 
 void TAbZipDirectoryFileFooter::ReadFrom(TAbSpanStream& stream) {
     uint8_t fixed[ZipEndRecordSize];
     stream.ReadBuffer(fixed, sizeof fixed);
-    FSignature = DecodeFixed32(fixed + 0);
-    FDiskNumber = DecodeFixed16(fixed + 4);
-    FStartDiskNumber = DecodeFixed16(fixed + 6);
-    FEntriesOnDisk = DecodeFixed16(fixed + 8);
-    FTotalEntries = DecodeFixed16(fixed + 10);
-    FDirectorySize = DecodeFixed32(fixed + 12);
-    FDirectoryOffset = DecodeFixed32(fixed + 16);
-    const uint16_t commentLength = DecodeFixed16(fixed + 20);
+    FSignature = DecodeFixed32(fixed + SignatureAt);
+    FDiskNumber = DecodeFixed16(fixed + EndDiskNumberAt);
+    FStartDiskNumber = DecodeFixed16(fixed + EndStartDiskNumberAt);
+    FEntriesOnDisk = DecodeFixed16(fixed + EndEntriesOnDiskAt);
+    FTotalEntries = DecodeFixed16(fixed + EndTotalEntriesAt);
+    FDirectorySize = DecodeFixed32(fixed + EndDirectorySizeAt);
+    FDirectoryOffset = DecodeFixed32(fixed + EndDirectoryOffsetAt);
+    const uint16_t commentLength = DecodeFixed16(fixed + EndCommentLengthAt);
     RequireRemaining(stream, commentLength);
     ReadString(stream, FZipfileComment, commentLength);
     if (!IsValid()) throw EAbZipInvalid();
@@ -171,7 +169,8 @@ int64_t LocateEndRecord(TAbSpanStream& stream) {
         stream.Seek(-static_cast<int64_t>(ZipEndRecordSize), TAbSeekOrigin::soEnd);
     uint8_t record[ZipEndRecordSize];
     stream.ReadBuffer(record, sizeof record);
-    if (DecodeFixed32(record) == ZipEndRecordSignature && DecodeFixed16(record + 20) == 0) {
+    if (DecodeFixed32(record + SignatureAt) == ZipEndRecordSignature &&
+        DecodeFixed16(record + EndCommentLengthAt) == 0) {
         return stream.Seek(probe, TAbSeekOrigin::soBeginning);
     }
 
@@ -179,16 +178,18 @@ int64_t LocateEndRecord(TAbSpanStream& stream) {
     int64_t windowSize = std::min(FirstWindowSize, limit);
     int64_t windowEnd = size;
     for (;;) {
-        int64_t start = stream.Seek(windowEnd - windowSize, TAbSeekOrigin::soBeginning);
-        const bool lastWindow = start <= 0;
-        if (lastWindow) start = stream.Seek(0, TAbSeekOrigin::soBeginning);
-        // The window is the bytes from its start to its end, also when its start was clamped.
-        const auto length = stream.Read(buffer.data(), static_cast<size_t>(windowEnd - start));
+        const bool lastWindow = windowEnd - windowSize <= 0;
+        const int64_t start =
+            stream.Seek(lastWindow ? 0 : windowEnd - windowSize, TAbSeekOrigin::soBeginning);
+        // The last window is a whole window from the first byte, even where it reaches into
+        // the one before it, so a signature the previous window saw high may be seen again.
+        const auto length = stream.Read(buffer.data(), static_cast<size_t>(windowSize));
         if (length < ZipEndRecordSize) return -1;
         const int64_t hit = HighestSignature(buffer, length);
         if (hit >= 0) {
             const int64_t position = start + hit;
-            const uint16_t commentLength = DecodeFixed16(&buffer[static_cast<size_t>(hit) + 20]);
+            const uint16_t commentLength =
+                DecodeFixed16(&buffer[static_cast<size_t>(hit) + EndCommentLengthAt]);
             if (commentLength <= size - (position + static_cast<int64_t>(ZipEndRecordSize))) {
                 return stream.Seek(position, TAbSeekOrigin::soBeginning);
             }
@@ -214,12 +215,14 @@ void TAbZipArchive::SwitchToVolume(const std::string& name) {
 }
 
 void TAbZipArchive::RequestNthDisk(int diskNumber) {
+    // The request carries the number in 8 bits, and the default prompt shows that same number.
+    const auto disk = static_cast<uint8_t>(diskNumber);
     bool abort = false;
     if (OnRequestNthDisk) {
-        OnRequestNthDisk(*this, static_cast<uint8_t>(diskNumber), abort);
+        OnRequestNthDisk(*this, disk, abort);
     } else {
         char text[128];
-        std::snprintf(text, sizeof text, AbNthDiskRequestText, diskNumber);
+        std::snprintf(text, sizeof text, AbNthDiskRequestText, int{disk});
         abort = Platform().ShowMessageBox(text, AbDiskRequestCaption, mbTaskModal | mbOkCancel) ==
                 idCancel;
     }
@@ -237,12 +240,24 @@ void TAbZipArchive::RequestLastDisk() {
     if (abort) throw EAbUserAbort();
 }
 
+void TAbZipArchive::SwitchToNewVolume(const std::string& name) {
+    // Derived names come round every 100 volumes, and a request may name a file twice: a file
+    // read again would list its records again, as often as the end record's disk number allows.
+    // Each volume file is therefore read at most once per load (the last-volume search aside,
+    // which reads at most 99 files once each), and every record takes 46 bytes or more of what
+    // was read, so the entries and the memory they take follow the bytes of the set's files.
+    if (!FVolumesRead.insert(name).second) throw EAbZipInvalid();
+    SwitchToVolume(name);
+}
+
 void TAbZipArchive::OpenVolume(int volume) {
     if (FIsRemovable) {
+        // One drive holds every disk under the one name; the user changes the disk between
+        // the reads, and each change waits for an answer.
         if (volume >= 0) RequestNthDisk(volume + 1);
         // The user has changed the disk: the drive's file now holds the asked-for volume.
         SwitchToVolume(ArchiveName());
-        if (FCurrentDisk == 0xFFFF && LocateEndRecord(Stream()) == -1) RequestLastDisk();
+        if (FCurrentDisk == UnknownDisk && LocateEndRecord(Stream()) == -1) RequestLastDisk();
         return;
     }
     if (OnRequestImage) {
@@ -250,7 +265,11 @@ void TAbZipArchive::OpenVolume(int volume) {
         bool abort = false;
         OnRequestImage(*this, volume, name, abort);
         if (abort) throw EAbUserAbort();
-        SwitchToVolume(name);
+        if (volume >= 0) {
+            SwitchToNewVolume(name);
+        } else {
+            SwitchToVolume(name);
+        }
         return;
     }
     if (volume >= 0) {
@@ -258,34 +277,49 @@ void TAbZipArchive::OpenVolume(int volume) {
         const bool last = FEndRecordRead && volume == FEndRecord.DiskNumber();
         const std::string name = last ? FLastVolumeName : VolumeName(ArchiveName(), volume);
         if (!Platform().FileAttributes(name).IsFile()) throw EAbFileNotFound();
-        SwitchToVolume(name);
+        SwitchToNewVolume(name);
         return;
     }
     FAutoGen = true;
-    for (int i = 1; i <= 99; ++i) {
+    for (int i = 1; i <= LastDerivedVolume; ++i) {
         const std::string name = VolumeName(ArchiveName(), i);
         if (!Platform().FileAttributes(name).IsFile()) throw EAbFileNotFound();
         SwitchToVolume(name);
         if (LocateEndRecord(Stream()) != -1) {
             FLastVolumeName = name;
-            FCurrentDisk = 0xFFFF;
+            FCurrentDisk = UnknownDisk;
             return;
         }
         ReplaceStream(nullptr);
     }
-    FCurrentDisk = 0xFFFF;
+    FCurrentDisk = UnknownDisk;
     throw EAbFileNotFound();
 }
 
 void TAbZipArchive::ReadEntries() {
     FAutoGen = false;
+    FVolumesRead.clear();
     if (Stream().Size() == 0) return;
 
+    const int64_t endPosition = FindEndRecord();
+    ReadEndRecord();
+    Stream().Seek(FEndRecord.DirectoryOffset(), TAbSeekOrigin::soBeginning);
+    TWalk walk;
+    walk.LowestOffset = std::numeric_limits<int64_t>::max();
+    WalkDirectory(endPosition, walk);
+
+    bool ignored = false;
+    DoArchiveProgress(100, ignored);
+    if (FIsExecutable) FStubSize = static_cast<uint32_t>(walk.LowestOffset);
+    FIsDirty = false;
+}
+
+int64_t TAbZipArchive::FindEndRecord() {
     Stream().Seek(0, TAbSeekOrigin::soBeginning);
     uint8_t head[4] = {0, 0, 0, 0};
     Stream().Read(head, sizeof head);
     const uint32_t tag = DecodeFixed32(head);
-    FIsExecutable = (tag & 0xFFFF) == ExecutableMarker;
+    FIsExecutable = static_cast<uint16_t>(tag) == ExecutableMarker;
     FIsRemovable = IsRemovableMedia(Platform(), ArchiveName());
 
     int64_t endPosition;
@@ -302,7 +336,10 @@ void TAbZipArchive::ReadEntries() {
         endPosition = LocateEndRecord(Stream());
         if (endPosition != -1) FSpanned = true;
     }
+    return endPosition;
+}
 
+void TAbZipArchive::ReadEndRecord() {
     FEndRecord.ReadFrom(Stream());
     FEndRecordRead = true;
     FCurrentDisk = FEndRecord.DiskNumber();
@@ -317,37 +354,37 @@ void TAbZipArchive::ReadEntries() {
         // volume up to the one that holds the end record.
         FCurrentDisk = startDisk;
     }
+}
 
-    Stream().Seek(FEndRecord.DirectoryOffset(), TAbSeekOrigin::soBeginning);
-    TWalk walk;
-    walk.LowestOffset = std::numeric_limits<int64_t>::max();
+void TAbZipArchive::WalkDirectory(int64_t endPosition, TWalk& walk) {
     // A set may change volumes in the middle of its directory; only a single file is read whole.
     if (!FSpanned) ReadDirectoryInMemory(endPosition, walk);
     // On an earlier volume the walk goes on while volumes remain; on the last one it ends at
     // the end record. Every record takes bytes and every change of volume moves one volume on,
     // so the walk ends whatever the input.
-    while (FCurrentDisk < FEndRecord.DiskNumber() || Stream().Position() < endPosition) {
-        if (FCurrentDisk < FEndRecord.DiskNumber()) {
-            if (Stream().Position() >= Stream().Size()) {
-                ++FCurrentDisk;
-                OpenVolume(FCurrentDisk);
-                continue;
-            }
-            const uint8_t* record = ReadRecordAcrossVolumes();
-            TAbZipItem& item = ItemList().Make<TAbZipItem>();
-            item.Assign(record, ItemList().Arena(), Platform());
-            AppendItem(item, walk);
-            continue;
+    while (OnEarlierVolume() || Stream().Position() < endPosition) {
+        if (OnEarlierVolume() && Stream().Position() >= Stream().Size()) {
+            NextVolume();
+        } else {
+            ReadRecord(walk);
         }
-        // An item whose record fails to read is never listed; the arena takes it back later.
-        TAbZipItem& item = ItemList().Make<TAbZipItem>();
-        item.ReadFrom(Stream(), ItemList().Arena(), Platform());
-        AppendItem(item, walk);
     }
-    bool ignored = false;
-    DoArchiveProgress(100, ignored);
-    if (FIsExecutable) FStubSize = static_cast<uint32_t>(walk.LowestOffset);
-    FIsDirty = false;
+}
+
+void TAbZipArchive::NextVolume() {
+    ++FCurrentDisk;
+    OpenVolume(FCurrentDisk);
+}
+
+void TAbZipArchive::ReadRecord(TWalk& walk) {
+    // An item whose record fails to read is never listed; the arena takes it back later.
+    TAbZipItem& item = ItemList().Make<TAbZipItem>();
+    if (OnEarlierVolume()) {
+        item.Assign(ReadRecordAcrossVolumes(), ItemList().Arena(), Platform());
+    } else {
+        item.ReadFrom(Stream(), ItemList().Arena(), Platform());
+    }
+    AppendItem(item, walk);
 }
 
 const uint8_t* TAbZipArchive::ReadRecordAcrossVolumes() {
@@ -365,9 +402,8 @@ void TAbZipArchive::ReadAcrossVolumes(std::vector<uint8_t>& into, size_t count) 
     while (count > 0) {
         const int64_t left = Stream().Size() - Stream().Position();
         if (left <= 0) {
-            if (FCurrentDisk >= FEndRecord.DiskNumber()) throw EReadError();
-            ++FCurrentDisk;
-            OpenVolume(FCurrentDisk);
+            if (!OnEarlierVolume()) throw EReadError();
+            NextVolume();
             continue;
         }
         const size_t take = std::min<size_t>(count, static_cast<size_t>(left));

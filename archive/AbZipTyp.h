@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory_resource>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,17 +13,8 @@
 
 #include "archive/AbArcTyp.h"
 #include "archive/AbSpanSt.h"
+#include "archive/ZipLayout.h"
 #include "platform/Platform.h"
-
-constexpr uint32_t ZipEndRecordSignature = 0x06054B50;        // "PK" 05 06
-constexpr uint32_t ZipDirectoryHeaderSignature = 0x02014B50;  // "PK" 01 02
-constexpr uint32_t ZipLocalHeaderSignature = 0x04034B50;      // "PK" 03 04
-constexpr uint32_t ZipSpannedSetMarker = 0x08074B50;          // "PK" 07 08
-constexpr uint32_t ZipSpannedSetMarkerPk00 = 0x30304B50;      // "PK00"
-constexpr uint16_t ExecutableMarker = 0x5A4D;                 // "MZ"
-
-constexpr size_t ZipEndRecordSize = 22;
-constexpr size_t ZipDirectoryHeaderSize = 46;
 
 // Raw extra-field bytes, kept and never interpreted. A view of bytes its record holds.
 class TAbExtraField {
@@ -38,7 +30,7 @@ class TAbExtraField {
 // within them. The bytes live in the memory the record was read into.
 class TAbZipFileHeader {
   public:
-    uint32_t Signature() const { return U32At(0); }
+    uint32_t Signature() const { return U32At(SignatureAt); }
     std::string_view FileName() const { return FFileName; }
 
   protected:
@@ -49,13 +41,7 @@ class TAbZipFileHeader {
     std::string_view FFileName;
 };
 
-// Central directory file header, 46 bytes followed by name, extra field and comment:
-//   0 signature (4)            4 version made by (2)     6 version needed (2)
-//   8 general purpose flag (2) 10 compression method (2) 12 last mod time (2)
-//  14 last mod date (2)        16 CRC-32 (4)             20 compressed size (4)
-//  24 uncompressed size (4)    28 file name length (2)   30 extra field length (2)
-//  32 file comment length (2)  34 disk number start (2)  36 internal attributes (2)
-//  38 external attributes (4)  42 relative offset of local header (4)
+// One central directory file header (its layout in archive/ZipLayout.h).
 class TAbZipDirectoryFileHeader : public TAbZipFileHeader {
   public:
     bool IsValid() const { return Signature() == ZipDirectoryHeaderSignature; }
@@ -74,28 +60,24 @@ class TAbZipDirectoryFileHeader : public TAbZipFileHeader {
     // Replaces the name by one that memory holds, as the entry's name conversion does.
     void SetFileName(std::string_view name) { FFileName = name; }
 
-    uint16_t VersionMadeBy() const { return U16At(4); }
-    uint16_t VersionNeededToExtract() const { return U16At(6); }
-    uint16_t GeneralPurposeBitFlag() const { return U16At(8); }
-    uint16_t CompressionMethod() const { return U16At(10); }
-    uint16_t LastModFileTime() const { return U16At(12); }
-    uint16_t LastModFileDate() const { return U16At(14); }
-    uint32_t CRC32() const { return U32At(16); }
-    uint32_t CompressedSize() const { return U32At(20); }
-    uint32_t UncompressedSize() const { return U32At(24); }
-    uint16_t DiskNumberStart() const { return U16At(34); }
-    uint16_t InternalFileAttributes() const { return U16At(36); }
-    uint32_t ExternalFileAttributes() const { return U32At(38); }
-    uint32_t RelativeOffset() const { return U32At(42); }
+    uint16_t VersionMadeBy() const { return U16At(DirVersionMadeByAt); }
+    uint16_t VersionNeededToExtract() const { return U16At(DirVersionNeededAt); }
+    uint16_t GeneralPurposeBitFlag() const { return U16At(DirFlagAt); }
+    uint16_t CompressionMethod() const { return U16At(DirCompressionMethodAt); }
+    uint16_t LastModFileTime() const { return U16At(DirLastModTimeAt); }
+    uint16_t LastModFileDate() const { return U16At(DirLastModDateAt); }
+    uint32_t CRC32() const { return U32At(DirCrc32At); }
+    uint32_t CompressedSize() const { return U32At(DirCompressedSizeAt); }
+    uint32_t UncompressedSize() const { return U32At(DirUncompressedSizeAt); }
+    uint16_t DiskNumberStart() const { return U16At(DirDiskNumberStartAt); }
+    uint16_t InternalFileAttributes() const { return U16At(DirInternalAttributesAt); }
+    uint32_t ExternalFileAttributes() const { return U32At(DirExternalAttributesAt); }
+    uint32_t RelativeOffset() const { return U32At(DirLocalHeaderOffsetAt); }
     TAbExtraField ExtraField() const;
     std::string_view FileComment() const;
 };
 
-// End of central directory record, 22 bytes followed by the comment:
-//   0 signature (4)                 4 number of this disk (2)
-//   6 disk where directory starts (2)  8 directory records on this disk (2)
-//  10 total directory records (2)  12 directory size (4)
-//  16 directory offset (4)         20 comment length (2)
+// The end of central directory record (its layout in archive/ZipLayout.h).
 class TAbZipDirectoryFileFooter {
   public:
     // Reads the record from the stream's position. Throws EReadError when the file ends inside
@@ -143,7 +125,7 @@ class TAbZipItem final : public TAbArchiveItem {
     uint32_t ExternalFileAttributes() const { return FRecord.ExternalFileAttributes(); }
     uint16_t LastModFileTime() const { return FRecord.LastModFileTime(); }
     uint16_t LastModFileDate() const { return FRecord.LastModFileDate(); }
-    bool IsEncrypted() const { return (FRecord.GeneralPurposeBitFlag() & 1) != 0; }
+    bool IsEncrypted() const { return (FRecord.GeneralPurposeBitFlag() & ZipEncryptedFlag) != 0; }
 
   private:
     // Name conversion and directory flag, once the record is there.
@@ -159,6 +141,9 @@ int64_t LocateEndRecord(TAbSpanStream& stream);
 
 class TAbZipArchive : public TAbArchive {
   public:
+    // The current disk before the end record has named it.
+    static constexpr uint16_t UnknownDisk = 0xFFFF;
+
     // Opens the existing file fileName for reading, sharing read and write access. Throws
     // EAbException ("Full Path Required") when fileName is not a full path, EFOpenError when
     // the system refuses the file. Nothing is read yet: LoadDirectory does that.
@@ -186,8 +171,9 @@ class TAbZipArchive : public TAbArchive {
     // n = -1. On a removable drive the user is asked for the disk and the archive's name is
     // opened again; on a fixed drive the image request names the file, or else the name is
     // derived from the archive's (VolumeName). Volumes are opened without sharing. Throws
-    // EAbUserAbort when a request is aborted, EAbFileNotFound when a volume is missing, and
-    // EFOpenError when one cannot be opened.
+    // EAbUserAbort when a request is aborted, EAbFileNotFound when a volume is missing,
+    // EAbZipInvalid when a fixed drive's volume names a file this load has read as a volume
+    // already, and EFOpenError when one cannot be opened.
     void OpenVolume(int volume);
 
   private:
@@ -195,18 +181,33 @@ class TAbZipArchive : public TAbArchive {
         uint64_t EntriesRead = 0;
         int64_t LowestOffset;
     };
+    // The end record's position, asking for the last volume of a set while none is found.
+    int64_t FindEndRecord();
+    // Reads the end record at the stream's position and opens the volume where the directory
+    // starts.
+    void ReadEndRecord();
+    // Lists the directory records from the stream's position, volume by volume, up to the end
+    // record at endPosition on the last volume.
+    void WalkDirectory(int64_t endPosition, TWalk& walk);
+    bool OnEarlierVolume() const { return FCurrentDisk < FEndRecord.DiskNumber(); }
+    // Moves the walk on to the next volume of the set.
+    void NextVolume();
     // Reads the directory between the stream's position and endPosition with one read and
     // lists the records that lie wholly inside it; the stream is left after the last of them.
     void ReadDirectoryInMemory(int64_t endPosition, TWalk& walk);
+    // Reads and lists the record at the stream's position.
+    void ReadRecord(TWalk& walk);
     // Reads one directory record that may run on from one volume into the next.
     const uint8_t* ReadRecordAcrossVolumes();
     void ReadAcrossVolumes(std::vector<uint8_t>& into, size_t count);
     void AppendItem(TAbZipItem& item, TWalk& walk);
+    // Opens a volume of the walk; throws EAbZipInvalid for a file the load has read already.
+    void SwitchToNewVolume(const std::string& name);
     void SwitchToVolume(const std::string& name);
     void RequestNthDisk(int diskNumber);
     void RequestLastDisk();
 
-    uint16_t FCurrentDisk = 0xFFFF;
+    uint16_t FCurrentDisk = UnknownDisk;
     // The file that holds the end record: the archive's own, or the one the search for the last
     // volume found.
     std::string FLastVolumeName;
@@ -216,4 +217,6 @@ class TAbZipArchive : public TAbArchive {
     bool FIsExecutable = false;
     uint32_t FStubSize = 0;
     bool FAutoGen = false;
+    // The volume files the walk has opened in this load.
+    std::set<std::string> FVolumesRead;
 };

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "archive/AbZipKit.h"
+#include "archive/ZipLayout.h"
 #include "bench/BenchFiles.h"
+#include "platform/LittleEndian.h"
 #include "tests/support/ZipBuilder.h"
 
 namespace {
@@ -39,28 +41,23 @@ size_t ListThroughKit() {
     return total;
 }
 
-uint32_t Le(const unsigned char* p, int bytes) {
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
-    return value;
-}
-
 size_t WalkDirectoryFloor(std::vector<unsigned char>& directory) {
     std::FILE* file = std::fopen(ArchivePath.c_str(), "rb");
-    unsigned char end[22];
-    std::fseek(file, -22, SEEK_END);
-    if (std::fread(end, 1, 22, file) != 22) std::abort();
-    const uint32_t size = Le(end + 12, 4);
-    const uint32_t offset = Le(end + 16, 4);
+    unsigned char end[ZipEndRecordSize];
+    std::fseek(file, -static_cast<long>(ZipEndRecordSize), SEEK_END);
+    if (std::fread(end, 1, sizeof end, file) != sizeof end) std::abort();
+    const uint32_t size = DecodeFixed32(end + EndDirectorySizeAt);
+    const uint32_t offset = DecodeFixed32(end + EndDirectoryOffsetAt);
     directory.resize(size);
     std::fseek(file, offset, SEEK_SET);
     if (std::fread(directory.data(), 1, size, file) != size) std::abort();
     std::fclose(file);
     size_t total = 0;
-    for (size_t at = 0; at + 46 <= directory.size();) {
-        const uint32_t name = Le(&directory[at + 28], 2);
+    for (size_t at = 0; at + ZipDirectoryHeaderSize <= directory.size();) {
+        const uint32_t name = DecodeFixed16(&directory[at + DirNameLengthAt]);
         total += name;
-        at += 46 + name + Le(&directory[at + 30], 2) + Le(&directory[at + 32], 2);
+        at += ZipDirectoryHeaderSize + name + DecodeFixed16(&directory[at + DirExtraLengthAt]) +
+              DecodeFixed16(&directory[at + DirCommentLengthAt]);
     }
     return total;
 }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/LittleEndian.h"
+
 namespace {
 
 // DOS header (64 bytes): "MZ" at 0, the PE header's file offset (e_lfanew, 4 bytes) at 0x3C.
@@ -57,9 +59,6 @@ constexpr size_t NarrowKeyAt = 4;
 constexpr size_t NarrowValueAt = 20;
 constexpr size_t FixedFileInfoFields = 13;
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t U32(const uint8_t* p) { return U16(p) | uint32_t{U16(p + 2)} << 16; }
-
 class TPeReader {
   public:
     explicit TPeReader(TReadFile& file) : FFile(file), FSize(file.Size()) {}
@@ -97,19 +96,19 @@ class TPeReader {
     // Finds the section table and the resource table's RVA.
     bool ReadHeaders() {
         uint8_t dos[DosHeaderSize];
-        if (!ReadExact(0, dos, sizeof dos) || U16(dos) != DosMagic) return false;
-        const uint64_t peAt = U32(dos + NewHeaderOffsetAt);
+        if (!ReadExact(0, dos, sizeof dos) || DecodeFixed16(dos) != DosMagic) return false;
+        const uint64_t peAt = DecodeFixed32(dos + NewHeaderOffsetAt);
         uint8_t pe[PeHeadersSize];
-        if (!ReadExact(peAt, pe, sizeof pe) || U32(pe) != PeSignature) return false;
+        if (!ReadExact(peAt, pe, sizeof pe) || DecodeFixed32(pe) != PeSignature) return false;
         const uint64_t optionalAt = peAt + PeHeadersSize;
-        const uint16_t optionalSize = U16(pe + OptionalHeaderSizeAt);
+        const uint16_t optionalSize = DecodeFixed16(pe + OptionalHeaderSizeAt);
 
         uint8_t magic[2];
         if (!ReadExact(optionalAt, magic, sizeof magic)) return false;
         size_t countAt = 0;
-        if (U16(magic) == Pe32Magic) {
+        if (DecodeFixed16(magic) == Pe32Magic) {
             countAt = Pe32DirectoryCountAt;
-        } else if (U16(magic) == Pe32PlusMagic) {
+        } else if (DecodeFixed16(magic) == Pe32PlusMagic) {
             countAt = Pe32PlusDirectoryCountAt;
         } else {
             return false;
@@ -118,15 +117,15 @@ class TPeReader {
         if (optionalSize < entryAt + DataDirectorySize) return false;
         uint8_t count[4], entry[DataDirectorySize];
         if (!ReadExact(optionalAt + countAt, count, sizeof count) ||
-            U32(count) <= ResourceDirectoryIndex ||
+            DecodeFixed32(count) <= ResourceDirectoryIndex ||
             !ReadExact(optionalAt + entryAt, entry, sizeof entry)) {
             return false;
         }
-        FResourceRva = U32(entry);
+        FResourceRva = DecodeFixed32(entry);
         // Windows finds no resources without a directory, nor in a table too small for its root.
-        if (FResourceRva == 0 || U32(entry + 4) < ResourceDirectorySize) return false;
+        if (FResourceRva == 0 || DecodeFixed32(entry + 4) < ResourceDirectorySize) return false;
         FSectionTable = optionalAt + optionalSize;
-        FSectionCount = U16(pe + SectionCountAt);
+        FSectionCount = DecodeFixed16(pe + SectionCountAt);
         return true;
     }
 
@@ -138,9 +137,9 @@ class TPeReader {
                            sizeof section)) {
                 return false;
             }
-            const uint64_t start = U32(section);
-            const uint64_t rawSize = U32(section + 4);
-            const uint64_t rawOffset = U32(section + 8);
+            const uint64_t start = DecodeFixed32(section);
+            const uint64_t rawSize = DecodeFixed32(section + 4);
+            const uint64_t rawOffset = DecodeFixed32(section + 8);
             if (rva >= start && rva - start < rawSize) {
                 if (count > rawSize - (rva - start)) return false;
                 offset = rawOffset + (rva - start);
@@ -163,7 +162,8 @@ class TPeReader {
         const uint64_t at = directoryAt & ~HighBit;
         uint8_t directory[ResourceDirectorySize];
         if (!ReadResource(at, directory, sizeof directory)) return false;
-        const uint32_t count = uint32_t{U16(directory + 12)} + U16(directory + 14);
+        const uint32_t count =
+            uint32_t{DecodeFixed16(directory + 12)} + DecodeFixed16(directory + 14);
         // All entries must lie in one section, so one mapping serves them all.
         uint64_t entries = 0;
         if (!MapRva(uint64_t{FResourceRva} + at + ResourceDirectorySize,
@@ -175,8 +175,8 @@ class TPeReader {
             if (!ReadExact(entries + uint64_t{i} * ResourceEntrySize, entry, sizeof entry)) {
                 return false;
             }
-            if (id == AnyEntry || U32(entry) == id) {
-                data = U32(entry + 4);
+            if (id == AnyEntry || DecodeFixed32(entry) == id) {
+                data = DecodeFixed32(entry + 4);
                 return true;
             }
         }
@@ -186,17 +186,18 @@ class TPeReader {
     bool ReadVersionData(uint32_t dataEntryAt, TFixedFileInfo& info) {
         uint8_t dataEntry[ResourceDataEntrySize];
         if (!ReadResource(dataEntryAt, dataEntry, sizeof dataEntry)) return false;
-        const uint32_t size = U32(dataEntry + 4);
+        const uint32_t size = DecodeFixed32(dataEntry + 4);
         uint64_t offset = 0;
         // Windows reads the whole resource; one cut short by the end of the file gives nothing.
-        if (!MapRva(U32(dataEntry), size, offset) || offset + size > static_cast<uint64_t>(FSize)) {
+        if (!MapRva(DecodeFixed32(dataEntry), size, offset) ||
+            offset + size > static_cast<uint64_t>(FSize)) {
             return false;
         }
 
         uint8_t head[WideValueAt];
         if (size < NarrowValueAt || !ReadExact(offset, head, NarrowValueAt)) return false;
-        const uint16_t blockLength = U16(head);
-        const uint16_t valueLength = U16(head + 2);
+        const uint16_t blockLength = DecodeFixed16(head);
+        const uint16_t valueLength = DecodeFixed16(head + 2);
         size_t valueAt = 0;
         if (head[NarrowKeyAt] >= 0x20) {
             for (size_t i = 0; i < VersionKeyLength; ++i) {
@@ -206,7 +207,8 @@ class TPeReader {
         } else {
             if (size < WideValueAt || !ReadExact(offset, head, WideValueAt)) return false;
             for (size_t i = 0; i < VersionKeyLength; ++i) {
-                if (U16(head + WideKeyAt + 2 * i) != static_cast<uint8_t>(VersionKey[i])) {
+                if (DecodeFixed16(head + WideKeyAt + 2 * i) !=
+                    static_cast<uint8_t>(VersionKey[i])) {
                     return false;
                 }
             }
@@ -226,7 +228,7 @@ class TPeReader {
             &info.FileFlagsMask, &info.FileFlags,        &info.FileOS,
             &info.FileType,      &info.FileSubtype,      &info.FileDateMS,
             &info.FileDateLS};
-        for (size_t i = 0; i < FixedFileInfoFields; ++i) *fields[i] = U32(value + 4 * i);
+        for (size_t i = 0; i < FixedFileInfoFields; ++i) *fields[i] = DecodeFixed32(value + 4 * i);
         return true;
     }
 };

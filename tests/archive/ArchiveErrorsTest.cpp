@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "archive/AbConst.h"
@@ -9,7 +10,8 @@ namespace {
 
 TEST(ArchiveErrorsTest, EveryCodeHasItsOwnText) {
     std::string seen;
-    for (TAbErrorCode code : AbErrorCodes) {
+    for (const TAbError& error : AbErrors) {
+        const TAbErrorCode code = error.Code;
         const std::string text = AbStrRes(code);
         EXPECT_FALSE(text.empty()) << code;
         EXPECT_NE(text, AbStrRes(-1)) << code;
@@ -36,6 +38,23 @@ TEST(ArchiveErrorsTest, ErrorsCarryCodeAndFixedText) {
         EXPECT_EQ(row.Error.ErrorCode(), row.Code) << row.ClassName;
         EXPECT_STREQ(row.Error.what(), row.Text) << row.ClassName;
     }
+    // The table names the class each code is raised with, and every row is raised somewhere.
+    ASSERT_EQ(std::size(AbErrors), std::size(cases));
+    for (const TAbError& error : AbErrors) {
+        int raised = 0;
+        for (const auto& row : cases) {
+            if (row.Code != error.Code) continue;
+            ++raised;
+            EXPECT_STREQ(row.Error.ClassName(), error.ClassName) << error.Code;
+        }
+        EXPECT_EQ(raised, 1) << error.Code;
+    }
+}
+
+TEST(ArchiveErrorsTest, CodeOutsideTheTableHasTheUnknownText) {
+    EXPECT_STREQ(AbStrRes(-1), "Unknown error");
+    EXPECT_STREQ(EAbException(12345).what(), "Unknown error");
+    EXPECT_EQ(EAbException(12345).ErrorCode(), 12345);
 }
 
 TEST(ArchiveErrorsTest, ZipInvalidIsAZipException) {

@@ -97,6 +97,44 @@ TEST(EndRecordSearchTest, OnlyTheHighestSignatureOfAWindowIsExamined) {
     EXPECT_EQ(LocateEndRecord(*search.Stream), -1);
 }
 
+TEST(EndRecordSearchTest, LastWindowIsAWholeWindowFromTheFirstByte) {
+    // The comment holds a stray signature whose comment would not fit: in every window that
+    // holds both, it hides the real record below it. The windows of 3,000 bytes are 2488-2999,
+    // 1485-2508 and then 0-2047; those of 900 bytes are 388-899 and then 0-899.
+    struct {
+        const char* Name;
+        size_t FileSize;
+        size_t RecordAt;
+        size_t StrayAt;
+        bool Found;
+    } const cases[] = {
+        {"3,000 bytes: the last window ends below the stray signature", 3000, 1600, 2030, true},
+        {"900 bytes: the last window holds the stray signature again", 900, 200, 500, false},
+    };
+    for (const auto& row : cases) {
+        TZipBuilder empty;
+        empty.Add("a.txt");
+        const size_t overhead = empty.Build().EndRecordOffset;
+        const std::string stray = EndRecordBytes(0, 0, 0, 0, 0, 0, "", 0xFFFF).substr(0, 22);
+        TZipBuilder builder;
+        builder.Add("a.txt", Filler(row.RecordAt - overhead))
+            .Comment(Filler(row.StrayAt - row.RecordAt - ZipEndRecordSize) + stray +
+                     Filler(row.FileSize - row.StrayAt - ZipEndRecordSize));
+        const TZipImage image = builder.Build();
+        ASSERT_EQ(image.Bytes.size(), row.FileSize) << row.Name;
+        ASSERT_EQ(image.EndRecordOffset, row.RecordAt) << row.Name;
+
+        TSearch search(image.Bytes);
+        EXPECT_EQ(LocateEndRecord(*search.Stream),
+                  row.Found ? static_cast<int64_t>(row.RecordAt) : -1)
+            << row.Name;
+        TMemPlatform platform;
+        const TListing listing = ListBytes(platform, image.Bytes);
+        EXPECT_EQ(listing.Error, row.Found ? "" : "EAbZipInvalid") << row.Name;
+        EXPECT_EQ(listing.Names.size(), row.Found ? 1u : 0u) << row.Name;
+    }
+}
+
 TEST(EndRecordSearchTest, FileWithoutRecordIsSearchedToItsStart) {
     TSearch search(Filler(400000));
     search.Stream->Seek(123, TAbSeekOrigin::soBeginning);

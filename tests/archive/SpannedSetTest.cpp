@@ -142,6 +142,43 @@ TEST_F(FixedDriveSetTest, LastVolumeIsSearchedByDerivedNames) {
     EXPECT_EQ(listing.Names, FourNames);
 }
 
+TEST(HostileSetTest, VolumeNamesThatComeRoundEndTheLoad) {
+    // The end record claims disk 65534 with the directory starting on disk 0, and the derived
+    // names x.p01 ... x.p99, x.p00 come round every 100 volumes, each full of minimal records.
+    constexpr size_t RecordsPerVolume = 20;
+    std::string volume;
+    for (size_t i = 0; i < RecordsPerVolume; ++i) volume += DirectoryHeaderBytes(TZipEntry{}, 0);
+    TMemPlatform platform;
+    for (int i = 0; i < 100; ++i) platform.AddFile(platform.PathOf(VolumeName("x.pak", i)), volume);
+    const std::string path = platform.PathOf("x.pak");
+    platform.AddFile(path, EndRecordBytes(0xFFFE, 0, 0, 0, 0, 0, ""));
+
+    TAbZipKit kit(platform);
+    PrepareKit(kit);
+    const TListing listing = ListThrough(kit, path);
+    EXPECT_EQ(listing.Error, "EAbZipInvalid");
+    EXPECT_EQ(listing.Names.size(), 100 * RecordsPerVolume) << "each volume is read once";
+    for (const auto& [name, calls] : platform.OpenCallsByPath) EXPECT_EQ(calls, 1) << name;
+}
+
+TEST(HostileSetTest, ImageRequestNamingAFileTwiceEndsTheLoad) {
+    TMemPlatform platform;
+    TZipEntry entry;
+    entry.Name = "a.txt";
+    const std::string volume = DirectoryHeaderBytes(entry, 0);
+    const std::string image = platform.PathOf("image.bin");
+    platform.AddFile(image, volume);
+    const std::string path = platform.PathOf("x.pak");
+    platform.AddFile(path, EndRecordBytes(3, 0, 0, 0, 0, 0, ""));
+
+    TAbZipKit kit(platform);
+    PrepareKit(kit);
+    kit.OnRequestImage = [&](TAbArchive&, int, std::string& name, bool&) { name = image; };
+    const TListing listing = ListThrough(kit, path);
+    EXPECT_EQ(listing.Error, "EAbZipInvalid");
+    EXPECT_EQ(listing.Names, Strings{"a.txt"});
+}
+
 TEST(VolumeNameTest, DerivedNames) {
     struct {
         const char* Name;
@@ -245,6 +282,29 @@ TEST(RemovableSetTest, AsksForTheLastDiskWhenNoEndRecordIsFound) {
     EXPECT_EQ(platform.Prompts, (Strings{"Insert the last disk in the spanned disk set",
                                          "Insert disk number 3 of the spanned disk set",
                                          "Insert disk number 4 of the spanned disk set"}));
+}
+
+TEST(RemovableSetTest, PromptShowsTheDiskNumberTheRequestGets) {
+    // The directory starts on volume 256, disk number 257, which 8 bits carry as 1.
+    TZipBuilder builder;
+    builder.Add("a.txt");
+    builder.DiskNumber = 300;
+    builder.StartDiskNumber = 256;
+    TFloppyPlatform platform;
+    platform.Disks = {builder.Build().Bytes};
+    EXPECT_EQ(ListFloppy(platform, 0).Error, "EAbUserAbort");
+    EXPECT_EQ(platform.Prompts, (Strings{"Insert disk number 1 of the spanned disk set"}));
+
+    platform.AddFile(TFloppyPlatform::Path, platform.Disks[0]);
+    TAbZipKit kit(platform);
+    PrepareKit(kit);
+    std::vector<int> asked;
+    kit.OnRequestNthDisk = [&](TAbArchive&, uint8_t disk, bool& abort) {
+        asked.push_back(disk);
+        abort = true;
+    };
+    EXPECT_EQ(ListThrough(kit, TFloppyPlatform::Path).Error, "EAbUserAbort");
+    EXPECT_EQ(asked, (std::vector<int>{1}));
 }
 
 TEST(RemovableSetTest, ConfirmingTheWrongDiskForeverStillEnds) {

@@ -210,6 +210,36 @@ TEST(PlatformTest, InvalidBytesCompareAsThemselves_Linux) {
     EXPECT_FALSE(Os().SameTextIgnoreCase("\xff", "\xfe"));
 }
 
+TEST(PlatformTest, MalformedUtf8ComparesAsItsBytes_Linux) {
+    if (IsWindowsBuild) GTEST_SKIP() << "a single-byte code page decodes nothing";
+    // Each malformed form would decode to the text beside it if it were taken for UTF-8.
+    struct {
+        const char* Name;
+        const char* Malformed;
+        const char* LooksLike;
+    } const cases[] = {
+        {"overlong G in three bytes",
+         "\xE0\x81\x87"
+         "ameMechanics",
+         "gamemechanics"},
+        {"overlong G in four bytes", "\xF0\x80\x81\x87", "g"},
+        {"overlong zhe in three bytes", "\xE0\x90\xB6", "Ж"},
+        {"above U+10FFFF, where invalid bytes are counted", "\xF4\x90\x83\xB4", "\xF4"},
+        {"a surrogate half", "\xED\xA0\x80", "\xED"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_FALSE(Os().SameTextIgnoreCase(row.Malformed, row.LooksLike)) << row.Name;
+        EXPECT_NE(Os().CompareTextIgnoreCase(row.Malformed, row.LooksLike), 0) << row.Name;
+        EXPECT_TRUE(Os().SameTextIgnoreCase(row.Malformed, row.Malformed)) << row.Name;
+        EXPECT_GT(Os().CompareTextIgnoreCase(row.Malformed, "\xF4\x8F\xBF\xBF"), 0)
+            << row.Name << ": invalid bytes sort after the highest character";
+    }
+    // The shortest forms around the limits are still characters.
+    EXPECT_TRUE(Os().SameTextIgnoreCase("\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"));
+    EXPECT_TRUE(Os().SameTextIgnoreCase("\xE0\xA0\x80", "\xE0\xA0\x80"));
+    EXPECT_TRUE(Os().SameTextIgnoreCase("\xD0\x96", "ж"));
+}
+
 TEST(PlatformTest, FolderSearchListsEveryEntry) {
     TTempDir dir;
     dir.WriteFile("folder/a.pak", "a");
