@@ -1,0 +1,72 @@
+// One file listed through the archive browser, as the checker lists an archive.
+#include "archive/AbZipKit.h"
+#include "fuzz/FuzzTarget.h"
+#include "platform/RuntimeErrors.h"
+#include "tests/support/MemPlatform.h"
+#include "tests/support/ZipBuilder.h"
+
+std::vector<std::string> FuzzSeeds() {
+    std::vector<std::string> seeds;
+    TZipBuilder plain;
+    plain.Add("GameMechanics/a.xdb", "data").Add("Text/b.txt").Add("UI/").Add("Maps\\c.xdb");
+    seeds.push_back(plain.Build().Bytes);
+
+    TZipBuilder commented;
+    commented.Add("a.txt", std::string(600, 'f')).Comment(std::string(700, 'c'));
+    seeds.push_back(commented.Build().Bytes);
+
+    TZipEntry oem;
+    oem.Name = "\x8f\xe0\xa8\xac\xa5\xe0/x.txt";
+    oem.VersionMadeBy = MadeOnMsDos;
+    oem.Flags = 1;
+    oem.ExternalAttributes = 0x10;
+    oem.Extra = std::string(
+        "\x01\x00\x04\x00"
+        "abcd",
+        8);
+    oem.Comment = "entry comment";
+    TZipBuilder named;
+    named.Add(oem).Add("Text/b.txt");
+    seeds.push_back(named.Build().Bytes);
+
+    TZipBuilder stub;
+    stub.Prefix("MZ" + std::string(200, '\0')).Add("a.txt", "x").Add("b.txt", "y");
+    seeds.push_back(stub.Build().Bytes);
+
+    TZipBuilder marked;
+    marked.Prefix(std::string("PK00", 4)).Add("a.txt");
+    marked.TotalEntries = 0;
+    seeds.push_back(marked.Build().Bytes);
+
+    seeds.push_back(EndRecordBytes(0, 0, 0, 0, 0, 0xFFFFFFFF, ""));
+    seeds.push_back("");
+    return seeds;
+}
+
+void FuzzOne(std::string_view data) {
+    TMemPlatform platform;
+    const std::string path = platform.PathOf("fuzz.zip");
+    platform.AddFile(path, std::string(data));
+    TAbZipKit kit(platform);
+    kit.SetFixedFormat(true);
+    kit.SetArchiveFormat(afZip);
+    int progressCalls = 0;
+    kit.OnArchiveProgress = [&](TAbArchive&, uint8_t, bool&) { ++progressCalls; };
+    try {
+        kit.SetFileName(path);
+    } catch (const EBaseException&) {
+        // An archive or stream error is the answer to a malformed file; its entries stay.
+    }
+    size_t total = 0;
+    for (int i = 0; i < kit.ItemCount(); ++i) {
+        const TAbZipItem& item = kit.ItemAt(i);
+        total += item.FileName().size() + item.DiskFileName().size() + item.IsDirectory() +
+                 item.Record().ExtraField().Buffer().size() + item.Record().FileComment().size();
+    }
+    // Every entry took 46 bytes or more of the file.
+    FuzzCheck(static_cast<size_t>(kit.ItemCount()) <= data.size() / ZipDirectoryHeaderSize,
+              "more entries than the file can hold");
+    kit.Close();
+    FuzzCheck(platform.OpenFiles == 0, "a file stays open");
+    (void)total;
+}
