@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds the Linux and the Windows programs and runs every test of
-# both: the Windows tests under Wine, inside one virtual X display.
+# both: the Windows tests under Wine, inside one virtual X display. The Linux tests run a second
+# time built with AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target runs for
+# 30 seconds.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -10,6 +12,19 @@ tools/install-deps.sh
 cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/linux
 (cd build/linux && ctest -j2 --output-on-failure)
+
+# Any sanitizer report stops the program that made it, so it fails its test.
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROT_SANITIZE=ON
+cmake --build build/sanitize
+(cd build/sanitize &&
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest -j2 --output-on-failure)
+
+if command -v clang++ >/dev/null 2>&1; then
+    fuzz/run-fuzz.sh 30
+else
+    echo "clang++ not found: the fuzz targets are not built" >&2
+fi
 
 # The Windows tests also compare their answers with the Linux build's.
 cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \

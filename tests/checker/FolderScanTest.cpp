@@ -245,6 +245,21 @@ TEST_F(FolderScanTest, UnreadableArchivesAreQuestionableAndTheScanGoesOn) {
         << "a locked archive is questionable";
 }
 
+TEST_F(FolderScanTest, SetWhoseVolumeNamesComeRoundReadsEachVolumeOnce) {
+    // The end record claims disk 65534 with the directory starting on disk 0, beside x.p01 ...
+    // x.p99 and x.p00: the derived names come round every 100 volumes.
+    TStrings volumes;
+    for (int i = 1; i <= 100; ++i) {
+        const std::string digits = std::to_string(i % 100 + 100).substr(1);
+        volumes.push_back(
+            Install.AddFile("UserMODs/x.p" + digits, DirectoryHeaderBytes(TZipEntry{}, 0)));
+    }
+    const std::string set =
+        Install.AddFile("UserMODs/x.pak", EndRecordBytes(0xFFFE, 0, 0, 0, 0, 0, ""));
+    EXPECT_FALSE(Install.Checker.ArchiveTouchesReserved(set));
+    for (const std::string& volume : volumes) EXPECT_EQ(Opened(volume), 1) << volume;
+}
+
 TEST_F(FolderScanTest, FailingReceiverEndsTheScan) {
     Install.AddArchive("UserMODs/a.h5u", {"UI/x"});
     Install.AddArchive("UserMODs/b.h5u", {"UI/x"});
