@@ -1,26 +1,80 @@
-// The texts a check run shows, each kept once, in UTF-8: the same bytes in both builds (the
-// Windows build converts them to UTF-16 where it shows them).
+// The texts a check run shows, each kept once, in the log's two languages and in UTF-8: the same
+// bytes in both builds (the Windows build converts them to UTF-16 where it shows them).
 #pragma once
+
+#include "checker/CheckerTexts.h"
 
 namespace AppTexts {
 
 inline constexpr const char* LineFormat = " * %s: %s";
-inline constexpr const char* EditionLabel = "Версия HoMM5";
-inline constexpr const char* VersionLabel = "Версия exe-файла";
-inline constexpr const char* UnknownVersion = "Неизвестна";
 inline constexpr const char* VersionFormat = "%u.%u.%u.%u";
-inline constexpr const char* Checking = " . проверка ";
-inline constexpr const char* FinishedWithErrorsSeeAbove =
-    " Проверка на соотв. требованиям RoT завершена с ошибками (см. выше)";
-inline constexpr const char* FinishedWithErrorsBecauseOf =
-    " Проверка на соотв. требованиям RoT завершена с ошибками из-за следующих файлов/папок:";
-inline constexpr const char* FinishedSuccessfully =
-    " Проверка на соотв. требованиям RoT успешно завершена.";
 inline constexpr const char* OffenderIndent = "   ";
 inline constexpr const char* ClosingCaption = "Проверка завершена";
 inline constexpr const char* ClosingBoxFailure =
     "Проверка на соотв. требованиям RoT завершена с ошибками (см. логи)";
 inline constexpr const char* ClosingBoxSuccess =
     "Проверка на соотв. требованиям RoT успешно завершена.";
+
+// The lines of a run's log and the reasons of its gates, in one language.
+struct TLogTexts {
+    const char* EditionLabel;
+    const char* VersionLabel;
+    const char* UnknownVersion;
+    const char* Checking;
+    const char* FinishedWithErrorsSeeAbove;
+    const char* FinishedWithErrorsBecauseOf;
+    const char* FinishedSuccessfully;
+    // Edition names by TGameEdition; null where the probe's own text serves.
+    const char* Editions[4];
+    // Reasons: %1, %2 ... are filled in.
+    const char* EditionPassed;  // %1 the required edition
+    const char* EditionFailed;  // %1 the required edition, %2 the one found
+    const char* VersionPassed;  // %1 the version found
+    const char* VersionFailed;  // %1 the version found
+    const char* VersionUnread;  // %1 the executable's path
+    const char* ModFilePresent;
+    const char* ModFileMissing;
+};
+
+inline constexpr TLogTexts Russian = {
+    "Версия HoMM5",
+    "Версия exe-файла",
+    "Неизвестна",
+    " . проверка ",
+    " Проверка на соотв. требованиям RoT завершена с ошибками (см. выше)",
+    " Проверка на соотв. требованиям RoT завершена с ошибками из-за следующих файлов/папок:",
+    " Проверка на соотв. требованиям RoT успешно завершена.",
+    {nullptr, nullptr, nullptr, nullptr},
+    "требуется второе дополнение (%1), и найдено именно оно",
+    "требуется второе дополнение (%1); найдено: %2",
+    "%1 отвечает правилу: 3.1 или новее в пределах старшей версии 3",
+    "требуется 3.1 или новее в пределах старшей версии 3; найдено: %1",
+    "требуется 3.1 или новее в пределах старшей версии 3; версию %1 прочитать не удалось",
+    "файл модификации на месте",
+    "файла модификации нет; проверка на этом остановлена",
+};
+
+inline constexpr TLogTexts English = {
+    "HoMM5 edition",
+    "Executable version",
+    "Unknown",
+    " . checking ",
+    " RoT conformance check finished with errors (see above)",
+    " RoT conformance check finished with errors because of the following files/folders:",
+    " RoT conformance check finished successfully.",
+    {"Unknown", "Heroes of Might and Magic V", "Heroes of Might and Magic V - Hammers of Fate",
+     "Heroes of Might and Magic V - Tribes of the East"},
+    "the second add-on (%1) is required, and that is what was found",
+    "the second add-on (%1) is required; found: %2",
+    "%1 meets the rule: 3.1 or later within major version 3",
+    "required: 3.1 or later within major version 3; found: %1",
+    "required: 3.1 or later within major version 3; the version of %1 could not be read",
+    "the modification's file is there",
+    "the modification's file is missing; the check stops here",
+};
+
+inline const TLogTexts& Log(TLanguage language) {
+    return language == lgEnglish ? English : Russian;
+}
 
 }  // namespace AppTexts

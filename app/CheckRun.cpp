@@ -26,13 +26,6 @@ std::string Format(const char* format, const char* label, const std::string& val
     return line;
 }
 
-std::string VersionText(const TFileVersion& version) {
-    char text[32];
-    std::snprintf(text, sizeof text, AppTexts::VersionFormat, unsigned{version.Major},
-                  unsigned{version.Minor}, unsigned{version.Release}, unsigned{version.Revision});
-    return text;
-}
-
 }  // namespace
 
 std::string ReduceToInstallationRoot(const std::string& folderText, TPlatform& platform) {
@@ -51,8 +44,8 @@ std::string ReduceToInstallationRoot(const std::string& folderText, TPlatform& p
     return root;
 }
 
-TCheckRun::TCheckRun(TRunFrontEnd& frontEnd, TPlatform& platform)
-    : FFrontEnd(frontEnd), FPlatform(platform) {}
+TCheckRun::TCheckRun(TRunFrontEnd& frontEnd, TPlatform& platform, TLanguage language)
+    : FFrontEnd(frontEnd), FPlatform(platform), FLanguage(language) {}
 
 void TCheckRun::Button1Click(const std::string& folderText) {
     FFrontEnd.SetControlsEnabled(false);
@@ -64,6 +57,7 @@ void TCheckRun::Button1Click(const std::string& folderText) {
 }
 
 void TCheckRun::RunCheck(const std::string& root) {
+    const AppTexts::TLogTexts& texts = AppTexts::Log(FLanguage);
     FReport = TRunReport{};
     FReport.Root = root;
     const TGameEdition edition = DetectEdition(root, FPlatform);
@@ -71,21 +65,28 @@ void TCheckRun::RunCheck(const std::string& root) {
     bool failed = true;
     FFrontEnd.ClearLog();
     auto checker = std::make_unique<TRoTChecker>(FPlatform);
+    checker->FLanguage = FLanguage;
     checker->FOnLog = [this](const std::string& line) { AddLogLine(line); };
+    checker->FOnVerdict = [this](const TVerdict& verdict) { NoteVerdict(verdict); };
+    checker->FOnOfficialArchive = [this](const TOfficialArchiveReport& archive) {
+        NoteOfficialArchive(archive);
+    };
 
     try {
-        Append(Format(AppTexts::LineFormat, AppTexts::EditionLabel, EditionText(edition)));
-        if (edition != geAddon2) {
+        Append(Format(AppTexts::LineFormat, texts.EditionLabel,
+                      EditionDisplayText(edition, FLanguage)));
+        FFrontEnd.ExplainLine(EditionReasonText(edition, FLanguage));
+        if (edition != RequiredEdition) {
             FReport.Stop = rsEditionGate;
             throw ERunFailure();
         }
         TFileVersion version;
-        const std::string exe = InstallationFile(FPlatform, root, GameExecutable);
-        const bool versionRead = ReadFixedFileVersion(exe, version, FPlatform);
-        if (versionRead) FReport.Version = version;
-        Append(Format(AppTexts::LineFormat, AppTexts::VersionLabel,
-                      versionRead ? VersionText(version) : AppTexts::UnknownVersion));
-        if (version.Major != 3 || version.Minor < 1) {
+        FReport.Executable = InstallationFile(FPlatform, root, GameExecutable);
+        if (ReadFixedFileVersion(FReport.Executable, version, FPlatform)) FReport.Version = version;
+        Append(Format(AppTexts::LineFormat, texts.VersionLabel,
+                      VersionDisplayText(FReport.Version, FLanguage)));
+        FFrontEnd.ExplainLine(VersionReasonText(FReport, FLanguage));
+        if (!VersionMeetsRule(version)) {
             FReport.Stop = rsVersionGate;
             throw ERunFailure();
         }
@@ -98,7 +99,7 @@ void TCheckRun::RunCheck(const std::string& root) {
         if (FReport.Stop == rsNone) FReport.Stop = rsError;
         Append("");
         Append("");
-        Append(AppTexts::FinishedWithErrorsSeeAbove);
+        Append(texts.FinishedWithErrorsSeeAbove);
     }
     checker.reset();
 
@@ -116,8 +117,9 @@ void TCheckRun::CheckModFiles(const std::string& root) {
     }
     for (TModFile& file : FReport.ModFiles) {
         // Written before the test, so the last line before a failure names the missing file.
-        Append(AppTexts::Checking + file.Path);
+        Append(AppTexts::Log(FLanguage).Checking + file.Path);
         file.Present = !file.Path.empty() && FPlatform.FileAttributes(file.Path).IsFile();
+        FFrontEnd.ExplainLine(ModFileReasonText(file, FLanguage));
         if (!*file.Present) {
             FReport.Stop = rsModFiles;
             throw ERunFailure();
@@ -126,12 +128,22 @@ void TCheckRun::CheckModFiles(const std::string& root) {
 }
 
 void TCheckRun::AddLogLine(const std::string& line) {
-    FReport.NoteCheckerLine(line, FPlatform);
     FFrontEnd.AppendLine(line);
     FFrontEnd.ProcessMessages();
 }
 
+void TCheckRun::NoteVerdict(const TVerdict& verdict) {
+    FReport.Verdicts.push_back(verdict);
+    FFrontEnd.ExplainLine(VerdictReasonText(verdict, FLanguage));
+}
+
+void TCheckRun::NoteOfficialArchive(const TOfficialArchiveReport& archive) {
+    FReport.OfficialArchives.push_back(archive);
+    FFrontEnd.ExplainLine(OfficialArchiveText(archive, FLanguage));
+}
+
 bool TCheckRun::ConformancePass(TRoTChecker& checker, const std::string& root) {
+    const AppTexts::TLogTexts& texts = AppTexts::Log(FLanguage);
     // The folders hang off the root as it stands, as the executable's path does.
     checker.CollectReservedNames(InstallationFolder(FPlatform, root, DataFolder));
     for (std::string_view folder : ScannedFolders) {
@@ -141,12 +153,13 @@ bool TCheckRun::ConformancePass(TRoTChecker& checker, const std::string& root) {
     Append("");
     FReport.OffendingFiles = checker.FOffendingFiles;
     if (!checker.FOffendingFiles.empty()) {
-        Append(AppTexts::FinishedWithErrorsBecauseOf);
+        Append(texts.FinishedWithErrorsBecauseOf);
         for (const std::string& file : checker.FOffendingFiles) {
             Append(AppTexts::OffenderIndent + file);
+            FFrontEnd.ExplainLine(ClosingReasonText(FReport, file, FLanguage));
         }
         return false;
     }
-    Append(AppTexts::FinishedSuccessfully);
+    Append(texts.FinishedSuccessfully);
     return true;
 }

@@ -15,6 +15,10 @@ class TRunFrontEnd {
     virtual void ClearLog() = 0;
     // Appends one line to the log; an empty line is a blank separator.
     virtual void AppendLine(const std::string& line) = 0;
+    // Gives the line appended last its reason, in the run's language. Comes after each gate
+    // line, check line, scanning line, verdict line and line of the closing list; a front end
+    // that shows no reasons ignores it.
+    virtual void ExplainLine(const std::string& reason) { (void)reason; }
     // Handles whatever input waits (repaints, clicks) and returns when none is left.
     virtual void ProcessMessages() = 0;
     // Shows the closing box and returns when it is dismissed.
@@ -33,16 +37,19 @@ std::string ReduceToInstallationRoot(const std::string& folderText,
 
 class TCheckRun {
   public:
-    explicit TCheckRun(TRunFrontEnd& frontEnd, TPlatform& platform = TPlatform::Default());
+    // The log and the reasons are written in language.
+    explicit TCheckRun(TRunFrontEnd& frontEnd, TPlatform& platform = TPlatform::Default(),
+                       TLanguage language = lgRussian);
 
     // The check button: disables the controls, runs the check on the root the folder text
     // names, and enables the controls again on every path. A failure outside the run's guarded
     // section passes on.
     void Button1Click(const std::string& folderText);
 
-    // One whole run on root; returns when the closing box is dismissed. Every failure of its
-    // checks ends in the error lines and the error box; only failures of the frame itself (out
-    // of memory, a failing front end) pass on.
+    // One whole run on root; returns when the closing box is dismissed. Every failure inside
+    // its checks, running out of memory and a failing front end included, ends in the error
+    // lines and the error box. Only a failure of the frame around them passes on: telling the
+    // edition, clearing the log, creating the checker, the error lines or the closing box.
     void RunCheck(const std::string& root);
 
     // Writes a check line for each of the modification's two files and fails the run at the
@@ -57,11 +64,14 @@ class TCheckRun {
 
   private:
     // The checks after the gates: collect the reserved names, scan the four folders, close the
-    // log. Returns true when no archive offends.
+    // log. Returns true when nothing is on the closing list.
     bool ConformancePass(class TRoTChecker& checker, const std::string& root);
     void Append(const std::string& line) { FFrontEnd.AppendLine(line); }
+    void NoteVerdict(const TVerdict& verdict);
+    void NoteOfficialArchive(const TOfficialArchiveReport& archive);
 
     TRunFrontEnd& FFrontEnd;
     TPlatform& FPlatform;
+    TLanguage FLanguage;
     TRunReport FReport;
 };

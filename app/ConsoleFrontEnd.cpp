@@ -1,8 +1,23 @@
 #include "app/ConsoleFrontEnd.h"
 
+namespace {
+
+// Puts a reason under the path of the line it explains.
+constexpr const char* ReasonIndent = "       ";
+
+}  // namespace
+
 void TConsoleFrontEnd::AppendLine(const std::string& line) {
     // One write a line, flushed: on a large installation the lines are the progress.
-    if (!FQuiet) FPlatform.WriteStandardOutput(line + "\n");
+    if (!FQuiet) Write(line + "\n");
+}
+
+void TConsoleFrontEnd::ExplainLine(const std::string& reason) {
+    if (!FQuiet && FExplain) Write(ReasonIndent + reason + "\n");
+}
+
+void TConsoleFrontEnd::Write(std::string_view text) {
+    if (FWriteError == errSuccess) FWriteError = FPlatform.WriteStandardOutput(text);
 }
 
 // The log already ends with the run's closing line; the box only decides the exit status.

@@ -1,23 +1,34 @@
-// The command line as a check run's front end: log lines go to the standard output as they
-// come; the closing box becomes the exit status.
+// The command line as a check run's front end: log lines, and with --explain their reasons, go
+// to the standard output as they come; the closing box becomes the exit status.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/CheckRun.h"
 #include "platform/Platform.h"
 
 class TConsoleFrontEnd : public TRunFrontEnd {
   public:
-    // With quiet set, no line is written (a report is printed instead).
-    TConsoleFrontEnd(TPlatform& platform, bool quiet) : FPlatform(platform), FQuiet(quiet) {}
+    // With quiet set, no log line is written (a report is printed instead); with explain set,
+    // every reason follows its line, indented.
+    TConsoleFrontEnd(TPlatform& platform, bool quiet, bool explain)
+        : FPlatform(platform), FQuiet(quiet), FExplain(explain) {}
 
     void ClearLog() override {}
     void AppendLine(const std::string& line) override;
+    void ExplainLine(const std::string& reason) override;
     void ProcessMessages() override {}
     void ShowClosingBox(const std::string& text, const std::string& caption,
                         unsigned flags) override;
     void SetControlsEnabled(bool) override {}
+
+    // Writes text to the standard output unless a write failed before; the first failure is
+    // kept and nothing more is written.
+    void Write(std::string_view text);
+    // The system's error code of the failed write; errSuccess while every write went through.
+    uint32_t WriteError() const { return FWriteError; }
 
     // 0 after the information box, 1 after the error box.
     int ExitStatus() const { return FFailed ? 1 : 0; }
@@ -25,5 +36,7 @@ class TConsoleFrontEnd : public TRunFrontEnd {
   private:
     TPlatform& FPlatform;
     bool FQuiet;
+    bool FExplain;
     bool FFailed = true;
+    uint32_t FWriteError = errSuccess;
 };

@@ -4,6 +4,8 @@
 
 namespace {
 
+using nlohmann::json;
+
 const char* StopName(TRunStop stop) {
     switch (stop) {
         case rsEditionGate:
@@ -32,42 +34,151 @@ const char* KindName(TVerdictKind kind) {
     return "file";
 }
 
+const char* ReasonCode(TVerdictReason reason) {
+    switch (reason) {
+        case vrReservedEntry:
+            return "reservedEntry";
+        case vrReservedFolder:
+            return "reservedFolder";
+        case vrNotAnArchive:
+            return "notAnArchive";
+        case vrCannotOpen:
+            return "cannotOpen";
+        case vrNotZip:
+            return "notZip";
+        case vrNoReservedEntry:
+            return "noReservedEntry";
+        case vrFolderNotReserved:
+            break;
+    }
+    return "folderNotReserved";
+}
+
+const char* StateName(TOfficialState state) {
+    switch (state) {
+        case osRead:
+            return "read";
+        case osUnreadable:
+            return "unreadable";
+        case osMissing:
+            break;
+    }
+    return "missing";
+}
+
+std::string VersionString(const TFileVersion& v) {
+    return std::to_string(v.Major) + "." + std::to_string(v.Minor) + "." +
+           std::to_string(v.Release) + "." + std::to_string(v.Revision);
+}
+
+std::string Dump(const json& document) {
+    // File names need not be valid UTF-8; such bytes are replaced rather than refused.
+    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
 }  // namespace
 
-std::string JsonReport(const TRunReport& report) {
-    using nlohmann::json;
+std::string JsonReport(const TRunReport& report, TLanguage language) {
+    auto reason = [&](const std::string& code, const std::string& words) {
+        return json{{"code", code}, {"text", words}};
+    };
 
     json document;
+    document["schemaVersion"] = JsonSchemaVersion;
     document["root"] = report.Root;
     document["edition"] = {{"name", EditionName(report.Edition)},
                            {"text", EditionText(report.Edition)}};
-    if (report.Version) {
-        const TFileVersion& v = *report.Version;
-        document["executableVersion"] = std::to_string(v.Major) + "." + std::to_string(v.Minor) +
-                                        "." + std::to_string(v.Release) + "." +
-                                        std::to_string(v.Revision);
-    } else {
-        document["executableVersion"] = nullptr;
-    }
+    document["executableVersion"] =
+        report.Version ? json(VersionString(*report.Version)) : json(nullptr);
+    document["requiredVersion"] = {{"atLeast", "3.1"}, {"below", "4.0"}};
     const char* stop = StopName(report.Stop);
     document["failedStep"] = stop ? json(stop) : json(nullptr);
+
+    json gates;
+    gates["edition"] = {
+        {"required", EditionName(RequiredEdition)},
+        {"passed", report.Edition == RequiredEdition},
+        {"reason", reason(report.Edition == RequiredEdition ? "editionFound" : "editionWrong",
+                          EditionReasonText(report.Edition, language))}};
+    if (report.Executable.empty()) {
+        gates["version"] = nullptr;
+    } else {
+        const bool passed = report.Version && VersionMeetsRule(*report.Version);
+        gates["version"] = {
+            {"executable", report.Executable},
+            {"passed", passed},
+            {"reason", reason(passed ? "versionMeetsRule"
+                                     : (report.Version ? "versionBelowRule" : "versionUnread"),
+                              VersionReasonText(report, language))}};
+    }
+    document["gates"] = gates;
+
     document["modFiles"] = json::array();
     for (const TModFile& file : report.ModFiles) {
-        document["modFiles"].push_back(
-            {{"path", file.Path}, {"present", file.Present ? json(*file.Present) : json(nullptr)}});
+        json entry = {{"path", file.Path},
+                      {"present", file.Present ? json(*file.Present) : json(nullptr)}};
+        entry["reason"] = file.Present ? reason(*file.Present ? "present" : "missing",
+                                                ModFileReasonText(file, language))
+                                       : json(nullptr);
+        document["modFiles"].push_back(entry);
     }
+
+    document["officialArchives"] = json::array();
+    for (const TOfficialArchiveReport& archive : report.OfficialArchives) {
+        document["officialArchives"].push_back(
+            {{"path", archive.Path},
+             {"state", StateName(archive.State)},
+             {"entries", archive.Entries},
+             {"reservedAdded", archive.ReservedAdded},
+             {"error", archive.State == osUnreadable ? json(archive.Error) : json(nullptr)},
+             {"text", OfficialArchiveText(archive, language)}});
+    }
+
     document["verdicts"] = json::array();
     for (const TVerdict& verdict : report.Verdicts) {
+        json why = reason(ReasonCode(verdict.Reason), VerdictReasonText(verdict, language));
+        switch (verdict.Reason) {
+            case vrReservedEntry:
+                why["entry"] = verdict.Entry;
+                why["reservedName"] = verdict.ReservedName;
+                break;
+            case vrReservedFolder:
+                why["reservedName"] = verdict.ReservedName;
+                break;
+            case vrCannotOpen:
+            case vrNotZip:
+                why["error"] = verdict.Error;
+                break;
+            case vrNoReservedEntry:
+                why["entries"] = verdict.Entries;
+                why["onlyExempt"] = verdict.OnlyExempt;
+                break;
+            case vrNotAnArchive:
+            case vrFolderNotReserved:
+                break;
+        }
         document["verdicts"].push_back(
             {{"kind", KindName(verdict.Kind)},
              {"verdict", verdict.Offending ? "offending" : "questionable"},
-             {"path", verdict.Path}});
+             {"path", verdict.Path},
+             {"reason", why}});
     }
+
     document["offendingArchives"] = json::array();
+    document["closingList"] = json::array();
     for (const std::string& file : report.OffendingFiles) {
         document["offendingArchives"].push_back(file);
+        document["closingList"].push_back(
+            {{"path", file}, {"reason", ClosingReasonText(report, file, language)}});
     }
     document["result"] = report.Success ? "success" : "failure";
-    // File names need not be valid UTF-8; such bytes are replaced rather than refused.
-    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    return Dump(document);
+}
+
+std::string JsonErrorReport(const std::string& kind, const std::string& message) {
+    json document;
+    document["schemaVersion"] = JsonSchemaVersion;
+    document["error"] = {{"kind", kind}, {"message", message}};
+    document["result"] = "error";
+    return Dump(document);
 }

@@ -1,10 +1,17 @@
-// A check run's report as one JSON document, in UTF-8.
+// A check run's report as one JSON document, in UTF-8, and the document a usage error gives.
 #pragma once
 
 #include <string>
 
 #include "app/RunReport.h"
 
-// The report as JSON: root, edition, executable version, the gate that failed, the
-// modification's files, every verdict, the offending archives and the result.
-std::string JsonReport(const TRunReport& report);
+// The version of the documents' layout; raised when a key changes meaning or goes away.
+inline constexpr int JsonSchemaVersion = 2;
+
+// The report as JSON: root, edition, executable version and the version required, the gate that
+// failed and each gate's reason, the modification's files, the official archives, every verdict
+// with its reason, the closing list with reasons, and the result. Reasons are in language.
+std::string JsonReport(const TRunReport& report, TLanguage language);
+
+// A document naming an error that kept the check from running: kind "usage" or "folder".
+std::string JsonErrorReport(const std::string& kind, const std::string& message);

@@ -1,11 +1,13 @@
-// rot-check [--json] [FOLDER]: checks an installation folder from the command line, with the
-// same run as the window. Exit status 0 on success, 1 when the check fails, 2 on a usage error.
+// rot-check [OPTION]... [FOLDER]: checks an installation folder from the command line, with the
+// same run as the window. Exit status 0 on success, 1 when the check fails, 2 on a usage error,
+// an unusable folder, no installation found, or output that could not be written.
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "app/CheckRun.h"
+#include "app/CommandLine.h"
 #include "app/ConsoleFrontEnd.h"
 #include "app/InstallationSearch.h"
 #include "app/JsonReport.h"
@@ -13,80 +15,73 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: rot-check [--json] [FOLDER]\n"
-    "       rot-check --list\n"
-    "\n"
-    "Checks whether the Heroes of Might and Magic V installation in FOLDER suits the\n"
-    "modification RoT, and prints the check's log line by line.\n"
-    "Without FOLDER the first installation found is checked: on Windows the one the\n"
-    "game's installer registered; on Linux one in a Wine prefix or a Steam library.\n"
-    "\n"
-    "  --json     print one JSON report instead of the log\n"
-    "  --list     print every installation found, a tab and where it was found\n"
-    "  --help     print this help\n"
-    "  --version  print the version\n"
-    "\n"
-    "Exit status: 0 the check passed, 1 it failed, 2 usage error or no folder found.\n";
+constexpr int StatusUsage = 2;
 
-int UsageError(const std::string& message) {
-    std::fprintf(stderr, "rot-check: %s\n%s", message.c_str(), Usage);
-    return 2;
+// An error that keeps the check from running: its line on stderr, and with --json a document
+// naming it on stdout.
+int Refuse(TConsoleFrontEnd& console, const TCommandLine& line, const std::string& kind,
+           const std::string& message, bool tryHelp) {
+    std::fprintf(stderr, "rot-check: %s\n%s", message.c_str(), tryHelp ? TryHelpText : "");
+    if (line.Json) console.Write(JsonErrorReport(kind, message));
+    return StatusUsage;
+}
+
+// status, unless the standard output failed: then that is said, and the status is 2.
+int Finish(const TConsoleFrontEnd& console, int status, TPlatform& platform) {
+    if (console.WriteError() == errSuccess) return status;
+    std::fprintf(stderr, "rot-check: write error: %s\n",
+                 platform.SystemErrorMessage(console.WriteError()).c_str());
+    return StatusUsage;
+}
+
+int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform) {
+    if (!line.Error.empty()) return Refuse(console, line, "usage", line.Error, true);
+    if (line.Help) {
+        console.Write(UsageText());
+        return 0;
+    }
+    if (line.Version) {
+        console.Write("rot-check " ROT_VERSION_TEXT "\n");
+        return 0;
+    }
+    if (line.List && line.HaveFolder) {
+        return Refuse(console, line, "usage", "--list takes no FOLDER", true);
+    }
+    if (line.List) {
+        const TInstallationSearch search = SearchInstallations(platform);
+        console.Write(InstallationListing(search));
+        return search.Found.empty() ? 1 : 0;
+    }
+    std::string folder = line.Folder;
+    if (!line.HaveFolder) {
+        const TInstallationSearch search = SearchInstallations(platform);
+        const std::string note = InstallationChoiceNote(search);
+        if (search.Found.empty()) {
+            std::fputs(note.c_str(), stderr);
+            if (line.Json) console.Write(JsonErrorReport("folder", "no installation found"));
+            return StatusUsage;
+        }
+        std::fputs(note.c_str(), stderr);
+        folder = search.Found.front().Folder;
+    }
+    const std::string unusable = UnusableFolderText(folder, platform);
+    if (!unusable.empty()) return Refuse(console, line, "folder", folder + ": " + unusable, false);
+
+    TCheckRun run(console, platform, line.Language);
+    run.Button1Click(folder);
+    if (line.Json) console.Write(JsonReport(run.Report(), line.Language));
+    return console.ExitStatus();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     TPlatform& platform = TPlatform::Default();
-    const std::vector<std::string> arguments = platform.CommandLineArguments(argc, argv);
-    bool json = false;
-    bool list = false;
-    bool haveFolder = false;
-    bool optionsEnded = false;
-    std::string folder;
-    for (const std::string& arg : arguments) {
-        if (!optionsEnded && arg == "--help") {
-            std::fputs(Usage, stdout);
-            return 0;
-        }
-        if (!optionsEnded && arg == "--version") {
-            std::puts("rot-check " ROT_VERSION_TEXT);
-            return 0;
-        }
-        if (!optionsEnded && arg == "--json") {
-            json = true;
-        } else if (!optionsEnded && arg == "--list") {
-            list = true;
-        } else if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            return UsageError("unknown option " + arg);
-        } else if (haveFolder) {
-            return UsageError("only one FOLDER may be given");
-        } else {
-            folder = arg;
-            haveFolder = true;
-        }
-    }
-
-    if (list && haveFolder) return UsageError("--list takes no FOLDER");
-    if (list) {
-        const TInstallationSearch search = SearchInstallations(platform);
-        platform.WriteStandardOutput(InstallationListing(search));
-        return search.Found.empty() ? 1 : 0;
-    }
-    if (!haveFolder) {
-        const TInstallationSearch search = SearchInstallations(platform);
-        std::fputs(InstallationChoiceNote(search).c_str(), stderr);
-        if (search.Found.empty()) return 2;
-        folder = search.Found.front().Folder;
-    }
+    const TCommandLine line = ParseCommandLine(platform.CommandLineArguments(argc, argv));
     try {
-        TConsoleFrontEnd frontEnd(platform, json);
-        TCheckRun run(frontEnd, platform);
-        run.Button1Click(folder);
-        if (json) platform.WriteStandardOutput(JsonReport(run.Report()));
-        return frontEnd.ExitStatus();
+        TConsoleFrontEnd console(platform, line.Json, line.Explain);
+        const int status = Run(console, line, platform);
+        return Finish(console, status, platform);
     } catch (const std::exception& error) {
         // Only exhausted resources get here; the run itself reports every failure of a check.
         std::fprintf(stderr, "rot-check: %s\n", error.what());

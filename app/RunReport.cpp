@@ -1,33 +1,59 @@
 #include "app/RunReport.h"
 
-#include <string_view>
+#include <algorithm>
+#include <cstdio>
 
-#include "checker/URoTChecker.h"
+#include "app/AppTexts.h"
 
-namespace {
+bool VersionMeetsRule(const TFileVersion& version) {
+    return version.Major == 3 && version.Minor >= 1;
+}
 
-constexpr std::string_view OffendingPrefix = "[!!!]  ";
-constexpr std::string_view QuestionablePrefix = "[???]  ";
+std::string EditionDisplayText(TGameEdition edition, TLanguage language) {
+    const char* text = AppTexts::Log(language).Editions[edition];
+    return text != nullptr ? text : EditionText(edition);
+}
 
-}  // namespace
+std::string VersionDisplayText(const std::optional<TFileVersion>& version, TLanguage language) {
+    if (!version) return AppTexts::Log(language).UnknownVersion;
+    char text[32];
+    std::snprintf(text, sizeof text, AppTexts::VersionFormat, unsigned{version->Major},
+                  unsigned{version->Minor}, unsigned{version->Release},
+                  unsigned{version->Revision});
+    return text;
+}
 
-void TRunReport::NoteCheckerLine(const std::string& line, TPlatform& platform) {
-    const std::string_view text = line;
-    const bool offending = text.starts_with(OffendingPrefix);
-    if (!offending && !text.starts_with(QuestionablePrefix)) return;
-    TVerdict verdict;
-    verdict.Offending = offending;
-    verdict.Path = line.substr(OffendingPrefix.size());
-    if (!verdict.Path.empty() && verdict.Path.back() == platform.PathDelimiter()) {
-        verdict.Kind = vkFolder;
-    } else {
-        verdict.Kind = vkFile;
-        for (std::string_view extension : ArchiveExtensions) {
-            if (platform.EndsTextIgnoreCase(verdict.Path, extension)) {
-                verdict.Kind = vkArchive;
-                break;
-            }
+std::string EditionReasonText(TGameEdition edition, TLanguage language) {
+    const AppTexts::TLogTexts& texts = AppTexts::Log(language);
+    const std::string required = EditionDisplayText(RequiredEdition, language);
+    if (edition == RequiredEdition) return FillText(texts.EditionPassed, {required});
+    return FillText(texts.EditionFailed, {required, EditionDisplayText(edition, language)});
+}
+
+std::string VersionReasonText(const TRunReport& report, TLanguage language) {
+    const AppTexts::TLogTexts& texts = AppTexts::Log(language);
+    if (!report.Version) return FillText(texts.VersionUnread, {report.Executable});
+    const std::string found = VersionDisplayText(report.Version, language);
+    return FillText(VersionMeetsRule(*report.Version) ? texts.VersionPassed : texts.VersionFailed,
+                    {found});
+}
+
+std::string ModFileReasonText(const TModFile& file, TLanguage language) {
+    const AppTexts::TLogTexts& texts = AppTexts::Log(language);
+    return file.Present.value_or(false) ? texts.ModFilePresent : texts.ModFileMissing;
+}
+
+std::string ClosingReasonText(const TRunReport& report, const std::string& path,
+                              TLanguage language) {
+    for (const TOfficialArchiveReport& archive : report.OfficialArchives) {
+        if (archive.State == osUnreadable && archive.Path == path) {
+            return UnreadableOfficialReasonText(archive, language);
         }
     }
-    Verdicts.push_back(std::move(verdict));
+    const auto verdict = std::find_if(
+        report.Verdicts.begin(), report.Verdicts.end(), [&](const TVerdict& candidate) {
+            return candidate.Offending && candidate.Kind == vkArchive && candidate.Path == path;
+        });
+    if (verdict != report.Verdicts.end()) return VerdictReasonText(*verdict, language);
+    return NoOfficialArchiveReasonText(language);
 }

@@ -1,21 +1,15 @@
-// What a check run found, gathered while it runs, for reports that programs read.
+// What a check run found, gathered from the values its steps hand over while it runs, and the
+// reasons of its gates and closing list in words, for the log, the window and reports.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "checker/CheckerTexts.h"
+#include "checker/Verdict.h"
 #include "probe/FileVersion.h"
 #include "probe/UHoMM5Locate.h"
-
-enum TVerdictKind { vkArchive, vkFile, vkFolder };
-
-struct TVerdict {
-    TVerdictKind Kind = vkFile;
-    bool Offending = false;
-    std::string Path;
-};
 
 // Where a run stopped before its conformance pass, if it did.
 enum TRunStop {
@@ -34,14 +28,33 @@ struct TModFile {
 struct TRunReport {
     std::string Root;
     TGameEdition Edition = geUnknown;
+    // The executable whose version was read; empty when the run stopped before.
+    std::string Executable;
     std::optional<TFileVersion> Version;  // unset when not read or not readable
     TRunStop Stop = rsNone;
     std::vector<TModFile> ModFiles;
+    std::vector<TOfficialArchiveReport> OfficialArchives;
     std::vector<TVerdict> Verdicts;
+    // The closing list: FOffendingFiles of the checker.
     std::vector<std::string> OffendingFiles;
     bool Success = false;
-
-    // Takes note of a line the checker wrote: verdict lines become verdicts. Archives are told
-    // from plain files by the same extensions the scan goes by.
-    void NoteCheckerLine(const std::string& line, TPlatform& platform);
 };
+
+// The edition the modification needs.
+inline constexpr TGameEdition RequiredEdition = geAddon2;
+// Whether version is 3.1 or later within major version 3.
+bool VersionMeetsRule(const TFileVersion& version);
+
+// The edition's name as the log shows it.
+std::string EditionDisplayText(TGameEdition edition, TLanguage language);
+// "A.B.C.D", or the log's word for an unknown version.
+std::string VersionDisplayText(const std::optional<TFileVersion>& version, TLanguage language);
+
+// Why each gate passed or failed, in one line.
+std::string EditionReasonText(TGameEdition edition, TLanguage language);
+std::string VersionReasonText(const TRunReport& report, TLanguage language);
+std::string ModFileReasonText(const TModFile& file, TLanguage language);
+// Why path is on the closing list: an offending archive's verdict, an official archive that
+// could not be read, or a data folder without any official archive.
+std::string ClosingReasonText(const TRunReport& report, const std::string& path,
+                              TLanguage language);

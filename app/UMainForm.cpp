@@ -16,6 +16,7 @@ namespace {
 constexpr const char* FormCaption = "RoT Checker";
 constexpr const char* FolderCaption = "Папка с установленными HoMM5 (и RoT)";
 constexpr const char* CheckCaption = "Проверка";
+constexpr const char* ReasonCaption = "Причина";
 constexpr const char* StartupLines[] = {
     "RoT Checker",
     "Version :  " ROT_VERSION_TEXT,
@@ -57,6 +58,9 @@ constexpr int MemoId = 102;
 constexpr int ButtonId = 103;
 constexpr int LabelId = 104;
 constexpr int StatusBarId = 105;
+
+// Posted by the log pane with a line index, so the box opens once the mouse is let go.
+constexpr UINT WmShowReason = WM_APP + 1;
 
 std::wstring WindowText(HWND window) {
     std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
@@ -205,6 +209,9 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             LayOut(LOWORD(lParam), HIWORD(lParam));
             return 0;
+        case WmShowReason:
+            ShowReason(static_cast<int>(wParam));
+            return 0;
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == ButtonId) {
                 Button1Click();
@@ -303,6 +310,8 @@ bool TMainForm::CreateControls() {
 
     // The whole log of a large installation must fit; the default stops at 32,767 characters.
     ::SendMessageW(Memo1, EM_SETLIMITTEXT, 0, 0);
+    if (!::SetWindowSubclass(Memo1, &TMainForm::LogPaneProc, 0, reinterpret_cast<DWORD_PTR>(this)))
+        return false;
     std::string startup;
     for (size_t i = 0; i < std::size(StartupLines); ++i) {
         startup += (i > 0 ? "\r\n" : "") + std::string(StartupLines[i]);
@@ -363,6 +372,41 @@ void TMainForm::Button1Click() {
     FRun.Button1Click(Utf8FromWide(WindowText(JvDirectoryEdit1)));
 }
 
+LRESULT CALLBACK TMainForm::LogPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR, DWORD_PTR form) {
+    // The line of the caret, or of the selection's start: after a double-click, the word hit.
+    const auto caretLine = [&] { return ::SendMessageW(pane, EM_LINEFROMCHAR, WPARAM(-1), 0); };
+    const HWND owner = reinterpret_cast<TMainForm*>(form)->FHandle;
+    switch (message) {
+        case WM_LBUTTONDBLCLK: {
+            const LRESULT result = ::DefSubclassProc(pane, message, wParam, lParam);
+            ::PostMessageW(owner, WmShowReason, static_cast<WPARAM>(caretLine()), 0);
+            return result;
+        }
+        case WM_KEYDOWN:
+            if (wParam != VK_RETURN) break;
+            ::PostMessageW(owner, WmShowReason, static_cast<WPARAM>(caretLine()), 0);
+            return 0;
+        case WM_CHAR:
+            if (wParam == '\r') return 0;
+            break;
+        case WM_NCDESTROY:
+            ::RemoveWindowSubclass(pane, &TMainForm::LogPaneProc, 0);
+            break;
+        default:
+            break;
+    }
+    return ::DefSubclassProc(pane, message, wParam, lParam);
+}
+
+void TMainForm::ShowReason(int line) {
+    const auto reason = FReasons.find(line);
+    if (FRunning || reason == FReasons.end()) return;
+    ::MessageBoxW(FHandle, ShownWideFromUtf8(reason->second).c_str(),
+                  ShownWideFromUtf8(ReasonCaption).c_str(),
+                  MB_OK | MB_ICONINFORMATION);
+}
+
 void TMainForm::BrowseForFolder() {
     const std::wstring start = WindowText(JvDirectoryEdit1);
     const std::wstring title = ShownWideFromUtf8(FolderCaption);
@@ -383,6 +427,7 @@ void TMainForm::ClearLog() {
     ::SetWindowTextW(Memo1, L"");
     FLog = Memo1;
     FLogLines = 0;
+    FReasons.clear();
 }
 
 void TMainForm::AppendLine(const std::string& line) {
@@ -393,6 +438,10 @@ void TMainForm::AppendLine(const std::string& line) {
     const LRESULT end = ::SendMessageW(FLog, WM_GETTEXTLENGTH, 0, 0);
     ::SendMessageW(FLog, EM_SETSEL, static_cast<WPARAM>(end), end);
     ::SendMessageW(FLog, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void TMainForm::ExplainLine(const std::string& reason) {
+    if (FLog != nullptr && FLogLines > 0) FReasons[FLogLines - 1] = reason;
 }
 
 void TMainForm::ProcessMessages() {

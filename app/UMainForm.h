@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -33,6 +34,8 @@ class TMainForm : public TRunFrontEnd {
     // through the wide functions, so they read correctly whatever code page the system uses.
     void ClearLog() override;
     void AppendLine(const std::string& line) override;
+    // Kept for the reason box of the line appended last.
+    void ExplainLine(const std::string& reason) override;
     void ProcessMessages() override;
     void ShowClosingBox(const std::string& text, const std::string& caption,
                         unsigned flags) override;
@@ -45,6 +48,9 @@ class TMainForm : public TRunFrontEnd {
     using TScopedFont = std::unique_ptr<std::remove_pointer_t<HFONT>, TFontDeleter>;
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The log pane's own messages: a double-click or Enter on a line asks for its reason box.
+    static LRESULT CALLBACK LogPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR id, DWORD_PTR form);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     // Creates the controls in their tab order; false when one cannot be created.
@@ -56,6 +62,9 @@ class TMainForm : public TRunFrontEnd {
     void LayOut(int width, int height);
     void Button1Click();
     void BrowseForFolder();
+    // Shows the reason of the log's line in a box owned by the window; nothing for a line
+    // without one, or while a run is under way.
+    void ShowReason(int line);
     int Scale(int designPixels) const;
 
     HINSTANCE FInstance;
@@ -69,6 +78,8 @@ class TMainForm : public TRunFrontEnd {
     // The log pane once a run has started; nothing writes to the log before.
     HWND FLog = nullptr;
     int FLogLines = 0;
+    // The reasons of the log's lines, by line index.
+    std::map<int, std::string> FReasons;
     // The focused control before a switch to another window, and before a run.
     HWND FFocus = nullptr;
     HWND FRunFocus = nullptr;

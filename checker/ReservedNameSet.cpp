@@ -36,6 +36,12 @@ bool TReservedNameSet::Contains(std::string_view name) const {
     return found;
 }
 
+const std::string* TReservedNameSet::Lookup(std::string_view name) const {
+    bool found = false;
+    const size_t index = Find(name, found);
+    return found ? &FNames[index] : nullptr;
+}
+
 bool TReservedNameSet::Remove(std::string_view name) {
     bool found = false;
     const size_t index = Find(name, found);

@@ -17,6 +17,9 @@ class TReservedNameSet {
     bool Add(std::string_view name);
     // Whether a name equal to name, case ignored, is present.
     bool Contains(std::string_view name) const;
+    // The name in the set equal to name, case ignored; null when there is none. Valid until the
+    // set next changes.
+    const std::string* Lookup(std::string_view name) const;
     // Removes the name equal to name, case ignored; false when there is none.
     bool Remove(std::string_view name);
     void Clear() { FNames.clear(); }

@@ -1,15 +1,14 @@
 #include "checker/URoTChecker.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
 
 #include "archive/AbZipKit.h"
 #include "checker/UDirFileListBuilder.h"
+#include "platform/RuntimeErrors.h"
 
 namespace {
-
-const char* const ScanningPrefix = " . сканирование ";
-const char* const OffendingPrefix = "[!!!]  ";
-const char* const QuestionablePrefix = "[???]  ";
 
 // Only A to Z change: names in other scripts keep their case and rely on the set's comparison.
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -27,6 +26,14 @@ bool EqualsLowered(std::string_view text, const std::string& lowered) {
     return true;
 }
 
+// Whether the first "\"-separated component of name is one of ExemptNames.
+bool IsExemptName(std::string_view name) {
+    const std::string_view first = name.substr(0, name.find('\\'));
+    return std::any_of(ExemptNames.begin(), ExemptNames.end(), [&](std::string_view exempt) {
+        return EqualsLowered(first, std::string(exempt));
+    });
+}
+
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 std::string TrimBlanks(const std::string& text) {
@@ -35,11 +42,24 @@ std::string TrimBlanks(const std::string& text) {
     return first < last ? std::string(first, last) : std::string();
 }
 
+// How the listing of one archive ended.
+struct TListing {
+    enum TState {
+        lsListed,      // every entry visited; also when no file is under the path
+        lsStopped,     // the visitor stopped early
+        lsCannotOpen,  // the system refused to open the file; Error is its text
+        lsNotZip,      // not readable as a ZIP archive; Error is the archive error's text
+    } State = lsListed;
+    std::string Error;
+    int Entries = 0;
+};
+
 // Hands visit every entry name of the archive at path, in index order, until it answers false.
 // One browser per archive, released on every way out; after an early stop the browser lets the
 // archive go without closing it.
 template <typename TVisit>
-void ListArchive(TPlatform& platform, const std::string& path, TVisit&& visit) {
+TListing ListArchive(TPlatform& platform, const std::string& path, TVisit&& visit) {
+    TListing listing;
     TAbZipKit kit(platform);
     try {
         kit.SetFixedFormat(true);
@@ -48,13 +68,26 @@ void ListArchive(TPlatform& platform, const std::string& path, TVisit&& visit) {
         kit.SetStoreOptions(kit.StoreOptions() + soReplace);
         kit.SetFileName(path);
         const int count = kit.ItemCount();
+        listing.Entries = count;
         for (int i = 0; i < count; ++i) {
-            if (!visit(kit.ItemAt(i).FileName())) return;
+            if (!visit(kit.ItemAt(i).FileName())) {
+                listing.State = TListing::lsStopped;
+                return listing;
+            }
         }
         kit.Close();
-    } catch (...) {
-        // A missing, locked or damaged archive only lacks names; the run goes on without a word.
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const EFOpenError& error) {
+        // A locked or forbidden archive only lacks names; its reason tells why.
+        listing.State = TListing::lsCannotOpen;
+        listing.Error = error.SystemText();
+    } catch (const std::exception& error) {
+        // So does a damaged one, or one that is no ZIP archive at all.
+        listing.State = TListing::lsNotZip;
+        listing.Error = error.what();
     }
+    return listing;
 }
 
 }  // namespace
@@ -76,29 +109,62 @@ void TRoTChecker::CollectReservedNames(const std::string& dataFolder) {
     FReservedNames.Clear();
     // Kept across archives: consecutive entries under one top-level name cost one insertion.
     std::string lastAdded;
+    bool anyThere = false;
     for (std::string_view archiveName : OfficialArchiveNames) {
         const std::string path = FPlatform.JoinPath(folder, archiveName);
-        Log(ScanningPrefix + path);
-        ListArchive(FPlatform, path, [&](std::string_view entry) {
-            // An empty name has no last character to mark a directory; it names nothing.
-            if (entry.empty() || entry.back() == '/') return true;
-            const std::string_view first = entry.substr(0, entry.find('/'));
-            if (!EqualsLowered(first, lastAdded)) {
-                lastAdded.assign(first);
-                LowerAscii(lastAdded);
-                FReservedNames.Add(lastAdded);
-            }
-            return true;
-        });
+        Log(ScanningLine(path, FLanguage));
+        const TOfficialArchiveReport archive = ReadOfficialArchive(path, lastAdded);
+        anyThere = anyThere || archive.State != osMissing;
+        // The names it would reserve are unknown, so no archive of a mod can be vouched for.
+        if (archive.State == osUnreadable) FOffendingFiles.push_back(path);
+        if (FOnOfficialArchive) FOnOfficialArchive(archive);
     }
     for (std::string_view exempt : ExemptNames) FReservedNames.Remove(exempt);
+    if (!anyThere) FOffendingFiles.push_back(FPlatform.IncludeTrailingDelimiter(folder));
     Log("");
 }
 
+TOfficialArchiveReport TRoTChecker::ReadOfficialArchive(const std::string& path,
+                                                        std::string& lastAdded) {
+    TOfficialArchiveReport archive;
+    archive.Path = path;
+    const TListing listing = ListArchive(FPlatform, path, [&](std::string_view entry) {
+        // An empty name has no last character to mark a directory; it names nothing.
+        if (entry.empty() || entry.back() == '/') return true;
+        const std::string_view first = entry.substr(0, entry.find('/'));
+        if (!EqualsLowered(first, lastAdded)) {
+            lastAdded.assign(first);
+            LowerAscii(lastAdded);
+            // The exempt names leave the set at the end; they reserve nothing.
+            const bool exempt =
+                std::find(ExemptNames.begin(), ExemptNames.end(), lastAdded) != ExemptNames.end();
+            if (FReservedNames.Add(lastAdded) && !exempt) ++archive.ReservedAdded;
+        }
+        return true;
+    });
+    archive.Entries = listing.Entries;
+    archive.State = osRead;
+    if (listing.State == TListing::lsCannotOpen || listing.State == TListing::lsNotZip) {
+        archive.State = osUnreadable;
+        archive.Error = listing.Error;
+    } else if (listing.Entries == 0) {
+        // The browser passes over a path without a file; tell a missing archive from an empty one.
+        const TFileAttributes attributes = FPlatform.FileAttributes(path);
+        if (attributes.IsDirectory()) {
+            archive.State = osUnreadable;
+            archive.Error = FolderInsteadOfFileText(FLanguage);
+        } else if (!attributes.Valid) {
+            const bool missing =
+                attributes.ErrorCode == errFileNotFound || attributes.ErrorCode == errPathNotFound;
+            archive.State = missing ? osMissing : osUnreadable;
+            if (!missing) archive.Error = FPlatform.SystemErrorMessage(attributes.ErrorCode);
+        }
+    }
+    return archive;
+}
+
 bool TRoTChecker::IsReservedName(const std::string& name) {
-    std::string first = name.substr(0, name.find('\\'));
-    LowerAscii(first);
-    return FReservedNames.Contains(first);
+    return ReservedNameOf(name) != nullptr;
 }
 
 void TRoTChecker::ScanFolder(const std::string& folder) {
@@ -126,30 +192,93 @@ void TRoTChecker::ScanFolder(const std::string& folder) {
 
 void TRoTChecker::CheckArchive(const std::string& path) {
     if (IsOfficialArchive(path) || IsModFile(path)) return;
-    if (ArchiveTouchesReserved(path)) {
-        Log(OffendingPrefix + path);
-        FOffendingFiles.push_back(path);
-    } else {
-        Log(QuestionablePrefix + path);
-    }
+    Report(JudgeArchive(path));
 }
 
-void TRoTChecker::CheckPlainFile(const std::string& path) { Log(QuestionablePrefix + path); }
+void TRoTChecker::CheckPlainFile(const std::string& path) {
+    TVerdict verdict;
+    verdict.Kind = vkFile;
+    verdict.Path = path;
+    verdict.Reason = vrNotAnArchive;
+    Report(verdict);
+}
 
 void TRoTChecker::CheckSubfolder(const std::string& path, const std::string& name) {
-    Log((IsReservedName(name) ? OffendingPrefix : QuestionablePrefix) + path);
+    TVerdict verdict;
+    verdict.Kind = vkFolder;
+    verdict.Path = path;
+    const std::string* reserved = ReservedNameOf(name);
+    verdict.Offending = reserved != nullptr;
+    verdict.Reason = reserved != nullptr ? vrReservedFolder : vrFolderNotReserved;
+    if (reserved != nullptr) verdict.ReservedName = *reserved;
+    Report(verdict);
 }
 
 bool TRoTChecker::ArchiveTouchesReserved(const std::string& path) {
-    bool touches = false;
-    ListArchive(FPlatform, path, [&](std::string_view entry) {
+    return JudgeArchive(path).Offending;
+}
+
+TVerdict TRoTChecker::JudgeArchive(const std::string& path) {
+    TVerdict verdict;
+    verdict.Kind = vkArchive;
+    verdict.Path = path;
+    bool onlyExempt = true;
+    int named = 0;
+    const TListing listing = ListArchive(FPlatform, path, [&](std::string_view entry) {
         if (FPlatform.EndsTextIgnoreCase(entry, "/")) return true;
         std::string name(entry);
         std::replace(name.begin(), name.end(), '/', '\\');
-        touches = IsReservedName(name);
-        return !touches;
+        if (const std::string* reserved = ReservedNameOf(name)) {
+            verdict.Offending = true;
+            verdict.Entry.assign(entry);
+            verdict.ReservedName = *reserved;
+            return false;
+        }
+        ++named;
+        onlyExempt = onlyExempt && IsExemptName(name);
+        return true;
     });
-    return touches;
+    verdict.Entries = listing.Entries;
+    switch (listing.State) {
+        case TListing::lsStopped:
+            verdict.Reason = vrReservedEntry;
+            break;
+        case TListing::lsCannotOpen:
+            verdict.Reason = vrCannotOpen;
+            verdict.Error = listing.Error;
+            break;
+        case TListing::lsNotZip:
+            verdict.Reason = vrNotZip;
+            verdict.Error = listing.Error;
+            break;
+        case TListing::lsListed: {
+            verdict.Reason = vrNoReservedEntry;
+            verdict.OnlyExempt = named > 0 && onlyExempt;
+            if (listing.Entries > 0) break;
+            // The file was listed a moment ago; without it the browser saw nothing to open.
+            const TFileAttributes attributes = FPlatform.FileAttributes(path);
+            if (!attributes.IsFile()) {
+                verdict.Reason = vrCannotOpen;
+                verdict.Error = attributes.Valid
+                                    ? FolderInsteadOfFileText(FLanguage)
+                                    : FPlatform.SystemErrorMessage(attributes.ErrorCode);
+            }
+            break;
+        }
+    }
+    return verdict;
+}
+
+void TRoTChecker::Report(const TVerdict& verdict) {
+    Log(VerdictLine(verdict));
+    if (verdict.Offending && verdict.Kind == vkArchive) FOffendingFiles.push_back(verdict.Path);
+    if (FOnVerdict) FOnVerdict(verdict);
+}
+
+const std::string* TRoTChecker::ReservedNameOf(const std::string& name) {
+    std::string first = name.substr(0, name.find('\\'));
+    LowerAscii(first);
+    return FReservedNames.Lookup(first);
 }
 
 bool TRoTChecker::IsOfficialArchive(const std::string& path) {

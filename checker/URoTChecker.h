@@ -1,6 +1,7 @@
 // The conformance checker: collects the top-level names that the game's official archives
 // define, then judges every file and sub-folder directly inside a folder against them and
-// reports each verdict through its log event. Reads only.
+// reports each verdict, as a line through its log event and as a value with its reason through
+// its verdict event. Reads only.
 #pragma once
 
 #include <array>
@@ -9,13 +10,19 @@
 #include <string_view>
 #include <vector>
 
+#include "checker/CheckerTexts.h"
 #include "checker/ReservedNameSet.h"
+#include "checker/Verdict.h"
 #include "platform/Platform.h"
 // OfficialArchiveNames, OfficialArchivePaths and ModFilePaths: facts of the installation.
 #include "probe/InstallationLayout.h"
 
 // Receives one log line, in UTF-8; an empty line is a blank separator.
 using TLogEvent = std::function<void(const std::string&)>;
+// Receives one verdict, right after its line.
+using TVerdictEvent = std::function<void(const TVerdict&)>;
+// Receives what became of one official archive, right after its scanning line.
+using TOfficialArchiveEvent = std::function<void(const TOfficialArchiveReport&)>;
 
 // Names the official archives hold that modifications may use all the same.
 inline constexpr std::array<std::string_view, 3> ExemptNames = {"maps", "test", "campaigns"};
@@ -36,8 +43,11 @@ class TRoTChecker {
     // Empties the set and fills it with the first path component, lower-cased in ASCII, of every
     // entry of the official archives in dataFolder, less the exempt names. Each archive's name is
     // the one TPlatform::JoinPath finds. Logs one line per archive before opening it, then a
-    // blank line. An archive that is missing or cannot be read adds nothing more, without a line;
-    // errors of the log receiver pass through.
+    // blank line, and hands each archive's state to FOnOfficialArchive. An archive that is
+    // missing or cannot be read adds no names and no line. Because the names of an unreadable
+    // archive are unknown, such an archive's path joins FOffendingFiles; when none of the six is
+    // there, the data folder's path (with a trailing delimiter) does. Errors of the receivers
+    // pass through.
     void CollectReservedNames(const std::string& dataFolder);
     // Whether the part of name before its first "\" is in the set, case ignored.
     bool IsReservedName(const std::string& name);
@@ -57,17 +67,31 @@ class TRoTChecker {
     // first component, "/" and "\" both separating; stops at the first. False when the archive
     // cannot be opened or read.
     bool ArchiveTouchesReserved(const std::string& path);
+    // The verdict on the archive at path, with its reason: offending at the first entry that
+    // touches the set, else questionable with why. Logs nothing.
+    TVerdict JudgeArchive(const std::string& path);
     // Whether path ends with one of OfficialArchivePaths, case ignored.
     bool IsOfficialArchive(const std::string& path);
     // Whether path ends with one of ModFilePaths, case ignored.
     bool IsModFile(const std::string& path);
 
     TReservedNameSet FReservedNames;
-    // Full paths of the archives judged offending, in verdict order; never emptied by the checker.
+    // Full paths of the archives judged offending, in verdict order, after the official archives
+    // that could not be read (or the data folder without any); never emptied by the checker.
     std::vector<std::string> FOffendingFiles;
     TLogEvent FOnLog;
+    TVerdictEvent FOnVerdict;
+    TOfficialArchiveEvent FOnOfficialArchive;
+    // The language of the lines the checker logs.
+    TLanguage FLanguage = lgRussian;
 
   private:
+    // Logs the verdict's line, then hands the verdict to FOnVerdict.
+    void Report(const TVerdict& verdict);
+    TOfficialArchiveReport ReadOfficialArchive(const std::string& path, std::string& lastAdded);
+    // The set's name for the first "\\"-separated component of name; null when not reserved.
+    const std::string* ReservedNameOf(const std::string& name);
+
     TPlatform& FPlatform;
     // OfficialArchivePaths and ModFilePaths as path endings on FPlatform.
     std::array<std::string, OfficialArchivePaths.size()> FOfficialArchiveEndings;

@@ -27,6 +27,7 @@ constexpr uint32_t errAccessDenied = 5;
 constexpr uint32_t errNoMoreFiles = 18;
 constexpr uint32_t errSharingViolation = 32;
 constexpr uint32_t errInvalidName = 123;
+constexpr uint32_t errDirectoryName = 267;  // a file where a folder is wanted
 
 // The attributes of a path, or the error that kept them from being read.
 struct TFileAttributes {
@@ -218,8 +219,9 @@ class TPlatform {
 
     // Writes text to the standard output and flushes it. A Windows console is handed the
     // characters, so it shows them whatever its code page; redirected output gets UTF-8 bytes
-    // with no byte-order mark (on POSIX: the bytes as they are).
-    virtual void WriteStandardOutput(std::string_view text) = 0;
+    // with no byte-order mark (on POSIX: the bytes as they are). errSuccess, or the system's
+    // error code when the text could not be written whole (a full disk, a closed pipe).
+    virtual uint32_t WriteStandardOutput(std::string_view text) = 0;
 
     // The program's arguments, its name left out, in UTF-8. The POSIX build takes argv as it is;
     // Windows hands its own command line over, so that a name outside the ANSI code page
@@ -295,7 +297,9 @@ class TPlatformWrapper : public TPlatform {
                                      const std::string& name) override {
         return FTarget.ReadRegistryValue(root, key, name);
     }
-    void WriteStandardOutput(std::string_view text) override { FTarget.WriteStandardOutput(text); }
+    uint32_t WriteStandardOutput(std::string_view text) override {
+        return FTarget.WriteStandardOutput(text);
+    }
     std::vector<std::string> CommandLineArguments(int argc, char** argv) override {
         return FTarget.CommandLineArguments(argc, argv);
     }

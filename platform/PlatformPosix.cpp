@@ -35,6 +35,7 @@ struct TErrnoCode {
 constexpr TErrnoCode ErrnoCodes[] = {
     {ENOENT, errFileNotFound},
     {ENOTDIR, errPathNotFound},
+    {ENOTDIR, errDirectoryName},
     {EACCES, errAccessDenied},
     {EPERM, errAccessDenied},
     {EISDIR, errAccessDenied},
@@ -47,6 +48,8 @@ constexpr TErrnoCode ErrnoCodes[] = {
     {EIO, 1117},
     {ENAMETOOLONG, 206},
     {ELOOP, 1921},
+    {ENOSPC, 112},
+    {EPIPE, 109},
 };
 constexpr uint32_t GeneralFailure = 31;
 
@@ -364,9 +367,12 @@ class TPosixPlatform : public TPlatform {
         return {};
     }
 
-    void WriteStandardOutput(std::string_view text) override {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
+    uint32_t WriteStandardOutput(std::string_view text) override {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+            std::fflush(stdout) != 0) {
+            return CodeFromErrno(errno);
+        }
+        return errSuccess;
     }
 
     std::vector<std::string> CommandLineArguments(int argc, char** argv) override {

@@ -352,9 +352,9 @@ class TWin32Platform : public TPlatform {
         return value;
     }
 
-    void WriteStandardOutput(std::string_view text) override {
+    uint32_t WriteStandardOutput(std::string_view text) override {
         HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-        if (output == nullptr || output == INVALID_HANDLE_VALUE) return;
+        if (output == nullptr || output == INVALID_HANDLE_VALUE) return ERROR_INVALID_HANDLE;
         DWORD mode = 0;
         if (::GetConsoleMode(output, &mode)) {
             // A console shows its own code page: hand it the characters, not the bytes.
@@ -370,11 +370,12 @@ class TWin32Platform : public TPlatform {
                 if (!::WriteConsoleW(output, wide.data() + done, static_cast<DWORD>(piece),
                                      &written, nullptr) ||
                     written == 0) {
-                    return;
+                    const DWORD error = ::GetLastError();
+                    return error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT;
                 }
                 done += written;
             }
-            return;
+            return errSuccess;
         }
         // Redirected output is UTF-8, with no byte-order mark and no line-end translation.
         const std::string bytes = ShownUtf8(text);
@@ -384,10 +385,12 @@ class TWin32Platform : public TPlatform {
             if (!::WriteFile(output, bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
                              &written, nullptr) ||
                 written == 0) {
-                return;
+                const DWORD error = ::GetLastError();
+                return error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT;
             }
             done += written;
         }
+        return errSuccess;
     }
 
     // The C runtime's argv holds the arguments in the ANSI code page, which may lack some of

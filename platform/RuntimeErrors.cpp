@@ -3,7 +3,8 @@
 EReadError::EReadError() : EStreamError("Stream read error") {}
 
 EFOpenError::EFOpenError(const std::string& fullPath, const std::string& systemText)
-    : EStreamError("Cannot open file \"" + fullPath + "\". " + systemText) {}
+    : EStreamError("Cannot open file \"" + fullPath + "\". " + systemText),
+      FSystemText(systemText) {}
 
 EListError::EListError(long long index)
     : EBaseException("List index out of bounds (" + std::to_string(index) + ")") {}

@@ -35,6 +35,11 @@ class EFOpenError : public EStreamError {
   public:
     EFOpenError(const std::string& fullPath, const std::string& systemText);
     const char* ClassName() const override { return "EFOpenError"; }
+    // The system's text alone, without the path.
+    const std::string& SystemText() const { return FSystemText; }
+
+  private:
+    std::string FSystemText;
 };
 
 // An index outside a list: "List index out of bounds (<index>)".

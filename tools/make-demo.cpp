@@ -21,7 +21,10 @@ constexpr const char* Usage =
     "  --exe-version A.B.C.D|none   the executable's file version (default 3.1.0.0)\n"
     "  --no-exe, --no-map, --no-mod leave out the executable or the modification's files\n"
     "  --official-entries N         entries of the six official archives in all\n"
-    "  --extra-mods N               further mod archives in UserMODs\n";
+    "  --extra-mods N               further mod archives in UserMODs\n"
+    "  --no-official NAME,...|all   leave out official archives of data\n"
+    "  --truncate-official NAME,... cut official archives short (\"all\" for the six)\n"
+    "  --not-zip-official NAME,...  write official archives as plain text\n";
 
 bool ParseVersion(const std::string& text, TVersionQuad& version) {
     unsigned parts[4];
@@ -96,6 +99,12 @@ int main(int argc, char** argv) {
             options.OfficialEntries = std::atoi(argv[++i]);
         } else if (arg == "--extra-mods" && hasValue) {
             options.ExtraMods = std::atoi(argv[++i]);
+        } else if (arg == "--no-official" && hasValue) {
+            options.MissingOfficial = SplitList(argv[++i]);
+        } else if (arg == "--truncate-official" && hasValue) {
+            options.TruncatedOfficial = SplitList(argv[++i]);
+        } else if (arg == "--not-zip-official" && hasValue) {
+            options.NotZipOfficial = SplitList(argv[++i]);
         } else if (!arg.empty() && arg[0] != '-' && folder.empty()) {
             folder = arg;
         } else {

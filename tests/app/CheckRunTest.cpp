@@ -39,6 +39,9 @@ class TRecordingFrontEnd : public TRunFrontEnd {
         Events.push_back("clear");
     }
     void AppendLine(const std::string& line) override { Log.push_back(line); }
+    void ExplainLine(const std::string& reason) override {
+        Reasons.emplace_back(Log.empty() ? "" : Log.back(), reason);
+    }
     void ProcessMessages() override {
         ++ProcessCalls;
         if (OnProcess) OnProcess();
@@ -55,6 +58,8 @@ class TRecordingFrontEnd : public TRunFrontEnd {
     }
 
     Lines Log;
+    // Each reason with the line it follows.
+    std::vector<std::pair<std::string, std::string>> Reasons;
     Lines Events;
     std::string BoxText, BoxCaption;
     unsigned BoxFlags = 0;
@@ -340,12 +345,221 @@ TEST_F(FixedNamesInOtherCasesTest, NoDataFolderBesideADataFile_Linux) {
     Rename("data", "Data");
     Dir.WriteFile("data", "not a folder");
     Click(Root());
-    // The file is what the exact name finds: nothing reserved, nothing judged in "Data".
-    EXPECT_EQ(Run.Report().OffendingFiles, Lines{});
-    EXPECT_TRUE(Run.Report().Success);
+    // The file is what the exact name finds: nothing reserved, nothing judged in "Data"; and
+    // with no official archive found the check cannot vouch for the mods.
+    EXPECT_EQ(Run.Report().OffendingFiles, Lines{Under("data\\")});
+    EXPECT_FALSE(Run.Report().Success);
     for (const std::string& line : Front.Log) {
         EXPECT_EQ(line.find("Mod.pak"), std::string::npos) << line;
     }
+}
+
+TEST_F(CheckRunTest, EveryGateCheckScanVerdictAndClosingLineHasItsReason) {
+    TDemoOptions options;
+    options.Layout = dlSmall;
+    Click(Install(options));
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {EditionAddon2,
+         "требуется второе дополнение (Heroes of Might and Magic V - Повелители Орды), и найдено "
+         "именно оно"},
+        {Version31, "3.1.0.0 отвечает правилу: 3.1 или новее в пределах старшей версии 3"},
+        {" . проверка " + Under("Maps\\Realm_of_Tirash.h5m"), "файл модификации на месте"},
+        {" . проверка " + Under("UserMODs\\RoT_MOD.h5u"), "файл модификации на месте"},
+        {" . сканирование " + Under("data\\a2p1-data.pak"),
+         "прочитан, записей: 605; добавлено занятых имён: 5"},
+        {" . сканирование " + Under("data\\a2p1-texts.pak"),
+         "прочитан, записей: 302; добавлено занятых имён: 2"},
+        {" . сканирование " + Under("data\\data.pak"),
+         "прочитан, записей: 1204; добавлено занятых имён: 2"},
+        {" . сканирование " + Under("data\\sound.pak"),
+         "прочитан, записей: 302; добавлено занятых имён: 2"},
+        {" . сканирование " + Under("data\\soundsfx.pak"),
+         "прочитан, записей: 301; добавлено занятых имён: 1"},
+        {" . сканирование " + Under("data\\texts.pak"),
+         "прочитан, записей: 302; добавлено занятых имён: 0"},
+        {"[!!!]  " + Under("data\\Mod.pak"),
+         "запись «UI/Mod/panel.xdb» лежит в «ui» — имени, занятом официальными архивами игры"},
+        {"[???]  " + Under("UserMODs\\Clean.h5u"),
+         "прочитан, записей: 3; ни одна не лежит под занятым именем"},
+        {"[!!!]  " + Under("Maps\\Text\\"), "имя папки «text» занято официальными архивами игры"},
+        {"[???]  " + Under("UserCampaigns\\Campaign.h5c"),
+         "не ZIP-архив или архив повреждён: Invalid file - not a PKZip file"},
+        {"   " + Under("data\\Mod.pak"),
+         "запись «UI/Mod/panel.xdb» лежит в «ui» — имени, занятом официальными архивами игры"},
+    };
+    EXPECT_EQ(Front.Reasons, expected);
+
+    const std::vector<TVerdict>& verdicts = Run.Report().Verdicts;
+    ASSERT_EQ(verdicts.size(), 4u);
+    EXPECT_EQ(verdicts[0].Reason, vrReservedEntry);
+    EXPECT_EQ(verdicts[0].Entry, "UI/Mod/panel.xdb");
+    EXPECT_EQ(verdicts[0].ReservedName, "ui");
+    EXPECT_EQ(verdicts[1].Reason, vrNoReservedEntry);
+    EXPECT_EQ(verdicts[1].Entries, 3);
+    EXPECT_FALSE(verdicts[1].OnlyExempt);
+    EXPECT_EQ(verdicts[2].Kind, vkFolder);
+    EXPECT_EQ(verdicts[2].ReservedName, "text");
+    EXPECT_EQ(verdicts[3].Reason, vrNotZip);
+    EXPECT_EQ(verdicts[3].Error, "Invalid file - not a PKZip file");
+    ASSERT_EQ(Run.Report().OfficialArchives.size(), 6u);
+    EXPECT_EQ(Run.Report().OfficialArchives[2].State, osRead);
+}
+
+TEST_F(CheckRunTest, GateReasonsInBothLanguages) {
+    struct {
+        const char* Name;
+        TDemoOptions Options;
+        TLanguage Language;
+        std::string Line;
+        std::string Reason;
+    } cases[] = {
+        {"first add-on",
+         {},
+         lgRussian,
+         " * Версия HoMM5: Heroes of Might and Magic V - Владыки Севера",
+         "требуется второе дополнение (Heroes of Might and Magic V - Повелители Орды); найдено: "
+         "Heroes of Might and Magic V - Владыки Севера"},
+        {"first add-on",
+         {},
+         lgEnglish,
+         " * HoMM5 edition: Heroes of Might and Magic V - Hammers of Fate",
+         "the second add-on (Heroes of Might and Magic V - Tribes of the East) is required; "
+         "found: Heroes of Might and Magic V - Hammers of Fate"},
+        {"3.0",
+         {},
+         lgEnglish,
+         " * Executable version: 3.0.0.0",
+         "required: 3.1 or later within major version 3; found: 3.0.0.0"},
+        {"3.0",
+         {},
+         lgRussian,
+         " * Версия exe-файла: 3.0.0.0",
+         "требуется 3.1 или новее в пределах старшей версии 3; найдено: 3.0.0.0"},
+    };
+    cases[0].Options.ProfileFiles = cases[1].Options.ProfileFiles = {"autoexec_a1.cfg"};
+    cases[2].Options.ExecutableVersion = cases[3].Options.ExecutableVersion =
+        TVersionQuad{3, 0, 0, 0};
+    for (const auto& row : cases) {
+        TTempDir dir;
+        WriteDemoInstallation(dir.Path(), row.Options);
+        TRecordingFrontEnd front;
+        TCheckRun run(front, Os(), row.Language);
+        run.Button1Click(dir.Path());
+        ASSERT_FALSE(front.Reasons.empty()) << row.Name;
+        EXPECT_EQ(front.Reasons.back(), std::make_pair(row.Line, row.Reason)) << row.Name;
+        EXPECT_EQ(front.Log.back(), row.Language == lgEnglish
+                                        ? " RoT conformance check finished with errors (see above)"
+                                        : ErrorLine)
+            << row.Name;
+    }
+}
+
+// The official archives are there, but cannot all be read: the check cannot vouch for the mods.
+class UnreadableOfficialTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Install.AddFile("profiles/autoexec_a2.cfg");
+        Install.AddFile("bin/H5_Game.exe", TPeBuilder().FileVersion({3, 1, 0, 0}).Build().Bytes);
+        Install.AddArchive("Maps/Realm_of_Tirash.h5m", {"Maps/x.xdb"});
+        Install.AddArchive("UserMODs/RoT_MOD.h5u", {"GameMechanics/y.xdb"});
+    }
+    void AddOfficial(const char* name) {
+        Install.AddArchive(std::string("data/") + name, {"UI/a.xdb", "Text/b.txt"});
+    }
+    void Check() {
+        TCheckRun run(Front, Install.Platform, lgEnglish);
+        run.Button1Click(Install.Path(""));
+        Report = run.Report();
+        EXPECT_EQ(Install.Platform.OpenFiles, 0);
+    }
+    std::string Reason(const std::string& line) const {
+        for (const auto& [logged, reason] : Front.Reasons) {
+            if (logged == line) return reason;
+        }
+        return "(none)";
+    }
+
+    TMemInstallation Install;
+    TRecordingFrontEnd Front;
+    TRunReport Report;
+};
+
+TEST_F(UnreadableOfficialTest, DamagedOfficialArchivesHeadTheClosingList) {
+    for (const char* name : {"a2p1-data.pak", "data.pak", "sound.pak", "soundsfx.pak"}) {
+        AddOfficial(name);
+    }
+    Install.AddFile("data/a2p1-texts.pak", "not an archive");
+    Install.AddArchive("data/texts.pak", {"Text/x"});
+    // Cut off inside its directory.
+    std::string cut = ZipOf({"Text/x.txt", "Text/y.txt"});
+    Install.AddFile("data/texts.pak", cut.substr(0, cut.size() - 30));
+    Install.AddArchive("UserMODs/Bad.h5u", {"UI/x.xdb"});
+    Check();
+    EXPECT_FALSE(Report.Success);
+    EXPECT_EQ(Report.OffendingFiles,
+              (Lines{Install.Path("data/a2p1-texts.pak"), Install.Path("data/texts.pak"),
+                     Install.Path("UserMODs/Bad.h5u")}));
+    const std::vector<std::string> tail(Front.Log.end() - 4, Front.Log.end());
+    EXPECT_EQ(tail, (Lines{" RoT conformance check finished with errors because of the following "
+                           "files/folders:",
+                           "   " + Install.Path("data/a2p1-texts.pak"),
+                           "   " + Install.Path("data/texts.pak"),
+                           "   " + Install.Path("UserMODs/Bad.h5u")}));
+    ASSERT_EQ(Report.OfficialArchives.size(), 6u);
+    EXPECT_EQ(Reason("   " + Install.Path("data/a2p1-texts.pak")),
+              "an official archive of the game could not be read (" +
+                  Report.OfficialArchives[1].Error + "), so the names it reserves are unknown");
+    EXPECT_NE(Report.OfficialArchives[1].Error, "");
+    EXPECT_EQ(Report.OfficialArchives[1].State, osUnreadable);
+    EXPECT_EQ(Report.OfficialArchives[5].State, osUnreadable);
+    EXPECT_EQ(Report.OfficialArchives[0].State, osRead);
+    EXPECT_EQ(Report.OfficialArchives[0].Entries, 2);
+    EXPECT_EQ(Report.OfficialArchives[0].ReservedAdded, 2);
+}
+
+TEST_F(UnreadableOfficialTest, ArchivesTheSystemWillNotOpen) {
+    for (const char* name : {"a2p1-data.pak", "data.pak"}) AddOfficial(name);
+    Install.AddFolder("data/texts.pak");
+    for (const char* name : {"a2p1-data.pak", "data.pak"}) {
+        Install.Platform.RefuseOpenOf[Install.Path("data/") + name] = errAccessDenied;
+    }
+    Check();
+    const std::string denied = Install.Platform.SystemErrorMessage(errAccessDenied);
+    EXPECT_EQ(Report.OffendingFiles,
+              (Lines{Install.Path("data/a2p1-data.pak"), Install.Path("data/data.pak"),
+                     Install.Path("data/texts.pak")}));
+    EXPECT_EQ(
+        Reason(" . scanning " + Install.Path("data/data.pak")),
+        "could not be read: " + denied + "; without its names the check cannot vouch for the mods");
+    EXPECT_EQ(Reason(" . scanning " + Install.Path("data/texts.pak")),
+              "could not be read: a folder, not a file; without its names the check cannot "
+              "vouch for the mods");
+    EXPECT_EQ(Reason(" . scanning " + Install.Path("data/sound.pak")),
+              "missing; adds no reserved names");
+}
+
+TEST_F(UnreadableOfficialTest, NoOfficialArchiveFailsWithTheDataFolder) {
+    Install.AddFolder("data");
+    Install.AddArchive("UserMODs/Clean.h5u", {"Mine/x.xdb"});
+    Check();
+    const std::string data = Install.Path("data") + Install.Delimiter;
+    EXPECT_EQ(Report.OffendingFiles, (Lines{data}));
+    EXPECT_EQ(Front.Log.back(), "   " + data);
+    EXPECT_EQ(Reason("   " + data),
+              "none of the game's six official archives is in this folder, so no reserved name "
+              "could be collected");
+    EXPECT_FALSE(Report.Success);
+}
+
+TEST_F(UnreadableOfficialTest, OneMissingOfficialArchiveStillPasses) {
+    for (const char* name :
+         {"a2p1-data.pak", "a2p1-texts.pak", "data.pak", "soundsfx.pak", "texts.pak"}) {
+        AddOfficial(name);
+    }
+    Install.AddArchive("UserMODs/Clean.h5u", {"Mine/x.xdb"});
+    Check();
+    EXPECT_TRUE(Report.Success);
+    EXPECT_EQ(Report.OfficialArchives[3].State, osMissing);
 }
 
 TEST(CheckRunResourcesTest, NothingStaysOpenOnAnyPath) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """rot-check end to end, on installations that make-demo writes: exact standard output, exit
-status and the JSON report; names outside the Windows code page, on the Windows build under code
-pages 1251 and 1252; with --linux-rot-check also that the Linux and Windows builds give the same
-verdicts on the same installation.
+status and the JSON report, the reasons --explain gives in both languages, the check that fails
+when the official archives cannot be read, unusable folders and failed writes; names outside the
+Windows code page, on the Windows build under code pages 1251 and 1252; with --linux-rot-check
+also that the Linux and Windows builds give the same verdicts on the same installation.
 
 usage: rot_check_e2e.py ROT_CHECK MAKE_DEMO [--wine WINE_RUN] [--linux-rot-check PATH]
 """
@@ -38,15 +39,16 @@ class Programs:
         """The path as the program under test sees it."""
         return "Z:" + linux_path.replace("/", "\\") if self.wine else linux_path
 
-    def run(self, program, args, locale=None, env=None):
+    def run(self, program, args, locale=None, env=None, stdout=subprocess.PIPE):
         """Exit status and standard output; under Wine, locale replaces the Russian one."""
         command = ([self.wine] if self.wine else []) + [program] + args
         if locale:
             env = dict(env or os.environ, ROT_WINE_LOCALE=locale)
-        done = subprocess.run(command, capture_output=True, timeout=300, env=env)
+        done = subprocess.run(command, stdout=stdout, stderr=subprocess.PIPE, timeout=300,
+                              env=env)
         self.last_error = done.stderr.decode("utf-8", "replace")
         # Redirected output is UTF-8 on every build and code page; a stray byte must show.
-        return done.returncode, done.stdout.decode("utf-8", "backslashreplace")
+        return done.returncode, (done.stdout or b"").decode("utf-8", "backslashreplace")
 
     def demo(self, folder, *options):
         status, _ = self.run(self.make_demo, list(options) + [self.path(folder)])
@@ -56,9 +58,29 @@ class Programs:
     def check(self, *args, locale=None):
         return self.run(self.rot_check, list(args), locale)
 
+    def check_to(self, stdout, *args):
+        return self.run(self.rot_check, list(args), stdout=stdout)
+
 
 def join(p, root, *parts):
     return p.path(root) + "".join(p.sep + part for part in parts)
+
+
+def explained(out):
+    """{line: reason} of --explain output; reasons are indented by seven blanks."""
+    reasons = {}
+    last = None
+    for line in out.splitlines():
+        if line.startswith(" " * 7) and last is not None:
+            reasons[last] = line[7:]
+        else:
+            last = line
+    return reasons
+
+
+def log_lines(out):
+    """The log of --explain output without its reason lines."""
+    return [line for line in out.splitlines() if not line.startswith(" " * 7)]
 
 
 def gate_lines(p, root, suite):
@@ -116,7 +138,9 @@ def json_report(p, root, suite):
         suite.expect("json parses", False, f"{error}\n{out}")
         return None
     shape = {"root": str, "edition": dict, "executableVersion": str, "failedStep": type(None),
-             "modFiles": list, "verdicts": list, "offendingArchives": list, "result": str}
+             "modFiles": list, "verdicts": list, "offendingArchives": list, "result": str,
+             "schemaVersion": int, "requiredVersion": dict, "gates": dict,
+             "officialArchives": list, "closingList": list}
     suite.expect("json keys", set(report) == set(shape), f"{sorted(report)}")
     suite.expect("json types", all(isinstance(report.get(k), t) for k, t in shape.items()),
                  json.dumps(report, ensure_ascii=False, indent=1))
@@ -149,6 +173,35 @@ def json_report(p, root, suite):
                        if v["verdict"] == "offending" and v["kind"] == "archive")
     suite.expect("json offending archives", sorted(report["offendingArchives"]) == offending)
     suite.expect("json result", status == 1 and report["result"] == "failure", f"exit {status}")
+    suite.expect("json schema version and required version",
+                 report["schemaVersion"] == 2 and
+                 report["requiredVersion"] == {"atLeast": "3.1", "below": "4.0"})
+    suite.expect("json gates", report["gates"]["edition"]["passed"] is True and
+                 report["gates"]["edition"]["required"] == "addon2" and
+                 report["gates"]["version"]["passed"] is True and
+                 report["gates"]["version"]["reason"]["code"] == "versionMeetsRule",
+                 json.dumps(report["gates"], ensure_ascii=False))
+    by_path = {v["path"][len(report["root"]):]: v["reason"] for v in report["verdicts"]}
+    rebalance = by_path.get(f"{s}data{s}HeroesRebalance.pak", {})
+    broken = by_path.get(f"{s}UserMODs{s}Broken.h5u", {})
+    duel = by_path.get(f"{s}Maps{s}Duel.h5m", {})
+    suite.expect("json verdict reasons",
+                 rebalance.get("code") == "reservedEntry" and
+                 rebalance.get("entry") == "GameMechanics/Spell.xdb" and
+                 rebalance.get("reservedName") == "gamemechanics" and
+                 broken.get("code") == "notZip" and
+                 broken.get("error") == "Invalid file - not a PKZip file" and
+                 duel == {"code": "noReservedEntry", "entries": 1, "onlyExempt": True,
+                          "text": duel.get("text")} and
+                 all(isinstance(r.get("text"), str) and r["text"] for r in by_path.values()),
+                 json.dumps(by_path, ensure_ascii=False, indent=1))
+    suite.expect("json official archives all read",
+                 [a["state"] for a in report["officialArchives"]] == ["read"] * 6 and
+                 sum(a["reservedAdded"] for a in report["officialArchives"]) == 12,
+                 json.dumps(report["officialArchives"]))
+    suite.expect("json closing list", [c["path"] for c in report["closingList"]] ==
+                 report["offendingArchives"] and
+                 all(c["reason"] for c in report["closingList"]))
     return report
 
 
@@ -181,15 +234,264 @@ def names_outside_code_page(p, root, suite):
         suite.expect(f"{name}: no name lost", "?" not in out.replace("[???]", ""), out)
 
 
+REQUIRED_EN = "the second add-on (Heroes of Might and Magic V - Tribes of the East) is required"
+RULE_EN = "3.1 or later within major version 3"
+
+
+def gate_reasons(p, root, suite):
+    cases = [
+        ("addon1", ["--profiles", "autoexec.cfg,autoexec_a1.cfg"], [],
+         " * HoMM5 edition: Heroes of Might and Magic V - Hammers of Fate",
+         REQUIRED_EN + "; found: Heroes of Might and Magic V - Hammers of Fate"),
+        ("v30", ["--exe-version", "3.0.0.0"], [], " * Executable version: 3.0.0.0",
+         "required: " + RULE_EN + "; found: 3.0.0.0"),
+        ("v32", ["--exe-version", "3.2.0.0"], [], " * Executable version: 3.2.0.0",
+         "3.2.0.0 meets the rule: " + RULE_EN),
+        ("noexe", ["--no-exe"], ["bin", "H5_Game.exe"], " * Executable version: Unknown",
+         "required: " + RULE_EN + "; the version of {} could not be read"),
+    ]
+    for name, options, path, line, reason in cases:
+        folder = os.path.join(root, "gate-" + name)
+        p.demo(folder, *options)
+        status, out = p.check("--explain", "--lang", "en", p.path(folder))
+        reasons = explained(out)
+        expected = reason.format(join(p, folder, *path)) if path else reason
+        suite.expect(f"gate reason {name}", status == 1 and reasons.get(line) == expected,
+                     f"exit {status}\n{out}")
+
+    folder = os.path.join(root, "gate-nomap")
+    p.demo(folder, "--no-map")
+    map_line = " . checking " + join(p, folder, "Maps", "Realm_of_Tirash.h5m")
+    status, out = p.check("-e", "--lang=en", p.path(folder))
+    suite.expect("missing map: its reason, and the run stops there",
+                 status == 1 and explained(out).get(map_line) ==
+                 "the modification's file is missing; the check stops here" and
+                 log_lines(out)[-4:] == [map_line, "", "",
+                                         " RoT conformance check finished with errors (see above)"],
+                 out)
+    status, out = p.check("-e", p.path(folder))
+    suite.expect("missing map: its reason in Russian",
+                 explained(out).get(" . проверка " + join(p, folder, "Maps", "Realm_of_Tirash.h5m"))
+                 == "файла модификации нет; проверка на этом остановлена", out)
+
+
+def verdict_reasons(p, root, suite):
+    folder = os.path.join(root, "mixed")
+    status, plain = p.check(p.path(folder))
+    status_en, out = p.check("--explain", "--lang", "en", p.path(folder))
+    reasons = explained(out)
+    d = lambda *parts: join(p, folder, *parts)  # noqa: E731
+    expected = {
+        "[!!!]  " + d("data", "HeroesRebalance.pak"):
+            'entry "GameMechanics/Spell.xdb" lies under "gamemechanics", a name the game\'s '
+            "official archives use",
+        "[???]  " + d("data", "readme.txt"):
+            "not an archive by its extension (.pak, .h5m, .h5c, .h5u); not opened",
+        "[!!!]  " + d("data", "Text", ""):
+            'the folder\'s name is "text", a name the game\'s official archives use',
+        "[???]  " + d("data", "backup", ""):
+            "the folder's name is not a reserved name; its content is not examined",
+        "[???]  " + d("UserMODs", "NewHeroPortraits.h5u"):
+            "read, entries: 3; none lies under a reserved name",
+        "[???]  " + d("UserMODs", "Broken.h5u"):
+            "not a ZIP archive, or a damaged one: Invalid file - not a PKZip file",
+        "[???]  " + d("Maps", "Duel.h5m"):
+            "read, entries: 1; all lie under names mods may use (maps, test, campaigns)",
+        " . scanning " + d("data", "soundsfx.pak"): "read, entries: 301; reserved names added: 1",
+        " * HoMM5 edition: Heroes of Might and Magic V - Tribes of the East":
+            REQUIRED_EN + ", and that is what was found",
+        " * Executable version: 3.1.0.0": "3.1.0.0 meets the rule: " + RULE_EN,
+        "   " + d("UserMODs", "BalanceFix.H5U"):
+            'entry "GameMechanics/Creature/Creatures/Haven/Angel.xdb" lies under '
+            '"gamemechanics", a name the game\'s official archives use',
+    }
+    for line, reason in expected.items():
+        suite.expect(f"reason of {line.strip()}", reasons.get(line) == reason,
+                     f"got {reasons.get(line)!r}\nexpected {reason!r}")
+    verdicts = [line for line in log_lines(out) if line.startswith("[")]
+    suite.expect("every verdict has a reason",
+                 len(verdicts) == 13 and all(line in reasons for line in verdicts),
+                 f"{len(verdicts)} verdicts\n{out}")
+    # English keeps the lines, their order and the markers.
+    en = log_lines(out)
+    ru = plain.splitlines()
+    suite.expect("English log: same lines, order and markers",
+                 status == status_en == 1 and len(en) == len(ru) and
+                 [line[:7] for line in en if line.startswith("[")] ==
+                 [line[:7] for line in ru if line.startswith("[")] and
+                 [line for line in en if line.startswith("[")] ==
+                 [line for line in ru if line.startswith("[")],
+                 f"{en}\n{ru}")
+    status, out = p.check("-e", p.path(folder))
+    ru_reasons = explained(out)
+    suite.expect("Russian reasons",
+                 ru_reasons.get("[???]  " + d("UserMODs", "NewHeroPortraits.h5u")) ==
+                 "прочитан, записей: 3; ни одна не лежит под занятым именем" and
+                 ru_reasons.get("[!!!]  " + d("data", "Text", "")) ==
+                 "имя папки «text» занято официальными архивами игры" and
+                 log_lines(out) == ru, out)
+
+
+def english_log(p, root, suite):
+    folder = os.path.join(root, "small")
+    status, out = p.check("--lang", "en", p.path(folder))
+    expected = [" * HoMM5 edition: Heroes of Might and Magic V - Tribes of the East",
+                " * Executable version: 3.1.0.0", "",
+                " . checking " + join(p, folder, "Maps", "Realm_of_Tirash.h5m"),
+                " . checking " + join(p, folder, "UserMODs", "RoT_MOD.h5u"), ""]
+    expected += [" . scanning " + join(p, folder, "data", name) for name in SCANNED]
+    expected += ["",
+                 "[!!!]  " + join(p, folder, "data", "Mod.pak"),
+                 "[???]  " + join(p, folder, "UserMODs", "Clean.h5u"),
+                 "[!!!]  " + join(p, folder, "Maps", "Text", ""),
+                 "[???]  " + join(p, folder, "UserCampaigns", "Campaign.h5c"),
+                 "", "", " RoT conformance check finished with errors because of the following "
+                 "files/folders:", "   " + join(p, folder, "data", "Mod.pak")]
+    suite.expect("English log of the small installation", status == 1 and
+                 out.splitlines() == expected, out)
+
+
+UNREADABLE = ("an official archive of the game could not be read (Invalid file - not a PKZip "
+              "file), so the names it reserves are unknown")
+
+
+def mend(p, root, suite):
+    folder = os.path.join(root, "mend")
+    p.demo(folder, "--layout", "small", "--truncate-official", "texts.pak",
+           "--not-zip-official", "a2p1-texts.pak")
+    status, out = p.check(p.path(folder))
+    lines = out.splitlines()
+    header = lines.index(OFFENDERS_LINE) if OFFENDERS_LINE in lines else -1
+    suite.expect("unreadable official archives head the closing list",
+                 status == 1 and lines[header + 1:] == [
+                     "   " + join(p, folder, "data", "a2p1-texts.pak"),
+                     "   " + join(p, folder, "data", "texts.pak"),
+                     "   " + join(p, folder, "data", "Mod.pak")], out)
+    status, out = p.check("-e", "--lang", "en", p.path(folder))
+    reasons = explained(out)
+    suite.expect("unreadable official archive: its reasons",
+                 reasons.get("   " + join(p, folder, "data", "texts.pak")) == UNREADABLE and
+                 reasons.get(" . scanning " + join(p, folder, "data", "texts.pak")) ==
+                 "could not be read: Invalid file - not a PKZip file; without its names the check "
+                 "cannot vouch for the mods", out)
+    # The log above the closing list has the lines it always has (with texts.pak unread,
+    # "text" is no longer reserved, so the marks may differ).
+    small = os.path.join(root, "small")
+    _, small_out = p.check(p.path(small))
+    unmarked = [line[7:] if line.startswith("[") else line
+                for line in small_out.replace(p.path(small), p.path(folder)).splitlines()]
+    suite.expect("unreadable official archives: no other line in the log",
+                 [line[7:] if line.startswith("[") else line for line in lines[:header]] ==
+                 unmarked[:unmarked.index(OFFENDERS_LINE)], out)
+
+    status, out = p.check("--json", p.path(folder))
+    report = json.loads(out)
+    states = [(a["path"][len(report["root"]):], a["state"]) for a in report["officialArchives"]]
+    s = p.sep
+    suite.expect("json official archives",
+                 [state for _, state in states] == ["read", "unreadable", "read", "read", "read",
+                                                    "unreadable"] and
+                 states[5][0] == f"{s}data{s}texts.pak" and
+                 report["officialArchives"][5]["error"] == "Invalid file - not a PKZip file" and
+                 report["officialArchives"][0]["entries"] == 605 and
+                 report["officialArchives"][0]["reservedAdded"] == 5 and
+                 report["officialArchives"][0]["error"] is None and
+                 report["result"] == "failure" and status == 1,
+                 json.dumps(report["officialArchives"], indent=1))
+
+    # A clean installation that lacks one official archive still passes.
+    folder = os.path.join(root, "one-missing")
+    p.demo(folder, "--layout", "clean", "--no-official", "sound.pak")
+    status, out = p.check("-e", "--lang", "en", p.path(folder))
+    suite.expect("one official archive missing: the check passes, and says so",
+                 status == 0 and explained(out).get(" . scanning " + join(p, folder, "data",
+                                                                          "sound.pak")) ==
+                 "missing; adds no reserved names", out)
+
+    folder = os.path.join(root, "none")
+    p.demo(folder, "--layout", "clean", "--no-official", "all")
+    status, out = p.check("-e", "--lang", "en", p.path(folder))
+    lines = log_lines(out)
+    suite.expect("no official archive: the data folder closes the list, and the check fails",
+                 status == 1 and lines[-1] == "   " + join(p, folder, "data", "") and
+                 explained(out).get(lines[-1]) ==
+                 "none of the game's six official archives is in this folder, so no reserved "
+                 "name could be collected", out)
+    status, out = p.check("--json", p.path(folder))
+    report = json.loads(out)
+    suite.expect("json: none of the six", status == 1 and
+                 {a["state"] for a in report["officialArchives"]} == {"missing"} and
+                 report["closingList"][-1]["path"] == join(p, folder, "data", ""),
+                 json.dumps(report["closingList"]))
+
+
+def unusable_folders(p, root, suite):
+    missing = os.path.join(root, "does-not-exist")
+    a_file = os.path.join(root, "a-file")
+    with open(a_file, "w") as file:
+        file.write("text\n")
+    for name, folder in (("missing folder", missing), ("a file", a_file)):
+        status, out = p.check(p.path(folder))
+        error = p.last_error.splitlines()
+        prefix = "rot-check: " + p.path(folder) + ": "
+        suite.expect(f"{name}: exit 2, the system's text on stderr, nothing run",
+                     status == 2 and out == "" and len(error) == 1 and
+                     error[0].startswith(prefix) and len(error[0]) > len(prefix) + 3,
+                     f"exit {status}\n{out}\n{p.last_error}")
+        if not p.wine:
+            text = "No such file or directory" if folder == missing else "Not a directory"
+            suite.expect(f"{name}: text", error == [prefix + text], p.last_error)
+        status, out = p.check("--json", p.path(folder))
+        document = json.loads(out) if out.startswith("{") else {}
+        suite.expect(f"{name}: JSON error document",
+                   status == 2 and document.get("error", {}).get("kind") == "folder" and
+                   document.get("result") == "error" and document.get("schemaVersion") == 2, out)
+    if os.geteuid() != 0:
+        locked = os.path.join(root, "locked")
+        os.mkdir(locked)
+        os.chmod(locked, 0)
+        status, _ = p.check(p.path(locked))
+        os.chmod(locked, 0o755)
+        suite.expect("folder that cannot be listed: exit 2",
+                     status == 2 and p.last_error.startswith("rot-check: "), p.last_error)
+
+
+def write_failure(p, root, suite):
+    folder = p.path(os.path.join(root, "small"))
+    for args in ([folder], ["--json", folder], ["--help"]):
+        with open("/dev/full", "wb") as full:
+            status, _ = p.check_to(full, *args)
+        suite.expect(f"write to a full disk {args[0]}: message and exit 2",
+                     status == 2 and p.last_error.startswith("rot-check: write error: "),
+                     f"exit {status}\n{p.last_error}")
+
+
 def usage(p, root, suite):
-    status, out = p.check("--help")
-    suite.expect("--help", status == 0 and out.startswith("usage: rot-check"), out)
-    status, out = p.check("--version")
-    suite.expect("--version", status == 0 and out.strip() == "rot-check 1.0", out)
-    status, _ = p.check("--frobnicate", p.path(root))
-    suite.expect("unknown option", status == 2, f"exit {status}\n{p.last_error}")
-    status, _ = p.check(p.path(root), p.path(root))
-    suite.expect("two folders", status == 2, f"exit {status}\n{p.last_error}")
+    for option in ("--help", "-h"):
+        status, out = p.check(option)
+        suite.expect(option, status == 0 and out.startswith("usage: rot-check") and
+                     "[!!!]  offending" in out and "[???]  questionable" in out and
+                     "--explain" in out and "--lang ru|en" in out, out)
+    for option in ("--version", "-V"):
+        status, out = p.check(option)
+        suite.expect(option, status == 0 and out.strip() == "rot-check 1.0", out)
+    try_help = "Try 'rot-check --help'."
+    for args, message in (
+            (["--frobnicate", p.path(root)], "rot-check: unknown option '--frobnicate'"),
+            ([p.path(root), p.path(root)], "rot-check: only one FOLDER may be given"),
+            ([""], "rot-check: FOLDER is empty"),
+            (["--lang", "de", p.path(root)], "rot-check: --lang takes ru or en, not 'de'")):
+        status, out = p.check(*args)
+        suite.expect(f"usage error {message}: two lines on stderr, exit 2",
+                     status == 2 and out == "" and
+                     p.last_error.splitlines() == [message, try_help],
+                     f"exit {status}\n{p.last_error}")
+    status, out = p.check("--json", "-x")
+    document = json.loads(out) if out.startswith("{") else {}
+    suite.expect("usage error with --json: a JSON error document",
+                 status == 2 and document.get("error") ==
+                 {"kind": "usage", "message": "unknown option '-x'"} and
+                 document.get("result") == "error", out)
     # No registry entry names an installation here; on Linux the search finds no Wine prefix or
     # Steam library in an empty home folder.
     env = None
@@ -274,8 +576,10 @@ def case_trees(p, linux_rot_check, root, suite):
              lambda r: r["result"] == "failure" and r["offending"] == ["/data/mod.pak"]),
             ("two names in one case", twins,
              lambda r: r["offending"] == ["/data/mod.pak", "/usermods/extra.h5u"]),
+            # No official archive is found, so the check cannot vouch for the mods and fails.
             ("a file where the data folder is", data_file,
-             lambda r: r["result"] == "success" and r["verdicts"] and
+             lambda r: r["result"] == "failure" and r["offending"] == ["/data/"] and
+             r["verdicts"] and
              not any(v[2].startswith("/data/") for v in r["verdicts"])),
             ("a folder where a profile file is", profile_folder,
              lambda r: r["edition"]["name"] == "addon1")]:
@@ -312,6 +616,12 @@ def main():
         clean_installation(p, root, suite)
         json_report(p, root, suite)
         names_outside_code_page(p, root, suite)
+        gate_reasons(p, root, suite)
+        verdict_reasons(p, root, suite)
+        english_log(p, root, suite)
+        mend(p, root, suite)
+        unusable_folders(p, root, suite)
+        write_failure(p, root, suite)
         usage(p, root, suite)
         if args.linux_rot_check:
             same_verdicts(p, args.linux_rot_check, root, suite)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-enum TVerdict { vdNone, vdQuestionable, vdOffending };
+enum TMark { vdNone, vdQuestionable, vdOffending };
 
 class FolderScanTest : public ::testing::Test {
   protected:
@@ -28,7 +29,7 @@ class FolderScanTest : public ::testing::Test {
         EXPECT_EQ(Install.Platform.OpenFiles, 0) << "an archive was not released";
         EXPECT_EQ(Install.Platform.OpenSearches, 0) << "a search was not closed";
     }
-    std::string Line(TVerdict verdict, const std::string& path) const {
+    std::string Line(TMark verdict, const std::string& path) const {
         return (verdict == vdOffending ? "[!!!]  " : "[???]  ") + path;
     }
     int Opened(const std::string& path) { return Install.Platform.OpenCallsByPath[path]; }
@@ -40,7 +41,7 @@ TEST_F(FolderScanTest, EveryFileGetsItsVerdict) {
     struct TRow {
         const char* Name;
         std::string Bytes;
-        TVerdict Verdict;
+        TMark Verdict;
         bool Opened;
     };
     std::string many;
@@ -83,6 +84,54 @@ TEST_F(FolderScanTest, EveryFileGetsItsVerdict) {
         EXPECT_EQ(Opened(Install.Path(std::string("UserMODs/") + row.Name)), row.Opened ? 1 : 0)
             << row.Name;
     }
+}
+
+TEST_F(FolderScanTest, EachVerdictIsHandedOverWithItsReason) {
+    struct TRow {
+        const char* Name;
+        std::string Bytes;
+        TVerdictReason Reason;
+        const char* Entry;  // and, with it, the reserved name hit
+        const char* Reserved;
+        int Entries;
+        bool OnlyExempt;
+    };
+    const TRow rows[] = {
+        {"hit.h5u", ZipOf({"Mod/a", "Text/", "text\\x.txt", "UI/b"}), vrReservedEntry,
+         "text\\x.txt", "text", 4, false},
+        {"cyrillic.h5u", ZipOf({"звуки/x.wav"}), vrReservedEntry, "звуки/x.wav", "Звуки", 1, false},
+        {"clean.h5u", ZipOf({"Mod/", "Mod/a", "Maps/b"}), vrNoReservedEntry, "", "", 3, false},
+        {"exempt.h5u", ZipOf({"Maps/", "Maps/a", "TEST/b", "campaigns"}), vrNoReservedEntry, "", "",
+         4, true},
+        {"empty.h5u", ZipOf({}), vrNoReservedEntry, "", "", 0, false},
+        {"text.h5u", "a text that only looks like a mod by its name", vrNotZip, "", "", 0, false},
+        {"locked.h5u", ZipOf({"UI/a"}), vrCannotOpen, "", "", 0, false},
+        {"notes.txt", ZipOf({"UI/a"}), vrNotAnArchive, "", "", 0, false},
+    };
+    std::vector<::TVerdict> verdicts;
+    Install.Checker.FOnVerdict = [&](const ::TVerdict& verdict) { verdicts.push_back(verdict); };
+    for (const TRow& row : rows) Install.AddFile(std::string("UserMODs/") + row.Name, row.Bytes);
+    Install.Platform.RefuseOpenOf[Install.Path("UserMODs/locked.h5u")] = errSharingViolation;
+    const TStrings lines = Install.Scan("UserMODs");
+    ASSERT_EQ(verdicts.size(), std::size(rows));
+    for (size_t i = 0; i < verdicts.size(); ++i) {
+        const ::TVerdict& verdict = verdicts[i];
+        const TRow& row = rows[i];
+        EXPECT_EQ(verdict.Path, Install.Path(std::string("UserMODs/") + row.Name)) << row.Name;
+        EXPECT_EQ(lines[i], Line(verdict.Offending ? vdOffending : vdQuestionable, verdict.Path))
+            << "the line is made from the value";
+        EXPECT_EQ(verdict.Reason, row.Reason) << row.Name;
+        EXPECT_EQ(verdict.Offending, row.Reason == vrReservedEntry) << row.Name;
+        EXPECT_EQ(verdict.Entry, row.Entry) << row.Name;
+        EXPECT_EQ(verdict.ReservedName, row.Reserved) << row.Name;
+        EXPECT_EQ(verdict.OnlyExempt, row.OnlyExempt) << row.Name;
+        if (row.Reason == vrNoReservedEntry) {
+            EXPECT_EQ(verdict.Entries, row.Entries) << row.Name;
+        }
+    }
+    EXPECT_EQ(verdicts[5].Error, "Invalid file - not a PKZip file");
+    EXPECT_EQ(verdicts[6].Error, Install.Platform.SystemErrorMessage(errSharingViolation));
+    EXPECT_EQ(verdicts[7].Kind, vkFile);
 }
 
 TEST_F(FolderScanTest, OfficialArchivesAndTheModificationsFilesArePassedOver) {
@@ -128,7 +177,7 @@ TEST_F(FolderScanTest, SubfoldersAreJudgedByTheirTrimmedNamesAfterTheFiles) {
     struct TRow {
         const char* Name;
         const char* Trimmed;
-        TVerdict Verdict;
+        TMark Verdict;
     };
     const TRow rows[] = {
         {"GameMechanics", "GameMechanics", vdOffending},

@@ -1,15 +1,17 @@
 // gui-driver: drives RoT.Checker.exe from another process as a user would, through window
 // messages, and checks what the window shows: start-up text, pre-filled folder, layout, fonts,
 // tab order, the folder dialog, check runs with their closing boxes, resizing, and closing the
-// window during a run. Prints "FAIL <check>" lines, then "<n> passed, <n> failed"; exit status 1
-// on any failure.
+// window during a run, and the reason box of a log line. Prints "FAIL <check>" lines, then "<n>
+// passed, <n> failed"; exit status 1 on any failure.
 //
 // usage: gui-driver --exe EXE [--startup-folder TEXT] [--name NAME] [--dpi DPI]
 //                   [--code-page CP] [--shots] [--dialog] [--resize]
 //                   [--run FOLDER EXPECTED_LOG success|failure]...
+//                   [--reason double-click|enter LINE EXPECTED_REASON]...
 //                   [--close-during-run FOLDER EXPECTED_LOG success|failure]
-// Start-up, layout and fonts are always checked; the folder dialog, runs and resizing when asked
-// for. The window is closed at the end, during a last run when one is given. --dpi and
+// Start-up, layout and fonts are always checked; the folder dialog, runs, reason boxes (on the
+// last run's log, line LINE counted from 0) and resizing when asked for. The window is closed at
+// the end, during a last run when one is given. --dpi and
 // --code-page say what the system is expected to run with. An expected log file holds the log
 // pane's text in UTF-8. The driver reads every text of the window as UTF-16 and compares it in
 // UTF-8, whatever the system's code page; its arguments and its output are UTF-8 too. With
@@ -42,6 +44,7 @@ constexpr const char* WindowCaption = "RoT Checker";
 constexpr const char* FolderCaption = "Папка с установленными HoMM5 (и RoT)";
 constexpr const char* CheckCaption = "Проверка";
 constexpr const char* BoxCaption = "Проверка завершена";
+constexpr const char* ReasonCaption = "Причина";
 constexpr const char* SuccessBoxText = "Проверка на соотв. требованиям RoT успешно завершена.";
 constexpr const char* FailureBoxText =
     "Проверка на соотв. требованиям RoT завершена с ошибками (см. логи)";
@@ -58,11 +61,18 @@ struct TRun {
     bool Success = false;
 };
 
+struct TReason {
+    bool Enter = false;  // pressed Enter on the line rather than double-clicked it
+    int Line = 0;
+    std::string Expected;  // file holding the reason in UTF-8
+};
+
 struct TOptions {
     std::string Exe;
     std::string StartupFolder;
     bool Shots = false;
     std::vector<TRun> Runs;
+    std::vector<TReason> Reasons;
     bool Dialog = false;
     bool Resize = false;
     bool CloseGiven = false;
@@ -202,6 +212,7 @@ class TDriver {
     void CheckFolderDialog();
     void CheckRun(const TRun& run, int number);
     void CheckResize();
+    void CheckReason(const TReason& reason);
     void CheckCloseDuringRun(const TRun& run);
     // The DPI setting and code page the options expect, as this process sees them.
     void CheckSystem();
@@ -209,7 +220,7 @@ class TDriver {
 
   private:
     int Scale(int pixels) const { return ::MulDiv(pixels, FDpi, 96); }
-    HWND FindBox() const;
+    HWND FindBox(const char* caption = BoxCaption) const;
     bool ControlsEnabled() const {
         return ::IsWindowEnabled(FEdit) && ::IsWindowEnabled(FBrowse) && ::IsWindowEnabled(FButton);
     }
@@ -485,10 +496,10 @@ void TDriver::CheckTextWidth(const std::string& name, HWND control, const std::s
                   "advance " + std::to_string(advance) + " expected " + std::to_string(head.cx));
 }
 
-HWND TDriver::FindBox() const {
+HWND TDriver::FindBox(const char* caption) const {
     HWND box = nullptr;
-    const std::wstring caption = WideFromUtf8(BoxCaption);
-    while ((box = ::FindWindowExW(nullptr, box, L"#32770", caption.c_str())) != nullptr) {
+    const std::wstring wide = WideFromUtf8(caption);
+    while ((box = ::FindWindowExW(nullptr, box, L"#32770", wide.c_str())) != nullptr) {
         DWORD process = 0;
         ::GetWindowThreadProcessId(box, &process);
         if (process == FProcess.dwProcessId) return box;
@@ -668,6 +679,38 @@ void TDriver::CheckRun(const TRun& run, int number) {
     Shot("run-" + std::to_string(number) + "-after");
 }
 
+void TDriver::CheckReason(const TReason& reason) {
+    const std::string name = "reason box of line " + std::to_string(reason.Line) + " (" +
+                             (reason.Enter ? "Enter" : "double-click") + ")";
+    const LRESULT start = ::SendMessageA(FMemo, EM_LINEINDEX, reason.Line, 0);
+    ::SendMessageA(FMemo, EM_SETSEL, start, start);
+    ::SendMessageA(FMemo, EM_SCROLLCARET, 0, 0);
+    if (reason.Enter) {
+        ::PostMessageA(FMemo, WM_KEYDOWN, VK_RETURN, 1);
+        ::PostMessageA(FMemo, WM_KEYUP, VK_RETURN, 0xC0000001);
+    } else {
+        // A few characters into the line, as the pane shows it now.
+        const LRESULT at = ::SendMessageA(FMemo, EM_POSFROMCHAR, start + 3, 0);
+        ::PostMessageA(FMemo, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::PostMessageA(FMemo, WM_LBUTTONUP, 0, at);
+        ::PostMessageA(FMemo, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        ::PostMessageA(FMemo, WM_LBUTTONUP, 0, at);
+    }
+    HWND box = nullptr;
+    const bool shown = WaitFor([&] { return (box = FindBox(ReasonCaption)) != nullptr; }, 10000);
+    FSuite.Expect(name + ": box appears", shown);
+    if (!shown) return;
+    FSuite.Expect(name + ": box owned by the window", ::GetWindow(box, GW_OWNER) == FMain);
+    const std::string text = Text(::GetDlgItem(box, BoxTextId));
+    const std::string expected = ReadFile(reason.Expected);
+    FSuite.Expect(name + ": box shows the line's reason", !expected.empty() && text == expected,
+                  FirstDifference(text, expected));
+    Shot(reason.Enter ? "reason-enter" : "reason-double-click");
+    ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
+    FSuite.Expect(name + ": box closes", WaitFor([&] { return !::IsWindow(box); }, 10000));
+}
+
 // Whether the screen shows a control there rather than an empty patch: a drawn button has its
 // face, its frame and its caption.
 bool Drawn(HWND control) {
@@ -798,6 +841,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--run") {
             options.Runs.emplace_back();
             ok = ParseRun(args, i, options.Runs.back());
+        } else if (arg == "--reason" && static_cast<size_t>(i) + 3 < args.size()) {
+            options.Reasons.push_back(
+                {args[i + 1] == "enter", std::atoi(args[i + 2].c_str()), args[i + 3]});
+            i += 3;
         } else if (arg == "--close-during-run") {
             ok = options.CloseGiven = ParseRun(args, i, options.CloseDuringRun);
         } else {
@@ -825,6 +872,7 @@ int main(int argc, char** argv) {
             for (size_t i = 0; i < options.Runs.size(); ++i) {
                 driver.CheckRun(options.Runs[i], static_cast<int>(i) + 1);
             }
+            for (const TReason& reason : options.Reasons) driver.CheckReason(reason);
             if (options.Resize) driver.CheckResize();
             if (options.CloseGiven) {
                 driver.CheckCloseDuringRun(options.CloseDuringRun);

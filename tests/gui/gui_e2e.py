@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """RoT.Checker.exe end to end under Wine and an X display: writes generated installations and the
 registry key that pre-fills the folder edit, takes the log that rot-check.exe prints for each
-installation as the log pane's expected text, and lets gui-driver.exe work the window. Saves
+installation as the log pane's expected text (and the reasons rot-check.exe --explain gives as
+the reason boxes' texts), and lets gui-driver.exe work the window. Saves
 screenshots of the window (after a run among them) into SHOT_DIR and checks the colours they show.
 
 usage: gui_e2e.py WINE_RUN GUI_EXE GUI_DRIVER ROT_CHECK MAKE_DEMO SHOT_DIR
@@ -62,6 +63,33 @@ def expected_log(wine, rot_check, folder_text, path):
     with open(path, "wb") as file:
         file.write(b"\r\n".join(lines))
     return windows_path(path)
+
+
+def explained_lines(wine, rot_check, folder_text):
+    """rot-check's log lines, each with its reason or None, as UTF-8 bytes."""
+    out = wine.run(rot_check, "--explain", folder_text).stdout
+    lines = []
+    for line in out.split(b"\n")[:-1]:
+        # Reasons are indented by seven blanks, deeper than any line of the log.
+        if line.startswith(b" " * 7) and lines:
+            lines[-1][1] = line[7:]
+        else:
+            lines.append([line, None])
+    return lines
+
+
+def reason_arguments(wine, rot_check, folder_text, root):
+    """--reason arguments: a double-click on the first offending verdict, Enter on the edition
+    line."""
+    lines = explained_lines(wine, rot_check, folder_text)
+    verdict = next(i for i, (line, _) in enumerate(lines) if line.startswith(b"[!!!]"))
+    arguments = []
+    for mode, index in (("double-click", verdict), ("enter", 0)):
+        path = os.path.join(root, f"reason-{index}.txt")
+        with open(path, "wb") as file:
+            file.write(lines[index][1])
+        arguments += ["--reason", mode, str(index), windows_path(path)]
+    return arguments
 
 
 def read_ppm(data):
@@ -186,12 +214,15 @@ def main():
         small = demo("small", "--layout", "small")
         gate = demo("addon1", "--profiles", "autoexec.cfg,autoexec_a1.cfg")
         large = demo("large", "--layout", "mixed", "--extra-mods", "400")
+        # An official archive cut short: the check cannot vouch for the mods and fails.
+        mend = demo("mend", "--layout", "small", "--truncate-official", "texts.pak")
         # The folder texts as a user would type or pick them: the first names the bin folder.
         runs = [
             (windows_path(clean) + "\\bin\\", "clean.log", "success"),
             (windows_path(small), "small.log", "failure"),
             (windows_path(gate), "addon1.log", "failure"),
             (windows_path(names), "names.log", "failure"),
+            (windows_path(mend), "mend.log", "failure"),
         ]
         arguments = ["--exe", windows_path(gui_exe), "--startup-folder", windows_path(clean),
                      "--shots"]
@@ -205,6 +236,8 @@ def main():
                 failures.append(f"rot-check's log lacks [!!!] for {name}: {names_log}")
         for (folder_text, _, verdict), log in zip(runs, logs):
             arguments += ["--run", folder_text, log, verdict]
+        # On the last run's log.
+        arguments += reason_arguments(wine, rot_check, runs[-1][0], root)
         arguments += ["--close-during-run", windows_path(large),
                       expected_log(wine, rot_check, windows_path(large),
                                    os.path.join(root, "large.log")), "failure"]

@@ -60,6 +60,12 @@ std::string OfficialArchive(const TOfficialArchive& archive, int entries) {
     return builder.Build().Bytes;
 }
 
+bool Names(const std::vector<std::string>& names, std::string_view name) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& listed) {
+        return listed == name || listed == "all";
+    });
+}
+
 std::string ExecutableWith(const std::optional<TVersionQuad>& version) {
     TPeBuilder builder;
     if (version) {
@@ -84,8 +90,12 @@ void WriteDemoInstallation(const std::string& folder, const TDemoOptions& option
     }
     const int officialEntries = options.OfficialEntries > 0 ? options.OfficialEntries : 3000;
     for (const TOfficialArchive& archive : OfficialArchives) {
-        WriteFile(root / DataFolder / archive.Name,
-                  OfficialArchive(archive, officialEntries * archive.Weight / 10));
+        if (Names(options.MissingOfficial, archive.Name)) continue;
+        std::string bytes = OfficialArchive(archive, officialEntries * archive.Weight / 10);
+        // Cut where the directory runs: its end record is gone.
+        if (Names(options.TruncatedOfficial, archive.Name)) bytes.resize(bytes.size() * 3 / 4);
+        if (Names(options.NotZipOfficial, archive.Name)) bytes = "not an archive at all\n";
+        WriteFile(root / DataFolder / archive.Name, bytes);
     }
     const TInstallationFile& map = ModFilePaths[0];
     const TInstallationFile& mod = ModFilePaths[1];

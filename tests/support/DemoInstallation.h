@@ -28,6 +28,11 @@ struct TDemoOptions {
     int OfficialEntries = 0;
     // Further mod archives in UserMODs, every tenth of them offending.
     int ExtraMods = 0;
+    // Official archives, by file name, left out, cut off in the middle of their directory, or
+    // written as text that is no ZIP archive; "all" stands for the six.
+    std::vector<std::string> MissingOfficial;
+    std::vector<std::string> TruncatedOfficial;
+    std::vector<std::string> NotZipOfficial;
 };
 
 // Writes the installation into folder, which is created; existing files are overwritten.

@@ -100,6 +100,8 @@ std::unique_ptr<TReadFile> TMemPlatform::OpenRead(const std::string& path, TShar
     ++OpenCallsByPath[path];
     LastShareMode = share;
     if (RefuseOpen) RaiseOpenError(path, *RefuseOpen);
+    const auto refused = RefuseOpenOf.find(path);
+    if (refused != RefuseOpenOf.end()) RaiseOpenError(path, refused->second);
     const auto found = FFiles.find(path);
     if (found == FFiles.end()) RaiseOpenError(path, errFileNotFound);
     return std::make_unique<TMemReadFile>(found->second, *this);

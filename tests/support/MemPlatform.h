@@ -42,8 +42,9 @@ class TMemPlatform : public TPlatformWrapper {
     int CompareTextIgnoreCase(std::string_view a, std::string_view b) override;
 
     // Switches.
-    std::optional<uint32_t> RefuseOpen;     // OpenRead fails with this error code
-    std::optional<TDriveType> DriveAnswer;  // every drive answers this type
+    std::optional<uint32_t> RefuseOpen;            // OpenRead fails with this error code
+    std::map<std::string, uint32_t> RefuseOpenOf;  // OpenRead of these paths fails so
+    std::optional<TDriveType> DriveAnswer;         // every drive answers this type
     std::optional<unsigned> AnsiCodePageAnswer;
     struct TBreakOff {
         size_t After;  // entries delivered before the failure, "." and ".." included

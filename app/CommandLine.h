@@ -1,0 +1,35 @@
+// rot-check's arguments: the options, FOLDER, and the help text. Options live in one table, so a
+// new one is a row and a field. Reads nothing but the arguments, except UnusableFolderText.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "checker/CheckerTexts.h"
+#include "platform/Platform.h"
+
+struct TCommandLine {
+    bool Json = false;
+    bool Explain = false;
+    TLanguage Language = lgRussian;
+    bool Help = false;
+    bool Version = false;
+    bool List = false;
+    bool HaveFolder = false;
+    std::string Folder;
+    // The first usage error, in one line; empty when the arguments are well formed.
+    std::string Error;
+};
+
+// Reads the arguments after the program's name. "--" ends the options; "--NAME=VALUE" and
+// "--NAME VALUE" both give an option its value. Never fails: a usage error lands in Error.
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The whole help, ending with a line break.
+const char* UsageText();
+// What follows a usage error's line.
+inline constexpr const char* TryHelpText = "Try 'rot-check --help'.\n";
+
+// Why folder cannot be checked, in the system's words: it does not exist, is not a folder, or
+// cannot be listed. Empty when it can.
+std::string UnusableFolderText(const std::string& folder, TPlatform& platform);
