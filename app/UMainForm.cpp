@@ -213,48 +213,22 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             ShowReason(static_cast<int>(wParam));
             return 0;
         case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == ButtonId) {
-                Button1Click();
-            } else if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == BrowseId) {
-                BrowseForFolder();
-            }
+            OnCommand(wParam);
             return 0;
-        case WM_CTLCOLORSTATIC: {
-            const auto control = reinterpret_cast<HWND>(lParam);
-            if (control != Memo1 && control != lblHMM5Path) break;
-            // A read-only edit asks here, as a label does: both show the window's face colour.
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-            ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
-            return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
-        }
-        case WM_NEXTDLGCTL: {
-            // Tab and Shift+Tab, as the dialog keys send them; a plain window has no default.
-            HWND next = LOWORD(lParam) != 0
-                            ? reinterpret_cast<HWND>(wParam)
-                            : ::GetNextDlgTabItem(FHandle, ::GetFocus(), wParam != 0);
-            if (next == nullptr) return 0;
-            ::SetFocus(next);
-            // A one-line edit entered by the keyboard has its text selected, ready to replace.
-            if (next == JvDirectoryEdit1) ::SendMessageW(next, EM_SETSEL, 0, -1);
-            return 0;
-        }
-        case WM_ACTIVATE:
-            // Keep the focused control across a switch to another window and back.
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                FFocus = ::GetFocus();
-            } else if (FFocus != nullptr && ::IsWindowEnabled(FFocus)) {
-                ::SetFocus(FFocus);
-                return 0;
+        case WM_CTLCOLORSTATIC:
+            if (const auto brush = OnCtlColorStatic(reinterpret_cast<HDC>(wParam),
+                                                    reinterpret_cast<HWND>(lParam))) {
+                return reinterpret_cast<LRESULT>(brush);
             }
             break;
+        case WM_NEXTDLGCTL:
+            OnNextDlgCtl(wParam, lParam);
+            return 0;
+        case WM_ACTIVATE:
+            if (OnActivate(wParam)) return 0;
+            break;
         case WM_CLOSE:
-            // A run goes on to its closing box; the window goes afterwards.
-            if (FRunning) {
-                FCloseWanted = true;
-            } else {
-                ::DestroyWindow(FHandle);
-            }
+            OnClose();
             return 0;
         case WM_DESTROY:
             ::PostQuitMessage(0);
@@ -267,6 +241,53 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return ::DefWindowProcW(FHandle, message, wParam, lParam);
+}
+
+void TMainForm::OnCommand(WPARAM wParam) {
+    if (HIWORD(wParam) != BN_CLICKED) return;
+    if (LOWORD(wParam) == ButtonId) {
+        Button1Click();
+    } else if (LOWORD(wParam) == BrowseId) {
+        BrowseForFolder();
+    }
+}
+
+HBRUSH TMainForm::OnCtlColorStatic(HDC dc, HWND control) {
+    if (control != Memo1 && control != lblHMM5Path) return nullptr;
+    // A read-only edit asks here, as a label does: both show the window's face colour.
+    ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+    ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+    return ::GetSysColorBrush(COLOR_BTNFACE);
+}
+
+void TMainForm::OnNextDlgCtl(WPARAM wParam, LPARAM lParam) {
+    // Tab and Shift+Tab, as the dialog keys send them; a plain window has no default.
+    HWND next = LOWORD(lParam) != 0 ? reinterpret_cast<HWND>(wParam)
+                                    : ::GetNextDlgTabItem(FHandle, ::GetFocus(), wParam != 0);
+    if (next == nullptr) return;
+    ::SetFocus(next);
+    // A one-line edit entered by the keyboard has its text selected, ready to replace.
+    if (next == JvDirectoryEdit1) ::SendMessageW(next, EM_SETSEL, 0, -1);
+}
+
+bool TMainForm::OnActivate(WPARAM wParam) {
+    // Keep the focused control across a switch to another window and back.
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        FFocus = ::GetFocus();
+        return false;
+    }
+    if (FFocus == nullptr || !::IsWindowEnabled(FFocus)) return false;
+    ::SetFocus(FFocus);
+    return true;
+}
+
+void TMainForm::OnClose() {
+    // A run goes on to its closing box; the window goes afterwards.
+    if (FRunning) {
+        FCloseWanted = true;
+    } else {
+        ::DestroyWindow(FHandle);
+    }
 }
 
 bool TMainForm::CreateControls() {
@@ -333,7 +354,8 @@ void TMainForm::FormCreate() {
 void TMainForm::LayOut(int width, int height) {
     // All controls move at once, and each repaints whole: moved one by one with their old
     // pixels copied, the buttons and the status bar were left blank under Wine.
-    HDWP positions = ::BeginDeferWindowPos(7);
+    constexpr int PlacedControls = 6;
+    HDWP positions = ::BeginDeferWindowPos(PlacedControls);
     const auto place = [&](HWND control, int left, int top, int controlWidth, int controlHeight) {
         if (positions == nullptr) return;
         positions = ::DeferWindowPos(positions, control, nullptr, left, top,
@@ -403,8 +425,7 @@ void TMainForm::ShowReason(int line) {
     const auto reason = FReasons.find(line);
     if (FRunning || reason == FReasons.end()) return;
     ::MessageBoxW(FHandle, ShownWideFromUtf8(reason->second).c_str(),
-                  ShownWideFromUtf8(ReasonCaption).c_str(),
-                  MB_OK | MB_ICONINFORMATION);
+                  ShownWideFromUtf8(ReasonCaption).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 void TMainForm::BrowseForFolder() {

@@ -52,6 +52,14 @@ class TMainForm : public TRunFrontEnd {
     static LRESULT CALLBACK LogPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam,
                                         UINT_PTR id, DWORD_PTR form);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // One handler per message the window answers itself.
+    void OnCommand(WPARAM wParam);
+    // The brush for a label or the read-only log pane; nullptr leaves the control to the system.
+    HBRUSH OnCtlColorStatic(HDC dc, HWND control);
+    void OnNextDlgCtl(WPARAM wParam, LPARAM lParam);
+    // True when the focus was given back, which the system must not then move.
+    bool OnActivate(WPARAM wParam);
+    void OnClose();
 
     // Creates the controls in their tab order; false when one cannot be created.
     bool CreateControls();

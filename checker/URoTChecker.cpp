@@ -6,16 +6,10 @@
 
 #include "archive/AbZipKit.h"
 #include "checker/UDirFileListBuilder.h"
+#include "platform/AsciiCase.h"
 #include "platform/RuntimeErrors.h"
 
 namespace {
-
-// Only A to Z change: names in other scripts keep their case and rely on the set's comparison.
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-void LowerAscii(std::string& text) {
-    for (char& c : text) c = LowerAscii(c);
-}
 
 // Whether text, lower-cased, is lowered byte for byte; spares a copy of every entry's name.
 bool EqualsLowered(std::string_view text, const std::string& lowered) {
@@ -134,7 +128,7 @@ TOfficialArchiveReport TRoTChecker::ReadOfficialArchive(const std::string& path,
         const std::string_view first = entry.substr(0, entry.find('/'));
         if (!EqualsLowered(first, lastAdded)) {
             lastAdded.assign(first);
-            LowerAscii(lastAdded);
+            lastAdded = LowerAscii(std::move(lastAdded));
             // The exempt names leave the set at the end; they reserve nothing.
             const bool exempt =
                 std::find(ExemptNames.begin(), ExemptNames.end(), lastAdded) != ExemptNames.end();
@@ -277,7 +271,7 @@ void TRoTChecker::Report(const TVerdict& verdict) {
 
 const std::string* TRoTChecker::ReservedNameOf(const std::string& name) {
     std::string first = name.substr(0, name.find('\\'));
-    LowerAscii(first);
+    first = LowerAscii(std::move(first));
     return FReservedNames.Lookup(first);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Utf16.h"
 
+#include "platform/Utf8.h"
+
 namespace {
 
 constexpr char16_t Replacement = 0xFFFD;
@@ -14,24 +16,6 @@ bool IsKeptSurrogate(std::string_view text, size_t index) {
     const auto second = static_cast<unsigned char>(text[index + 1]);
     const auto third = static_cast<unsigned char>(text[index + 2]);
     return lead == 0xED && second >= 0xA0 && second <= 0xBF && third >= 0x80 && third <= 0xBF;
-}
-
-void Append(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 }  // namespace
@@ -99,11 +83,11 @@ std::string Utf8FromUtf16(std::u16string_view text) {
     for (size_t at = 0; at < text.size(); ++at) {
         const char16_t unit = text[at];
         if (IsHighSurrogate(unit) && at + 1 < text.size() && IsLowSurrogate(text[at + 1])) {
-            Append(out, 0x10000 + ((unit - 0xD800) << 10) + (text[at + 1] - 0xDC00));
+            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (text[at + 1] - 0xDC00));
             ++at;
         } else {
             // An unpaired surrogate takes the three bytes of its code point.
-            Append(out, unit);
+            AppendUtf8(out, unit);
         }
     }
     return out;

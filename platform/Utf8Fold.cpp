@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <cwctype>
 
-#include "platform/Utf8Decode.h"
+#include "platform/UnicodeCase.h"
+#include "platform/Utf8.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/AsciiCase.h"
 #include "probe/InstallationLayout.h"
 
 namespace {
@@ -41,13 +42,6 @@ std::string RegistryString(TPlatform& platform, TRegistryRoot root, const std::s
 
 std::string ExistingFolder(TPlatform& platform, const std::string& path) {
     return platform.FileAttributes(path).IsDirectory() ? path : std::string();
-}
-
-std::string AsciiLower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
 }
 
 }  // namespace
@@ -105,7 +99,7 @@ std::string LocateByFileAssociation(TPlatform& platform) noexcept {
             RegistryString(platform, rrClassesRoot, "h5c_auto_file\\shell\\open\\command", "");
         if (command.empty()) return std::string();
         if (command.find('"') != std::string::npos) command.erase(0, 1);
-        const auto bin = AsciiLower(command).find("\\bin\\");
+        const auto bin = LowerAscii(command).find("\\bin\\");
         if (bin != std::string::npos) command.erase(bin);
         return ExistingFolder(platform, command);
     } catch (...) {

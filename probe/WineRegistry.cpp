@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#include "platform/AsciiCase.h"
+#include "platform/Utf16.h"
+#include "platform/Utf8.h"
+
 namespace {
 
 constexpr std::string_view Header = "WINE REGISTRY Version 2";
@@ -13,50 +17,14 @@ constexpr uint32_t RegExpandSz = 2;
 constexpr int MaxLinks = 16;
 constexpr int MaxDepth = 512;
 
-std::string FoldName(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-}
+// Registry key and value names ignore the case of ASCII letters.
+std::string FoldName(std::string_view name) { return LowerAscii(std::string(name)); }
 
 bool SameName(std::string_view a, std::string_view b) { return FoldName(a) == FoldName(b); }
 
-void AppendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // UTF-16 code units as UTF-8; a surrogate without its partner becomes U+FFFD.
 std::string Utf16ToUtf8(const std::vector<uint16_t>& units) {
-    std::string out;
-    for (size_t i = 0; i < units.size(); ++i) {
-        const uint32_t unit = units[i];
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] < 0xE000) {
-            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
-            ++i;
-        } else if (unit >= 0xD800 && unit < 0xE000) {
-            AppendUtf8(out, 0xFFFD);
-        } else {
-            AppendUtf8(out, unit);
-        }
-    }
-    return out;
+    return ShownUtf8(Utf8FromUtf16(std::u16string(units.begin(), units.end())));
 }
 
 std::string Utf16LeBytesToUtf8(std::string_view bytes) {
@@ -77,31 +45,8 @@ int HexDigit(char c) {
 
 // One UTF-8 character of raw text at at as UTF-16 units; a byte that starts none is U+FFFD.
 void TakeRawCharacter(std::string_view text, size_t& at, std::vector<uint16_t>& units) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    size_t length = lead < 0x80                   ? 1
-                    : lead >= 0xF0 && lead < 0xF5 ? 4
-                    : lead >= 0xE0                ? 3
-                    : lead >= 0xC2 && lead < 0xE0 ? 2
-                                                  : 0;
-    if (lead >= 0xF5) length = 0;
-    uint32_t code = length == 1   ? lead
-                    : length == 2 ? lead & 0x1F
-                    : length == 3 ? lead & 0x0F
-                                  : lead & 0x07;
-    for (size_t i = 1; i < length; ++i) {
-        if (at + i >= text.size() || (static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) {
-            length = 0;
-            break;
-        }
-        code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-    }
-    if (length == 0 || (length == 3 && (code < 0x800 || (code >= 0xD800 && code < 0xE000))) ||
-        (length == 4 && (code < 0x10000 || code > 0x10FFFF))) {
-        units.push_back(0xFFFD);
-        ++at;
-        return;
-    }
-    at += length;
+    const TDecoded next = DecodeUtf8(text, at);
+    const uint32_t code = next.Valid ? next.Value : 0xFFFD;
     if (code >= 0x10000) {
         units.push_back(static_cast<uint16_t>(0xD800 + ((code - 0x10000) >> 10)));
         units.push_back(static_cast<uint16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));

@@ -1,11 +1,10 @@
-// Reading UTF-8 character by character, for the POSIX build, where file names are UTF-8 bytes that
-// need not be well formed.
+// UTF-8 read and written character by character. Pure computation, on both builds: file names on
+// POSIX and the texts of other formats are UTF-8 bytes that need not be well formed.
 #pragma once
-
-#include <locale.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 struct TDecoded {
@@ -18,6 +17,5 @@ struct TDecoded {
 // the bytes after it are read afresh. REQUIRES: at < text.size().
 TDecoded DecodeUtf8(std::string_view text, size_t& at);
 
-// The C.UTF-8 locale, for Unicode's simple case mappings whatever the user's locale; (locale_t)0
-// when the system lacks it.
-locale_t UnicodeCaseLocale();
+// Appends code (any value up to U+10FFFF, surrogates too) in the bytes UTF-8 gives it.
+void AppendUtf8(std::string& out, char32_t code);
