@@ -92,8 +92,11 @@ class TScopedFd {
 class TPosixReadFile : public TReadFile {
   public:
     explicit TPosixReadFile(int fd) : FFd(fd) {}
+    // What the opening's own fstat found, so that asking again costs no call.
+    void KeepSize(int64_t size) { FSize = size; }
 
     int64_t Size() override {
+        if (FSize >= 0) return FSize;
         struct stat info {};
         if (::fstat(FFd.Get(), &info) != 0) throw EReadError();
         return info.st_size;
@@ -116,12 +119,19 @@ class TPosixReadFile : public TReadFile {
 
   private:
     TScopedFd FFd;
+    int64_t FSize = -1;
 };
 
-uint32_t AttributesOf(const std::string& path, const std::string& name) {
+// The listing's own type spares a stat; a link or an unknown type is followed as before.
+uint32_t AttributesOf(const std::string& path, const std::string& name,
+                      unsigned char type = DT_UNKNOWN) {
     struct stat info {};
     uint32_t attributes = faArchive;
-    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) attributes = faDirectory;
+    if (type == DT_DIR) {
+        attributes = faDirectory;
+    } else if (type == DT_UNKNOWN || type == DT_LNK) {
+        if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) attributes = faDirectory;
+    }
     if (name.size() > 1 && name[0] == '.' && name != "..") attributes |= faHidden;
     return attributes;
 }
@@ -144,6 +154,7 @@ struct TSortedName {
     std::u16string Key;
     std::u16string Units;
     std::string Name;
+    unsigned char Type;
 };
 
 bool ListedBefore(const TSortedName& a, const TSortedName& b) {
@@ -159,7 +170,7 @@ class TPosixFolderSearch : public TFolderSearch {
   public:
     TPosixFolderSearch(DIR* dir, std::string folder, const std::string& mask)
         : FFolder(std::move(folder)) {
-        std::vector<std::string> dots;
+        std::vector<TSortedName> dots;
         std::vector<TSortedName> sorted;
         for (;;) {
             errno = 0;
@@ -172,31 +183,33 @@ class TPosixFolderSearch : public TFolderSearch {
             if (mask != "*" && ::fnmatch(mask.c_str(), name.c_str(), 0) != 0) continue;
             // Windows gives these two first, whatever the others are called.
             if (name == "." || name == "..") {
-                dots.push_back(name);
+                dots.push_back({{}, {}, name, entry->d_type});
             } else {
-                sorted.push_back({NtfsSortKey(name), Utf16Units(name), name});
+                sorted.push_back({NtfsSortKey(name), Utf16Units(name), name, entry->d_type});
             }
         }
-        std::sort(dots.begin(), dots.end());
+        std::sort(dots.begin(), dots.end(),
+                  [](const TSortedName& a, const TSortedName& b) { return a.Name < b.Name; });
         std::sort(sorted.begin(), sorted.end(), ListedBefore);
-        FNames = std::move(dots);
-        for (TSortedName& entry : sorted) FNames.push_back(std::move(entry.Name));
+        FEntries = std::move(dots);
+        for (TSortedName& entry : sorted)
+            FEntries.push_back({{}, {}, std::move(entry.Name), entry.Type});
     }
 
     bool Next(uint32_t& errorCode) override {
-        if (FIndex >= FNames.size()) {
+        if (FIndex >= FEntries.size()) {
             errorCode = FEndCode;
             return false;
         }
-        const std::string& name = FNames[FIndex++];
-        FCurrent.Name = name;
-        FCurrent.Attributes = AttributesOf(FFolder + "/" + name, name);
+        const TSortedName& entry = FEntries[FIndex++];
+        FCurrent.Name = entry.Name;
+        FCurrent.Attributes = AttributesOf(FFolder + "/" + entry.Name, entry.Name, entry.Type);
         return true;
     }
 
   private:
     std::string FFolder;
-    std::vector<std::string> FNames;
+    std::vector<TSortedName> FEntries;  // keys cleared once sorted
     size_t FIndex = 0;
     uint32_t FEndCode = errNoMoreFiles;
 };
@@ -229,7 +242,8 @@ class TPosixPlatform : public TPlatform {
         const auto slash = path.find_last_of('/');
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         if (name.size() > 1 && name[0] == '.' && name != "..") result.Attributes |= faHidden;
-        if (::access(path.c_str(), W_OK) != 0 && errno != EROFS) result.Attributes |= faReadOnly;
+        // Like Windows' attribute, a mark of the file itself, not of who asks: no write bit at all.
+        if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) result.Attributes |= faReadOnly;
         return result;
     }
 
@@ -246,6 +260,7 @@ class TPosixPlatform : public TPlatform {
         // Windows program would be refused a folder too.
         if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
             RaiseOpenError(path, errAccessDenied);
+        file->KeepSize(static_cast<int64_t>(info.st_size));
         return file;
     }
 
