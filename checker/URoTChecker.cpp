@@ -12,7 +12,7 @@
 namespace {
 
 // Whether text, lower-cased, is lowered byte for byte; spares a copy of every entry's name.
-bool EqualsLowered(std::string_view text, const std::string& lowered) {
+bool EqualsLowered(std::string_view text, std::string_view lowered) {
     if (text.size() != lowered.size()) return false;
     for (size_t i = 0; i < text.size(); ++i) {
         if (LowerAscii(text[i]) != lowered[i]) return false;
@@ -23,9 +23,8 @@ bool EqualsLowered(std::string_view text, const std::string& lowered) {
 // Whether the first "\"-separated component of name is one of ExemptNames.
 bool IsExemptName(std::string_view name) {
     const std::string_view first = name.substr(0, name.find('\\'));
-    return std::any_of(ExemptNames.begin(), ExemptNames.end(), [&](std::string_view exempt) {
-        return EqualsLowered(first, std::string(exempt));
-    });
+    return std::any_of(ExemptNames.begin(), ExemptNames.end(),
+                       [&](std::string_view exempt) { return EqualsLowered(first, exempt); });
 }
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
@@ -122,11 +121,17 @@ TOfficialArchiveReport TRoTChecker::ReadOfficialArchive(const std::string& path,
                                                         std::string& lastAdded) {
     TOfficialArchiveReport archive;
     archive.Path = path;
+    // The bytes lastAdded was lowered from: a run of entries is passed over with one memcmp each.
+    bool anyAdded = false;
+    std::string lastRaw;
     const TListing listing = ListArchive(FPlatform, path, [&](std::string_view entry) {
         // An empty name has no last character to mark a directory; it names nothing.
         if (entry.empty() || entry.back() == '/') return true;
         const std::string_view first = entry.substr(0, entry.find('/'));
+        if (anyAdded && first == lastRaw) return true;
         if (!EqualsLowered(first, lastAdded)) {
+            anyAdded = true;
+            lastRaw.assign(first);
             lastAdded.assign(first);
             lastAdded = LowerAscii(std::move(lastAdded));
             // The exempt names leave the set at the end; they reserve nothing.
@@ -218,18 +223,27 @@ TVerdict TRoTChecker::JudgeArchive(const std::string& path) {
     verdict.Path = path;
     bool onlyExempt = true;
     int named = 0;
+    // Entries come in runs under one top-level name: the run's first entry answers for the rest.
+    bool anyBefore = false;
+    std::string lastFirst;
+    bool lastExempt = false;
     const TListing listing = ListArchive(FPlatform, path, [&](std::string_view entry) {
         if (FPlatform.EndsTextIgnoreCase(entry, "/")) return true;
-        std::string name(entry);
-        std::replace(name.begin(), name.end(), '/', '\\');
-        if (const std::string* reserved = ReservedNameOf(name)) {
-            verdict.Offending = true;
-            verdict.Entry.assign(entry);
-            verdict.ReservedName = *reserved;
-            return false;
+        // Either separator ends the top-level name.
+        const std::string_view first = entry.substr(0, entry.find_first_of("/\\"));
+        if (!anyBefore || first != lastFirst) {
+            anyBefore = true;
+            lastFirst.assign(first);
+            if (const std::string* reserved = ReservedNameOf(lastFirst)) {
+                verdict.Offending = true;
+                verdict.Entry.assign(entry);
+                verdict.ReservedName = *reserved;
+                return false;
+            }
+            lastExempt = IsExemptName(lastFirst);
         }
         ++named;
-        onlyExempt = onlyExempt && IsExemptName(name);
+        onlyExempt = onlyExempt && lastExempt;
         return true;
     });
     verdict.Entries = listing.Entries;
