@@ -107,6 +107,11 @@ TEST_F(FolderScanTest, EachVerdictIsHandedOverWithItsReason) {
         {"text.h5u", "a text that only looks like a mod by its name", vrNotZip, "", "", 0, false},
         {"locked.h5u", ZipOf({"UI/a"}), vrCannotOpen, "", "", 0, false},
         {"notes.txt", ZipOf({"UI/a"}), vrNotAnArchive, "", "", 0, false},
+        // Runs under one top-level name, its case and separator changing, before the hit.
+        {"runs.h5u", ZipOf({"Mod/a", "Mod/b", "Mod\\c", "mod/d", "Text/", "Mod/e", "UI\\x"}),
+         vrReservedEntry, "UI\\x", "ui", 7, false},
+        {"mixed.h5u", ZipOf({"Maps/a", "Maps/b", "Mod/c", "Mod/d", "Maps/e"}), vrNoReservedEntry,
+         "", "", 5, false},
     };
     std::vector<::TVerdict> verdicts;
     Install.Checker.FOnVerdict = [&](const ::TVerdict& verdict) { verdicts.push_back(verdict); };
