@@ -1,5 +1,10 @@
 #include "platform/Platform.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -265,5 +270,44 @@ TEST(PlatformTest, FolderSearchListsEveryEntry) {
     EXPECT_EQ(Os().FindFirst(dir.PathOf("none") + Os().PathDelimiter() + "*", error), nullptr);
     EXPECT_EQ(error, errPathNotFound);
 }
+
+#ifndef _WIN32
+// The listing's own entry type decides most entries; a link is still judged by what it names.
+TEST(PlatformTest, FolderSearchTellsFoldersThroughLinks) {
+    TTempDir dir;
+    dir.WriteFile("folder/file.pak", "a");
+    dir.MakeFolder("folder/sub");
+    ASSERT_EQ(::symlink(dir.PathOf("folder/sub").c_str(), dir.PathOf("folder/to-sub").c_str()), 0);
+    ASSERT_EQ(
+        ::symlink(dir.PathOf("folder/file.pak").c_str(), dir.PathOf("folder/to-file.pak").c_str()),
+        0);
+    ASSERT_EQ(::symlink(dir.PathOf("nowhere").c_str(), dir.PathOf("folder/dangling").c_str()), 0);
+    uint32_t error = 0;
+    auto search = Os().FindFirst(dir.PathOf("folder") + "/*", error);
+    ASSERT_NE(search, nullptr) << error;
+    std::map<std::string, bool> seen;
+    do {
+        seen[search->Current().Name] = (search->Current().Attributes & faDirectory) != 0;
+    } while (search->Next(error));
+    EXPECT_EQ(seen, (std::map<std::string, bool>{{".", true},
+                                                 {"..", true},
+                                                 {"dangling", false},
+                                                 {"file.pak", false},
+                                                 {"sub", true},
+                                                 {"to-file.pak", false},
+                                                 {"to-sub", true}}));
+}
+
+// Read-only is the file's own mark, as on Windows, whoever asks: root is no exception.
+TEST(PlatformTest, ReadOnlyIsAFileWithoutWriteBits) {
+    TTempDir dir;
+    const std::string locked = dir.WriteFile("locked.pak", "a");
+    const std::string open = dir.WriteFile("open.pak", "a");
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(open.c_str(), 0644), 0);
+    EXPECT_NE(Os().FileAttributes(locked).Attributes & faReadOnly, 0u);
+    EXPECT_EQ(Os().FileAttributes(open).Attributes & faReadOnly, 0u);
+}
+#endif
 
 }  // namespace
