@@ -27,6 +27,17 @@ bool IsExemptName(std::string_view name) {
                        [&](std::string_view exempt) { return EqualsLowered(first, exempt); });
 }
 
+// As the platform's comparison with "/" tells it; a letter or digit, the usual last character,
+// is no slash in any case, so it spares the platform's call.
+bool EndsWithSlash(TPlatform& platform, std::string_view entry) {
+    if (entry.empty()) return false;
+    const char last = entry.back();
+    if (last == '/') return true;
+    const bool alphanumeric = (last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z') ||
+                              (last >= '0' && last <= '9');
+    return !alphanumeric && platform.EndsTextIgnoreCase(entry, "/");
+}
+
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 std::string TrimBlanks(const std::string& text) {
@@ -228,7 +239,7 @@ TVerdict TRoTChecker::JudgeArchive(const std::string& path) {
     std::string lastFirst;
     bool lastExempt = false;
     const TListing listing = ListArchive(FPlatform, path, [&](std::string_view entry) {
-        if (FPlatform.EndsTextIgnoreCase(entry, "/")) return true;
+        if (EndsWithSlash(FPlatform, entry)) return true;
         // Either separator ends the top-level name.
         const std::string_view first = entry.substr(0, entry.find_first_of("/\\"));
         if (!anyBefore || first != lastFirst) {

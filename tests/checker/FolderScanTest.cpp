@@ -265,9 +265,10 @@ TEST_F(FolderScanTest, OffendingFilesGrowOverEveryScan) {
 TEST_F(FolderScanTest, ArchiveListingStopsAtTheFirstReservedEntry) {
     TStrings hitFirst = {"Text/x"};
     TStrings hitLast;
+    // Each under a top-level name of its own: a run under one name is looked up once.
     for (int i = 0; i < 500; ++i) {
-        hitFirst.push_back("Mod/" + std::to_string(i));
-        hitLast.push_back("Mod/" + std::to_string(i));
+        hitFirst.push_back("Mod" + std::to_string(i) + "/x");
+        hitLast.push_back("Mod" + std::to_string(i) + "/x");
     }
     hitLast.push_back("Text/x");
     const std::string alone = Install.AddArchive("UserMODs/alone.h5u", {"Text/x"});
