@@ -38,6 +38,14 @@ bool EndsWithSlash(TPlatform& platform, std::string_view entry) {
     return !alphanumeric && platform.EndsTextIgnoreCase(entry, "/");
 }
 
+// Where "/" or "\\" first stands; one pass, where find_first_of searches the set per byte.
+size_t FirstSeparator(std::string_view name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '/' || name[i] == '\\') return i;
+    }
+    return std::string_view::npos;
+}
+
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 std::string TrimBlanks(const std::string& text) {
@@ -241,7 +249,7 @@ TVerdict TRoTChecker::JudgeArchive(const std::string& path) {
     const TListing listing = ListArchive(FPlatform, path, [&](std::string_view entry) {
         if (EndsWithSlash(FPlatform, entry)) return true;
         // Either separator ends the top-level name.
-        const std::string_view first = entry.substr(0, entry.find_first_of("/\\"));
+        const std::string_view first = entry.substr(0, FirstSeparator(entry));
         if (!anyBefore || first != lastFirst) {
             anyBefore = true;
             lastFirst.assign(first);
