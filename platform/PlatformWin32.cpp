@@ -16,16 +16,19 @@
 
 namespace {
 
-class TScopedHandle {
+// A handle closed by Close when it goes; the two kinds differ only in how they are closed
+// (CloseHandle, FindClose), and INVALID_HANDLE_VALUE or null means there is none.
+template <BOOL(WINAPI* Close)(HANDLE)>
+class TScopedSystemHandle {
   public:
-    explicit TScopedHandle(HANDLE handle) : FHandle(handle) {}
-    TScopedHandle(TScopedHandle&& other) noexcept : FHandle(other.FHandle) {
-        other.FHandle = nullptr;
+    explicit TScopedSystemHandle(HANDLE handle) : FHandle(handle) {}
+    TScopedSystemHandle(TScopedSystemHandle&& other) noexcept : FHandle(other.FHandle) {
+        other.FHandle = INVALID_HANDLE_VALUE;
     }
-    TScopedHandle(const TScopedHandle&) = delete;
-    TScopedHandle& operator=(const TScopedHandle&) = delete;
-    ~TScopedHandle() {
-        if (IsValid()) ::CloseHandle(FHandle);
+    TScopedSystemHandle(const TScopedSystemHandle&) = delete;
+    TScopedSystemHandle& operator=(const TScopedSystemHandle&) = delete;
+    ~TScopedSystemHandle() {
+        if (IsValid()) Close(FHandle);
     }
     bool IsValid() const { return FHandle != nullptr && FHandle != INVALID_HANDLE_VALUE; }
     HANDLE Get() const { return FHandle; }
@@ -34,23 +37,8 @@ class TScopedHandle {
     HANDLE FHandle;
 };
 
-class TScopedFind {
-  public:
-    explicit TScopedFind(HANDLE handle) : FHandle(handle) {}
-    TScopedFind(TScopedFind&& other) noexcept : FHandle(other.FHandle) {
-        other.FHandle = INVALID_HANDLE_VALUE;
-    }
-    TScopedFind(const TScopedFind&) = delete;
-    TScopedFind& operator=(const TScopedFind&) = delete;
-    ~TScopedFind() {
-        if (IsValid()) ::FindClose(FHandle);
-    }
-    bool IsValid() const { return FHandle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return FHandle; }
-
-  private:
-    HANDLE FHandle;
-};
+using TScopedHandle = TScopedSystemHandle<::CloseHandle>;
+using TScopedFind = TScopedSystemHandle<::FindClose>;
 
 class TScopedKey {
   public:
