@@ -1,6 +1,7 @@
 #include "archive/AbArcTyp.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/RuntimeErrors.h"
 
@@ -24,8 +25,16 @@ std::string TAbArchiveItem::DiskFileName() const {
 
 void TAbArchiveList::RaiseIndexError(int index) { throw EListError(index); }
 
+void TAbArchiveList::Add(TAbArchiveItem& item) {
+    // Only the entry in the next place can be listed: the places are the list's order.
+    assert(&item == &At(FCount));
+    (void)item;
+    ++FCount;
+}
+
 void TAbArchiveList::Clear() {
-    FItems.clear();
+    FBlocks.clear();
+    FCount = 0;
     FArena.release();
 }
 

@@ -2,12 +2,15 @@
 // that fills the list. Format readers derive from TAbArchive. Nothing here writes a file.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <memory_resource>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -87,55 +90,93 @@ class TAbPadLock {
     int FCount = 0;
 };
 
-// One entry of an archive. Entries live in their list's arena and hold nothing that needs
-// releasing: they are never destroyed one by one, the arena goes as a whole.
+// One entry of an archive. Entries live in their list's blocks and hold nothing that needs
+// releasing: they are never destroyed one by one, the arena goes as a whole. The name is a view
+// of bytes the list's arena keeps.
 class TAbArchiveItem {
   public:
     // The entry's name as the load delivered it, separators as stored.
-    virtual std::string_view FileName() const = 0;
+    std::string_view FileName() const { return std::string_view(FFileName, FFileNameLength); }
     // The name with every "/" replaced by "\".
     std::string DiskFileName() const;
     bool IsDirectory() const { return FIsDirectory; }
 
   protected:
     ~TAbArchiveItem() = default;
+    void SetFileName(std::string_view name) {
+        FFileName = name.data();
+        FFileNameLength = static_cast<uint32_t>(name.size());
+    }
 
+    // A pointer and a 32-bit length rather than a view: a large directory holds hundreds of
+    // thousands of entries, and each byte of an entry is paid for that many times.
+    const char* FFileName = nullptr;
+    uint32_t FFileNameLength = 0;
     bool FIsDirectory = false;
 };
 
-// The archive's entries in the order they were appended; owns them. Entries and everything they
-// hold live in the list's arena, so a directory of many entries costs no allocation per entry.
+// The archive's entries in the order they were appended; owns them. All entries of a list are of
+// one type and lie side by side in blocks of the list's arena, each block twice the size of the
+// one before, so a directory of many entries costs neither an allocation nor a pointer per entry.
 class TAbArchiveList {
   public:
     TAbArchiveList() = default;
     TAbArchiveList(const TAbArchiveList&) = delete;
     TAbArchiveList& operator=(const TAbArchiveList&) = delete;
 
-    // A new T in the list's arena, released with the list; it is listed once added.
+    // A new T in the place of the next entry, released with the list; it is listed once added.
+    // Until then the next Make takes the same place. Every entry of a list is a T.
     template <typename T>
     T& Make() {
         static_assert(std::is_trivially_destructible_v<T>, "the arena never runs destructors");
-        return *new (FArena.allocate(sizeof(T), alignof(T))) T();
+        static_assert(std::is_base_of_v<TAbArchiveItem, T>);
+        const TSlot slot = SlotOf(FCount);
+        if (slot.Block == FBlocks.size()) {
+            FBlocks.push_back(static_cast<std::byte*>(
+                FArena.allocate((FirstBlockItems << slot.Block) * sizeof(T), alignof(T))));
+        }
+        T* item = new (FBlocks[slot.Block] + slot.Index * sizeof(T)) T();
+        FItemSize = sizeof(T);
+        FBaseOffset = reinterpret_cast<std::byte*>(static_cast<TAbArchiveItem*>(item)) -
+                      reinterpret_cast<std::byte*>(item);
+        return *item;
     }
     // Memory that lives as long as the entries, for what they hold.
     std::pmr::memory_resource& Arena() { return FArena; }
-    void Add(TAbArchiveItem& item) { FItems.push_back(&item); }
-    int Count() const { return static_cast<int>(FItems.size()); }
+    // Lists the entry the last Make placed.
+    void Add(TAbArchiveItem& item);
+    int Count() const { return static_cast<int>(FCount); }
     // Throws EListError ("List index out of bounds (<index>)") outside 0 to Count() - 1.
     TAbArchiveItem& Item(int index) const {
         if (index < 0 || index >= Count()) RaiseIndexError(index);
-        return *FItems[static_cast<size_t>(index)];
+        return At(static_cast<size_t>(index));
     }
-    // Room for count entries, to spare the growing of the list.
-    void Reserve(size_t count) { FItems.reserve(count); }
     // Forgets every entry and releases the arena with them.
     void Clear();
 
   private:
+    static constexpr size_t FirstBlockItems = 64;
+    struct TSlot {
+        size_t Block;
+        size_t Index;  // within the block
+    };
+    // Block k holds FirstBlockItems << k entries and starts at entry FirstBlockItems * (2^k - 1).
+    static TSlot SlotOf(size_t entry) {
+        const size_t block = std::bit_width(entry / FirstBlockItems + 1) - 1;
+        return {block, entry - FirstBlockItems * ((size_t{1} << block) - 1)};
+    }
+    TAbArchiveItem& At(size_t entry) const {
+        const TSlot slot = SlotOf(entry);
+        return *std::launder(reinterpret_cast<TAbArchiveItem*>(
+            FBlocks[slot.Block] + slot.Index * FItemSize + FBaseOffset));
+    }
     [[noreturn]] static void RaiseIndexError(int index);
 
     std::pmr::monotonic_buffer_resource FArena;
-    std::vector<TAbArchiveItem*> FItems;
+    std::vector<std::byte*> FBlocks;
+    size_t FCount = 0;
+    size_t FItemSize = 0;
+    ptrdiff_t FBaseOffset = 0;
 };
 
 class TAbArchive {

@@ -132,19 +132,31 @@ void TAbZipDirectoryFileFooter::ReadFrom(TAbSpanStream& stream) {
 
 void TAbZipItem::ReadFrom(TAbSpanStream& stream, std::pmr::memory_resource& memory,
                           TPlatform& platform) {
-    FRecord.ReadFrom(stream, memory);
-    TakeRecord(memory, platform);
+    TAbZipDirectoryFileHeader record;
+    record.ReadFrom(stream, memory);
+    TakeRecord(record, memory, platform);
 }
 
 void TAbZipItem::Assign(const uint8_t* bytes, std::pmr::memory_resource& memory,
                         TPlatform& platform) {
-    FRecord.Assign(bytes);
-    TakeRecord(memory, platform);
+    TAbZipDirectoryFileHeader record;
+    record.Assign(bytes);
+    TakeRecord(record, memory, platform);
 }
 
-void TAbZipItem::TakeRecord(std::pmr::memory_resource& memory, TPlatform& platform) {
-    std::string_view name = FRecord.FileName();
-    const bool madeOnMsDos = (FRecord.VersionMadeBy() >> 8) == 0;
+TAbZipDirectoryFileHeader TAbZipItem::Record() const {
+    // The bytes were checked when the item took them: the signature is right.
+    TAbZipDirectoryFileHeader record;
+    record.Assign(FRecord);
+    record.SetFileName(FileName());
+    return record;
+}
+
+void TAbZipItem::TakeRecord(const TAbZipDirectoryFileHeader& record,
+                            std::pmr::memory_resource& memory, TPlatform& platform) {
+    FRecord = record.Bytes();
+    std::string_view name = record.FileName();
+    const bool madeOnMsDos = (record.VersionMadeBy() >> 8) == 0;
     // The ANSI and OEM code pages agree with UTF-8 on ASCII: only higher bytes need converting.
     if (!IsPlainAscii(name)) {
         const std::string converted = platform.ArchiveNameToUtf8(name, madeOnMsDos);
@@ -152,10 +164,10 @@ void TAbZipItem::TakeRecord(std::pmr::memory_resource& memory, TPlatform& platfo
             auto* copy = static_cast<char*>(memory.allocate(converted.size() + 1, 1));
             std::memcpy(copy, converted.data(), converted.size());
             name = std::string_view(copy, converted.size());
-            FRecord.SetFileName(name);
         }
     }
-    FIsDirectory = (FRecord.ExternalFileAttributes() & faDirectory) != 0 ||
+    SetFileName(name);
+    FIsDirectory = (record.ExternalFileAttributes() & faDirectory) != 0 ||
                    (!name.empty() && (name.back() == '/' || name.back() == '\\'));
 }
 
@@ -423,7 +435,6 @@ void TAbZipArchive::ReadDirectoryInMemory(int64_t endPosition, TWalk& walk) {
     auto* bytes =
         static_cast<uint8_t*>(ItemList().Arena().allocate(static_cast<size_t>(length), 1));
     Stream().ReadBuffer(bytes, static_cast<size_t>(length));
-    ItemList().Reserve(static_cast<size_t>(length) / ZipDirectoryHeaderSize);
     size_t at = 0;
     const auto size = static_cast<size_t>(length);
     // A record that runs past the end record is left to the walk through the stream, which

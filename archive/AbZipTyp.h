@@ -59,6 +59,8 @@ class TAbZipDirectoryFileHeader : public TAbZipFileHeader {
 
     // Replaces the name by one that memory holds, as the entry's name conversion does.
     void SetFileName(std::string_view name) { FFileName = name; }
+    // The record's bytes, from its signature on.
+    const uint8_t* Bytes() const { return FBytes; }
 
     uint16_t VersionMadeBy() const { return U16At(DirVersionMadeByAt); }
     uint16_t VersionNeededToExtract() const { return U16At(DirVersionNeededAt); }
@@ -105,33 +107,35 @@ class TAbZipDirectoryFileFooter {
     std::string FZipfileComment;
 };
 
-// One ZIP entry; owns its directory record, whose name it shares.
+// One ZIP entry; owns its directory record, whose name it shares. The record's bytes stay where
+// the load read them, in the memory handed to ReadFrom or Assign.
 class TAbZipItem final : public TAbArchiveItem {
   public:
     // Reads the entry's directory record into memory (errors as TAbZipDirectoryFileHeader's
     // ReadFrom), then converts its name to UTF-8 (TPlatform::ArchiveNameToUtf8) and sets the
     // directory flag. Separators stay as stored. memory must outlive the item.
     void ReadFrom(TAbSpanStream& stream, std::pmr::memory_resource& memory, TPlatform& platform);
-
     // The same for a record that bytes hold whole; bytes must outlive the item.
     void Assign(const uint8_t* bytes, std::pmr::memory_resource& memory, TPlatform& platform);
 
-    std::string_view FileName() const override { return FRecord.FileName(); }
-    const TAbZipDirectoryFileHeader& Record() const { return FRecord; }
-
-    int64_t CompressedSize() const { return FRecord.CompressedSize(); }
-    int64_t UncompressedSize() const { return FRecord.UncompressedSize(); }
-    uint32_t CRC32() const { return FRecord.CRC32(); }
-    uint32_t ExternalFileAttributes() const { return FRecord.ExternalFileAttributes(); }
-    uint16_t LastModFileTime() const { return FRecord.LastModFileTime(); }
-    uint16_t LastModFileDate() const { return FRecord.LastModFileDate(); }
-    bool IsEncrypted() const { return (FRecord.GeneralPurposeBitFlag() & ZipEncryptedFlag) != 0; }
+    // The record, a view of the bytes the item keeps, with the item's name.
+    TAbZipDirectoryFileHeader Record() const;
+    int64_t CompressedSize() const { return Record().CompressedSize(); }
+    int64_t UncompressedSize() const { return Record().UncompressedSize(); }
+    uint32_t CRC32() const { return Record().CRC32(); }
+    uint32_t ExternalFileAttributes() const { return Record().ExternalFileAttributes(); }
+    uint16_t LastModFileTime() const { return Record().LastModFileTime(); }
+    uint16_t LastModFileDate() const { return Record().LastModFileDate(); }
+    bool IsEncrypted() const {
+        return (Record().GeneralPurposeBitFlag() & ZipEncryptedFlag) != 0;
+    }
 
   private:
     // Name conversion and directory flag, once the record is there.
-    void TakeRecord(std::pmr::memory_resource& memory, TPlatform& platform);
+    void TakeRecord(const TAbZipDirectoryFileHeader& record, std::pmr::memory_resource& memory,
+                    TPlatform& platform);
 
-    TAbZipDirectoryFileHeader FRecord;
+    const uint8_t* FRecord = nullptr;
 };
 
 // The position of the end record's signature, with the stream standing there, or -1 (the

@@ -38,15 +38,26 @@ void PrintLine(std::string line) {
     TPlatform::Default().WriteStandardOutput(line);
 }
 
-// All names in one write: a write a line would make a large archive slow to list.
+// Names go out in blocks: a write a line would make a large archive slow to list, and one write
+// of all would hold a second copy of every name.
 void PrintEntries(const TAbZipKit& kit, bool escaped) {
+    constexpr size_t BlockSize = 64 * 1024;
     std::string lines;
+    lines.reserve(BlockSize + 256);
     for (int i = 0; i < kit.ItemCount(); ++i) {
         const std::string_view name = kit.ItemAt(i).FileName();
-        lines += escaped ? Escaped(name) : std::string(name);
+        if (escaped) {
+            lines += Escaped(name);
+        } else {
+            lines += name;
+        }
         lines += '\n';
+        if (lines.size() >= BlockSize) {
+            TPlatform::Default().WriteStandardOutput(lines);
+            lines.clear();
+        }
     }
-    TPlatform::Default().WriteStandardOutput(lines);
+    if (!lines.empty()) TPlatform::Default().WriteStandardOutput(lines);
 }
 
 int Usage() {

@@ -244,10 +244,16 @@ TEST(ZipDirectoryTest, DuplicateAndEmptyNamesAreDelivered) {
 
 TEST(ZipDirectoryTest, LargeDirectoryLoadsInAHandfulOfReads) {
     TZipBuilder builder;
-    for (int i = 0; i < 20000; ++i) builder.Add("Folder/entry-" + std::to_string(i) + ".xdb");
+    Names names;
+    for (int i = 0; i < 20000; ++i) {
+        names.push_back("Folder/entry-" + std::to_string(i) + ".xdb");
+        builder.Add(names.back());
+    }
     TLoaded loaded(builder.Build().Bytes);
     EXPECT_EQ(loaded.Error, "");
     EXPECT_EQ(loaded.Archive->Count(), 20000);
+    // Entries sit in blocks of growing size: every index, across every block edge, finds its own.
+    EXPECT_EQ(loaded.ItemNames(), names);
     EXPECT_LE(loaded.Platform.ReadCalls, 4);
 }
 
