@@ -27,13 +27,15 @@ void TAbArchiveList::RaiseIndexError(int index) { throw EListError(index); }
 
 void TAbArchiveList::Add(TAbArchiveItem& item) {
     // Only the entry in the next place can be listed: the places are the list's order.
-    assert(&item == &At(FCount));
+    assert(reinterpret_cast<std::byte*>(&item) == FNext + FBaseOffset);
     (void)item;
+    FNext += FItemSize;
     ++FCount;
 }
 
 void TAbArchiveList::Clear() {
     FBlocks.clear();
+    FNext = FBlockEnd = nullptr;
     FCount = 0;
     FArena.release();
 }

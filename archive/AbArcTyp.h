@@ -130,15 +130,15 @@ class TAbArchiveList {
     T& Make() {
         static_assert(std::is_trivially_destructible_v<T>, "the arena never runs destructors");
         static_assert(std::is_base_of_v<TAbArchiveItem, T>);
-        const TSlot slot = SlotOf(FCount);
-        if (slot.Block == FBlocks.size()) {
-            FBlocks.push_back(static_cast<std::byte*>(
-                FArena.allocate((FirstBlockItems << slot.Block) * sizeof(T), alignof(T))));
+        if (FNext == FBlockEnd) {
+            const size_t count = FirstBlockItems << FBlocks.size();
+            FNext = static_cast<std::byte*>(FArena.allocate(count * sizeof(T), alignof(T)));
+            FBlockEnd = FNext + count * sizeof(T);
+            FBlocks.push_back(FNext);
         }
-        T* item = new (FBlocks[slot.Block] + slot.Index * sizeof(T)) T();
+        T* item = new (FNext) T();
         FItemSize = sizeof(T);
-        FBaseOffset = reinterpret_cast<std::byte*>(static_cast<TAbArchiveItem*>(item)) -
-                      reinterpret_cast<std::byte*>(item);
+        FBaseOffset = reinterpret_cast<std::byte*>(static_cast<TAbArchiveItem*>(item)) - FNext;
         return *item;
     }
     // Memory that lives as long as the entries, for what they hold.
@@ -174,6 +174,8 @@ class TAbArchiveList {
 
     std::pmr::monotonic_buffer_resource FArena;
     std::vector<std::byte*> FBlocks;
+    std::byte* FNext = nullptr;  // the place of the next entry
+    std::byte* FBlockEnd = nullptr;
     size_t FCount = 0;
     size_t FItemSize = 0;
     ptrdiff_t FBaseOffset = 0;

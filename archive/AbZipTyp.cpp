@@ -144,26 +144,38 @@ void TAbZipItem::Assign(const uint8_t* bytes, std::pmr::memory_resource& memory,
     TakeRecord(record, memory, platform);
 }
 
+static_assert(sizeof(TAbZipItem) <= 16, "the flag fits in the padding after the base's fields");
+
+const uint8_t* TAbZipItem::RecordBytes() const {
+    if (!FNameConverted) return reinterpret_cast<const uint8_t*>(FFileName) - ZipDirectoryHeaderSize;
+    const uint8_t* bytes;
+    std::memcpy(&bytes, FFileName - sizeof bytes, sizeof bytes);
+    return bytes;
+}
+
 TAbZipDirectoryFileHeader TAbZipItem::Record() const {
     // The bytes were checked when the item took them: the signature is right.
     TAbZipDirectoryFileHeader record;
-    record.Assign(FRecord);
+    record.Assign(RecordBytes());
     record.SetFileName(FileName());
     return record;
 }
 
 void TAbZipItem::TakeRecord(const TAbZipDirectoryFileHeader& record,
                             std::pmr::memory_resource& memory, TPlatform& platform) {
-    FRecord = record.Bytes();
     std::string_view name = record.FileName();
     const bool madeOnMsDos = (record.VersionMadeBy() >> 8) == 0;
     // The ANSI and OEM code pages agree with UTF-8 on ASCII: only higher bytes need converting.
     if (!IsPlainAscii(name)) {
         const std::string converted = platform.ArchiveNameToUtf8(name, madeOnMsDos);
         if (converted != name) {
-            auto* copy = static_cast<char*>(memory.allocate(converted.size() + 1, 1));
-            std::memcpy(copy, converted.data(), converted.size());
-            name = std::string_view(copy, converted.size());
+            const uint8_t* bytes = record.Bytes();
+            auto* copy =
+                static_cast<char*>(memory.allocate(sizeof bytes + converted.size() + 1, 1));
+            std::memcpy(copy, &bytes, sizeof bytes);
+            std::memcpy(copy + sizeof bytes, converted.data(), converted.size());
+            name = std::string_view(copy + sizeof bytes, converted.size());
+            FNameConverted = true;
         }
     }
     SetFileName(name);

@@ -108,7 +108,9 @@ class TAbZipDirectoryFileFooter {
 };
 
 // One ZIP entry; owns its directory record, whose name it shares. The record's bytes stay where
-// the load read them, in the memory handed to ReadFrom or Assign.
+// the load read them, in the memory handed to ReadFrom or Assign, and the item finds them from
+// its name: a stored name is part of the record, and a converted name is kept just after a copy
+// of the record's address. So an entry costs 16 bytes besides its record.
 class TAbZipItem final : public TAbArchiveItem {
   public:
     // Reads the entry's directory record into memory (errors as TAbZipDirectoryFileHeader's
@@ -134,8 +136,9 @@ class TAbZipItem final : public TAbArchiveItem {
     // Name conversion and directory flag, once the record is there.
     void TakeRecord(const TAbZipDirectoryFileHeader& record, std::pmr::memory_resource& memory,
                     TPlatform& platform);
+    const uint8_t* RecordBytes() const;
 
-    const uint8_t* FRecord = nullptr;
+    bool FNameConverted = false;
 };
 
 // The position of the end record's signature, with the stream standing there, or -1 (the

@@ -55,11 +55,17 @@ TEST(ZipNamesTest, MsDosNamesAreOemOthersAnsi) {
         {"NTFS", MadeOnNtfs, 0, false},
     };
     for (const auto& row : cases) {
-        TNamed named({Entry(OemName, row.MadeBy, row.Flags)});
+        TZipEntry entry = Entry(OemName, row.MadeBy, row.Flags, faArchive);
+        entry.Comment = "note";
+        TNamed named({entry});
         const TAbZipItem& item = named.Kit.ItemAt(0);
         EXPECT_EQ(item.FileName(), row.Oem ? std::string("Привет/Ёж.txt") : OemNameReadAsAnsi)
             << row.Host;
         EXPECT_EQ(item.Record().FileName(), item.FileName()) << "the record shares the name";
+        // A converted name is kept apart from the record; the item still answers from the record.
+        EXPECT_EQ(item.Record().FileComment(), "note") << row.Host;
+        EXPECT_EQ(item.ExternalFileAttributes(), faArchive) << row.Host;
+        EXPECT_EQ(item.Record().GeneralPurposeBitFlag(), row.Flags) << row.Host;
     }
 }
 
