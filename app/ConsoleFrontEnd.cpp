@@ -5,10 +5,19 @@ namespace {
 // Puts a reason under the path of the line it explains.
 constexpr const char* ReasonIndent = "       ";
 
+constexpr size_t BlockSize = 64 * 1024;
+
 }  // namespace
 
+TConsoleFrontEnd::~TConsoleFrontEnd() {
+    try {
+        Flush();
+    } catch (...) {
+        // Only exhausted memory gets here, on the way out already.
+    }
+}
+
 void TConsoleFrontEnd::AppendLine(const std::string& line) {
-    // One write a line, flushed: on a large installation the lines are the progress.
     if (!FQuiet) Write(line + "\n");
 }
 
@@ -17,7 +26,20 @@ void TConsoleFrontEnd::ExplainLine(const std::string& reason) {
 }
 
 void TConsoleFrontEnd::Write(std::string_view text) {
-    if (FWriteError == errSuccess) FWriteError = FPlatform.WriteStandardOutput(text);
+    if (FWriteError != errSuccess) return;
+    if (!FInBlocks) {
+        FWriteError = FPlatform.WriteStandardOutput(text);
+        return;
+    }
+    FHeld += text;
+    if (FHeld.size() >= BlockSize) Flush();
+}
+
+void TConsoleFrontEnd::Flush() {
+    if (FWriteError == errSuccess && !FHeld.empty()) {
+        FWriteError = FPlatform.WriteStandardOutput(FHeld);
+    }
+    FHeld.clear();
 }
 
 // The log already ends with the run's closing line; the box only decides the exit status.

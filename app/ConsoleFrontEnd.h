@@ -1,5 +1,6 @@
 // The command line as a check run's front end: log lines, and with --explain their reasons, go
-// to the standard output as they come; the closing box becomes the exit status.
+// to the standard output, line by line to a terminal, where they show the progress, and in
+// blocks to a file or a pipe; the closing box becomes the exit status.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,14 @@ class TConsoleFrontEnd : public TRunFrontEnd {
     // With quiet set, no log line is written (a report is printed instead); with explain set,
     // every reason follows its line, indented.
     TConsoleFrontEnd(TPlatform& platform, bool quiet, bool explain)
-        : FPlatform(platform), FQuiet(quiet), FExplain(explain) {}
+        : FPlatform(platform),
+          FQuiet(quiet),
+          FExplain(explain),
+          FInBlocks(!platform.StandardOutputIsTerminal()) {}
+    // Writes what is still held back.
+    ~TConsoleFrontEnd();
+    TConsoleFrontEnd(const TConsoleFrontEnd&) = delete;
+    TConsoleFrontEnd& operator=(const TConsoleFrontEnd&) = delete;
 
     void ClearLog() override {}
     void AppendLine(const std::string& line) override;
@@ -25,8 +33,11 @@ class TConsoleFrontEnd : public TRunFrontEnd {
     void SetControlsEnabled(bool) override {}
 
     // Writes text to the standard output unless a write failed before; the first failure is
-    // kept and nothing more is written.
+    // kept and nothing more is written. Output to a file or a pipe is held back until a block is
+    // full or Flush is called.
     void Write(std::string_view text);
+    // Writes what is held back.
+    void Flush();
     // The system's error code of the failed write; errSuccess while every write went through.
     uint32_t WriteError() const { return FWriteError; }
 
@@ -37,6 +48,8 @@ class TConsoleFrontEnd : public TRunFrontEnd {
     TPlatform& FPlatform;
     bool FQuiet;
     bool FExplain;
+    bool FInBlocks;
     bool FFailed = true;
     uint32_t FWriteError = errSuccess;
+    std::string FHeld;
 };

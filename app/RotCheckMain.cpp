@@ -27,7 +27,8 @@ int Refuse(TConsoleFrontEnd& console, const TCommandLine& line, const std::strin
 }
 
 // status, unless the standard output failed: then that is said, and the status is 2.
-int Finish(const TConsoleFrontEnd& console, int status, TPlatform& platform) {
+int Finish(TConsoleFrontEnd& console, int status, TPlatform& platform) {
+    console.Flush();
     if (console.WriteError() == errSuccess) return status;
     std::fprintf(stderr, "rot-check: write error: %s\n",
                  platform.SystemErrorMessage(console.WriteError()).c_str());

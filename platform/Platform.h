@@ -222,6 +222,9 @@ class TPlatform {
     // with no byte-order mark (on POSIX: the bytes as they are). errSuccess, or the system's
     // error code when the text could not be written whole (a full disk, a closed pipe).
     virtual uint32_t WriteStandardOutput(std::string_view text) = 0;
+    // Whether the standard output is a terminal (a console on Windows) that a person watches,
+    // rather than a file or a pipe.
+    virtual bool StandardOutputIsTerminal() = 0;
 
     // The program's arguments, its name left out, in UTF-8. The POSIX build takes argv as it is;
     // Windows hands its own command line over, so that a name outside the ANSI code page
@@ -300,6 +303,7 @@ class TPlatformWrapper : public TPlatform {
     uint32_t WriteStandardOutput(std::string_view text) override {
         return FTarget.WriteStandardOutput(text);
     }
+    bool StandardOutputIsTerminal() override { return FTarget.StandardOutputIsTerminal(); }
     std::vector<std::string> CommandLineArguments(int argc, char** argv) override {
         return FTarget.CommandLineArguments(argc, argv);
     }

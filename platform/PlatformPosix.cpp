@@ -390,6 +390,8 @@ class TPosixPlatform : public TPlatform {
         return errSuccess;
     }
 
+    bool StandardOutputIsTerminal() override { return ::isatty(STDOUT_FILENO) != 0; }
+
     std::vector<std::string> CommandLineArguments(int argc, char** argv) override {
         return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
     }

@@ -340,6 +340,11 @@ class TWin32Platform : public TPlatform {
         return value;
     }
 
+    bool StandardOutputIsTerminal() override {
+        DWORD mode = 0;
+        return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+    }
+
     uint32_t WriteStandardOutput(std::string_view text) override {
         HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
         if (output == nullptr || output == INVALID_HANDLE_VALUE) return ERROR_INVALID_HANDLE;
