@@ -3,24 +3,37 @@
 in all and 500 mod archives) and zipdir on a 300,000-entry archive, each paired with its floor
 (bench/floor.cpp) in one run: the two alternate, their order swapping each round. Prints the
 median of the paired CPU ratios (user + system time, ours over the floor's), both medians, and
-both peak resident sizes.
+both peak resident sizes. Then checks a small installation whose data folder holds a hostile
+spanned set (an end record claiming disk 65534, and volumes x.p01 ... x.p00 full of minimal
+directory records, whose derived names come round) and prints its peak beside the memory target:
+the largest directory read (there, every volume's bytes) plus 8 MiB.
 
 usage: whole_check.py BUILD_DIR [RUNS] [--cold]
   --cold  also one cold-cache pair (drops the page cache; needs root)
 """
 import os
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
 
 
 def run(command):
-    """CPU seconds, wall seconds and peak resident KiB of one run; its output is thrown away."""
+    """CPU seconds and wall seconds of one run; its output is thrown away."""
     start = os.times().elapsed
     child = subprocess.Popen(command, stdout=subprocess.DEVNULL)
     _, _, usage = os.wait4(child.pid, 0)
-    return usage.ru_utime + usage.ru_stime, os.times().elapsed - start, usage.ru_maxrss
+    return usage.ru_utime + usage.ru_stime, os.times().elapsed - start
+
+
+def peak(command):
+    """Peak resident KiB of command. A child's peak starts at its parent's size when it was
+    forked, so the measuring parent is GNU time, small, rather than this script."""
+    with tempfile.NamedTemporaryFile("r") as report:
+        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name, *command],
+                       stdout=subprocess.DEVNULL, check=False)
+        return int(report.read().split()[-1])
 
 
 def drop_caches():
@@ -33,7 +46,6 @@ def compare(title, ours, floor, runs):
     run(ours)  # warms the page cache
     run(floor)
     ratios, our_cpu, floor_cpu = [], [], []
-    our_peak = floor_peak = 0
     for index in range(runs):
         pair = [ours, floor] if index % 2 == 0 else [floor, ours]
         results = {id(command): run(command) for command in pair}
@@ -41,12 +53,45 @@ def compare(title, ours, floor, runs):
         ratios.append(mine[0] / max(theirs[0], 1e-6))
         our_cpu.append(mine[0])
         floor_cpu.append(theirs[0])
-        our_peak = max(our_peak, mine[2])
-        floor_peak = max(floor_peak, theirs[2])
     print(f"{title}: median paired CPU ratio {statistics.median(ratios):.2f} over {runs} pairs "
           f"(min {min(ratios):.2f}, max {max(ratios):.2f}); CPU ours {statistics.median(our_cpu) * 1000:.0f} ms, "
           f"floor {statistics.median(floor_cpu) * 1000:.0f} ms; peak resident ours "
-          f"{our_peak / 1024:.1f} MiB, floor {floor_peak / 1024:.1f} MiB")
+          f"{peak(ours) / 1024:.1f} MiB, floor {peak(floor) / 1024:.1f} MiB")
+
+
+def directory_size(path):
+    """The size the end record gives the central directory of the archive at path."""
+    with open(path, "rb") as archive:
+        data = archive.read()
+    at = data.rfind(b"PK\x05\x06")
+    return struct.unpack("<I", data[at + 12:at + 16])[0] if at >= 0 else 0
+
+
+def largest_directory(folder):
+    return max(directory_size(os.path.join(top, name))
+               for top, _, names in os.walk(folder) for name in names
+               if name.lower().endswith((".pak", ".h5m", ".h5u", ".h5c")))
+
+
+def print_memory_target(title, peak_kib, directory_bytes):
+    target = directory_bytes / 2**20 + 8
+    verdict = "met" if peak_kib / 1024 <= target else "NOT met"
+    print(f"{title}: peak resident {peak_kib / 1024:.1f} MiB; target {target:.1f} MiB "
+          f"(largest directory {directory_bytes / 2**20:.1f} MiB + 8 MiB): {verdict}")
+
+
+def write_hostile_set(data, volumes=100, records=1413):
+    """x.pak claiming disk 65534 with its directory on disk 0, and volumes x.p01 ... x.p00 of
+    minimal directory records. Returns the bytes of all its files."""
+    record = struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, 0, 0, 0, 0, 0, 0,
+                         0, 0, 0, 0, 0, 0, 0)
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0xFFFE, 0, 0, 0, 0, 0, 0)
+    with open(os.path.join(data, "x.pak"), "wb") as archive:
+        archive.write(end)
+    for volume in range(1, volumes + 1):
+        with open(os.path.join(data, f"x.p{volume % 100:02d}"), "wb") as part:
+            part.write(record * records)
+    return len(end) + volumes * records * len(record)
 
 
 def compare_cold(title, ours, floor):
@@ -79,6 +124,7 @@ def main():
         print(f"installation: {len(os.listdir(os.path.join(folder, 'UserMODs')))} files in "
               f"UserMODs; {lines} log lines")
         compare("whole check", [rot_check, folder], [floor, folder], runs)
+        print_memory_target("whole check", peak([rot_check, folder]), largest_directory(folder))
 
         # data.pak holds four tenths of the official entries: 300,000 of them.
         big = os.path.join(root, "big")
@@ -89,6 +135,13 @@ def main():
         entries = listed.count(b"\n") - 1
         print(f"listing: {os.path.basename(archive)}, {entries} entries")
         compare("zipdir", [zipdir, archive], [floor, "--list", archive], runs)
+
+        hostile = os.path.join(root, "hostile")
+        subprocess.run([make_demo, "--layout", "clean", hostile], check=True)
+        set_bytes = write_hostile_set(os.path.join(hostile, "data"))
+        print_memory_target("whole check beside a hostile spanned set",
+                            peak([rot_check, hostile]),
+                            max(set_bytes, largest_directory(hostile)))
 
         if cold:
             compare_cold("whole check", [rot_check, folder], [floor, folder])
