@@ -42,7 +42,10 @@ void TAbArchiveList::Clear() {
 
 TAbArchive::TAbArchive(std::unique_ptr<TAbSpanStream> stream, std::string archiveName,
                        TPlatform& platform)
-    : FStream(std::move(stream)), FArchiveName(std::move(archiveName)), FPlatform(platform) {}
+    : FStream(std::move(stream)),
+      FArchiveName(std::move(archiveName)),
+      FItemList(platform.LargeBlockMemory()),
+      FPlatform(platform) {}
 
 TAbArchive::TBusyScope::TBusyScope(TAbArchive& archive) : FArchive(archive) {
     FArchive.FLock.Enter();

@@ -120,7 +120,8 @@ class TAbArchiveItem {
 // one before, so a directory of many entries costs neither an allocation nor a pointer per entry.
 class TAbArchiveList {
   public:
-    TAbArchiveList() = default;
+    // Blocks of entries and what they hold come from upstream.
+    explicit TAbArchiveList(std::pmr::memory_resource& upstream) : FArena(&upstream) {}
     TAbArchiveList(const TAbArchiveList&) = delete;
     TAbArchiveList& operator=(const TAbArchiveList&) = delete;
 

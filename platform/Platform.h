@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -231,6 +232,14 @@ class TPlatform {
     // survives.
     virtual std::vector<std::string> CommandLineArguments(int argc, char** argv) = 0;
 
+    // Where the archive layer takes its large blocks (a directory read whole, the entries'
+    // blocks). Linux asks for blocks of 4 MiB and more in 2 MiB pages where the system offers
+    // them: a large directory then costs a few hundred page faults rather than thousands. Other
+    // systems take ordinary memory.
+    virtual std::pmr::memory_resource& LargeBlockMemory() {
+        return *std::pmr::new_delete_resource();
+    }
+
     // The value of the environment variable name; empty when it is unset or empty.
     virtual std::string EnvironmentVariable(const std::string& name) = 0;
     // The user's home folder without a trailing delimiter; empty when the system cannot tell.
@@ -310,6 +319,7 @@ class TPlatformWrapper : public TPlatform {
     std::string EnvironmentVariable(const std::string& name) override {
         return FTarget.EnvironmentVariable(name);
     }
+    std::pmr::memory_resource& LargeBlockMemory() override { return FTarget.LargeBlockMemory(); }
     std::string HomeFolder() override { return FTarget.HomeFolder(); }
     std::string RealPath(const std::string& path) override { return FTarget.RealPath(path); }
 

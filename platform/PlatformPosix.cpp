@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <locale.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -224,6 +225,34 @@ class TPosixSingleEntry : public TFolderSearch {
     }
 };
 
+// Ordinary memory whose large blocks the kernel is asked to back with 2 MiB pages. Reading a
+// directory of tens of megabytes otherwise takes a page fault every 4 KiB.
+class THugePageMemory : public std::pmr::memory_resource {
+  private:
+    static constexpr size_t HugePage = size_t{2} << 20;
+    static constexpr size_t LargeBlock = size_t{4} << 20;
+
+    void* do_allocate(size_t bytes, size_t alignment) override {
+        void* block = ::operator new(bytes, std::align_val_t(alignment));
+        if (bytes >= LargeBlock) {
+            // Only whole huge pages inside the block; advice is a hint, and a refusal is no error.
+            const auto at = reinterpret_cast<uintptr_t>(block);
+            const uintptr_t first = (at + HugePage - 1) & ~(HugePage - 1);
+            const uintptr_t last = (at + bytes) & ~(HugePage - 1);
+            if (last > first) {
+                ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+            }
+        }
+        return block;
+    }
+    void do_deallocate(void* block, size_t bytes, size_t alignment) override {
+        ::operator delete(block, bytes, std::align_val_t(alignment));
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+        return this == &other;
+    }
+};
+
 class TPosixPlatform : public TPlatform {
   public:
     TFileAttributes FileAttributes(const std::string& path) override {
@@ -417,12 +446,17 @@ class TPosixPlatform : public TPlatform {
         return home;
     }
 
+    std::pmr::memory_resource& LargeBlockMemory() override { return FHugePageMemory; }
+
     std::string RealPath(const std::string& path) override {
         if (path.empty()) return std::string();
         std::vector<char> buffer(PATH_MAX + 1);
         return ::realpath(path.c_str(), buffer.data()) == nullptr ? std::string()
                                                                   : std::string(buffer.data());
     }
+
+  private:
+    THugePageMemory FHugePageMemory;
 };
 
 }  // namespace
