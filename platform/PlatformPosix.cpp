@@ -245,8 +245,9 @@ class THugePageMemory : public std::pmr::memory_resource {
         }
         return block;
     }
-    void do_deallocate(void* block, size_t bytes, size_t alignment) override {
-        ::operator delete(block, bytes, std::align_val_t(alignment));
+    // Unsized: clang leaves sized deallocation off unless asked.
+    void do_deallocate(void* block, size_t, size_t alignment) override {
+        ::operator delete(block, std::align_val_t(alignment));
     }
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
         return this == &other;
