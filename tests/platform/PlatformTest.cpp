@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "platform/RuntimeErrors.h"
@@ -33,6 +35,21 @@ TEST(PlatformTest, AttributesTellFilesFoldersAndMissingPaths) {
     const TFileAttributes missingFolder = Os().FileAttributes(dir.PathOf("none/x.bin"));
     EXPECT_FALSE(missingFolder.Valid);
     EXPECT_EQ(missingFolder.ErrorCode, errPathNotFound);
+}
+
+TEST(PlatformTest, LargeBlocksAreOrdinaryMemoryOfEverySize) {
+    // Sizes around the large-block threshold and the huge-page edges, at both alignments.
+    std::pmr::memory_resource& memory = Os().LargeBlockMemory();
+    for (size_t size : {size_t{1}, size_t{4} << 20, (size_t{5} << 20) + 123, size_t{9} << 20}) {
+        for (size_t alignment : {size_t{1}, size_t{64}}) {
+            auto* block = static_cast<unsigned char*>(memory.allocate(size, alignment));
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignment, 0u);
+            std::memset(block, 0xA5, size);
+            EXPECT_EQ(block[0] + block[size - 1], 2 * 0xA5) << size;
+            memory.deallocate(block, size, alignment);
+        }
+    }
 }
 
 TEST(PlatformTest, OpenedFileReadsAtAnyOffset) {
