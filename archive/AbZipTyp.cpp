@@ -147,7 +147,8 @@ void TAbZipItem::Assign(const uint8_t* bytes, std::pmr::memory_resource& memory,
 static_assert(sizeof(TAbZipItem) <= 16, "the flag fits in the padding after the base's fields");
 
 const uint8_t* TAbZipItem::RecordBytes() const {
-    if (!FNameConverted) return reinterpret_cast<const uint8_t*>(FFileName) - ZipDirectoryHeaderSize;
+    if (!FNameConverted)
+        return reinterpret_cast<const uint8_t*>(FFileName) - ZipDirectoryHeaderSize;
     const uint8_t* bytes;
     std::memcpy(&bytes, FFileName - sizeof bytes, sizeof bytes);
     return bytes;

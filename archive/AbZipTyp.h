@@ -128,9 +128,7 @@ class TAbZipItem final : public TAbArchiveItem {
     uint32_t ExternalFileAttributes() const { return Record().ExternalFileAttributes(); }
     uint16_t LastModFileTime() const { return Record().LastModFileTime(); }
     uint16_t LastModFileDate() const { return Record().LastModFileDate(); }
-    bool IsEncrypted() const {
-        return (Record().GeneralPurposeBitFlag() & ZipEncryptedFlag) != 0;
-    }
+    bool IsEncrypted() const { return (Record().GeneralPurposeBitFlag() & ZipEncryptedFlag) != 0; }
 
   private:
     // Name conversion and directory flag, once the record is there.
