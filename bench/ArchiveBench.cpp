@@ -11,8 +11,8 @@
 #include "archive/AbZipKit.h"
 #include "archive/ZipLayout.h"
 #include "bench/BenchFiles.h"
+#include "fixtures/ZipBuilder.h"
 #include "platform/LittleEndian.h"
-#include "tests/support/ZipBuilder.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "archive/AbZipKit.h"
 #include "bench/BenchFiles.h"
 #include "checker/URoTChecker.h"
-#include "tests/support/ZipBuilder.h"
+#include "fixtures/ZipBuilder.h"
 
 namespace {
 

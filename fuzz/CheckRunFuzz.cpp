@@ -1,10 +1,10 @@
 // A whole check of an installation whose archives come from the input: an official archive,
 // mods and a map, beside the profile, the executable and the modification's own files.
 #include "app/CheckRun.h"
+#include "fixtures/PeBuilder.h"
+#include "fixtures/ZipBuilder.h"
 #include "fuzz/FuzzTarget.h"
 #include "tests/support/MemPlatform.h"
-#include "tests/support/PeBuilder.h"
-#include "tests/support/ZipBuilder.h"
 
 namespace {
 

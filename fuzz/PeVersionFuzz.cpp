@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fixtures/PeBuilder.h"
 #include "fuzz/FuzzTarget.h"
 #include "platform/PeVersion.h"
-#include "tests/support/PeBuilder.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "archive/AbZipKit.h"
+#include "fixtures/ZipBuilder.h"
 #include "fuzz/FuzzTarget.h"
 #include "platform/RuntimeErrors.h"
 #include "tests/support/MemPlatform.h"
-#include "tests/support/ZipBuilder.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // One file listed through the archive browser, as the checker lists an archive.
 #include "archive/AbZipKit.h"
+#include "fixtures/ZipBuilder.h"
 #include "fuzz/FuzzTarget.h"
 #include "platform/RuntimeErrors.h"
 #include "tests/support/MemPlatform.h"
-#include "tests/support/ZipBuilder.h"
 
 std::vector<std::string> FuzzSeeds() {
     std::vector<std::string> seeds;

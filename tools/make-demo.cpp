@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/DemoInstallation.h"
+#include "fixtures/DemoInstallation.h"
 
 namespace {
 

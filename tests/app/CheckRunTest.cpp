@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/CheckRun.h"
+#include "fixtures/DemoInstallation.h"
+#include "fixtures/PeBuilder.h"
 #include "tests/checker/MemInstallation.h"
 #include "tests/support/BuildKind.h"
-#include "tests/support/DemoInstallation.h"
-#include "tests/support/PeBuilder.h"
 #include "tests/support/TempDir.h"
 
 namespace {

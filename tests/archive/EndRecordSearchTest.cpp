@@ -5,9 +5,9 @@
 
 #include "archive/AbSpanSt.h"
 #include "archive/AbZipTyp.h"
+#include "fixtures/ZipBuilder.h"
 #include "tests/archive/ArchiveListing.h"
 #include "tests/support/MemPlatform.h"
-#include "tests/support/ZipBuilder.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 
+#include "fixtures/ZipBuilder.h"
 #include "tests/archive/ArchiveListing.h"
 #include "tests/support/MemPlatform.h"
-#include "tests/support/ZipBuilder.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "archive/AbConst.h"
 #include "archive/AbSpanSt.h"
 #include "archive/AbZipKit.h"
+#include "fixtures/ZipBuilder.h"
 #include "tests/archive/ArchiveListing.h"
 #include "tests/support/MemPlatform.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/ZipBuilder.h"
 
 namespace {
 

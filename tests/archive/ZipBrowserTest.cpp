@@ -8,11 +8,11 @@
 
 #include "archive/AbExcept.h"
 #include "archive/AbZipKit.h"
+#include "fixtures/ZipBuilder.h"
 #include "platform/RuntimeErrors.h"
 #include "tests/archive/ArchiveListing.h"
 #include "tests/support/BuildKind.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/ZipBuilder.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "archive/AbExcept.h"
 #include "archive/AbZipTyp.h"
+#include "fixtures/ZipBuilder.h"
 #include "tests/archive/ArchiveListing.h"
 #include "tests/support/MemPlatform.h"
-#include "tests/support/ZipBuilder.h"
 
 namespace {
 

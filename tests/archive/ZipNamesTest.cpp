@@ -4,10 +4,10 @@
 #include <string>
 
 #include "archive/AbZipKit.h"
+#include "fixtures/ZipBuilder.h"
 #include "tests/archive/ArchiveListing.h"
 #include "tests/support/BuildKind.h"
 #include "tests/support/MemPlatform.h"
-#include "tests/support/ZipBuilder.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "checker/URoTChecker.h"
+#include "fixtures/ZipBuilder.h"
 #include "tests/checker/MemInstallation.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/ZipBuilder.h"
 
 namespace {
 

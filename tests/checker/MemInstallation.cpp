@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "fixtures/ZipBuilder.h"
 #include "tests/support/AnsiBytes.h"
-#include "tests/support/ZipBuilder.h"
 
 std::string ZipOf(const TStrings& names) {
     TZipBuilder builder;

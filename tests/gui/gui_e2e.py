@@ -16,6 +16,9 @@ import sys
 import tempfile
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from check_suite import Suite  # noqa: E402
+
 ASSOCIATION_KEY = r"HKCR\h5c_auto_file"
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 SCALED_DPI = 120
@@ -195,7 +198,7 @@ def main():
     wine_run, gui_exe, driver, rot_check, make_demo, shot_dir = sys.argv[1:]
     wine = Wine(wine_run)
     screen = Screen(shot_dir)
-    failures = []
+    suite = Suite()
     with tempfile.TemporaryDirectory(prefix="rot-gui-") as root:
         def demo(name, *options):
             folder = os.path.join(root, name)
@@ -232,8 +235,8 @@ def main():
         with open(os.path.join(root, "names.log"), encoding="utf-8", newline="") as file:
             names_log = file.read().split("\r\n")
         for name in (r"\data\Мод.pak", r"\UserMODs\Balance 英雄.h5u"):
-            if "[!!!]  " + windows_path(names) + name not in names_log:
-                failures.append(f"rot-check's log lacks [!!!] for {name}: {names_log}")
+            suite.expect(f"rot-check's log has [!!!] for {name}",
+                         "[!!!]  " + windows_path(names) + name in names_log, f"  {names_log}")
         for (folder_text, _, verdict), log in zip(runs, logs):
             arguments += ["--run", folder_text, log, verdict]
         # On the last run's log.
@@ -269,24 +272,19 @@ def main():
             wine.clear_registry()
 
     for name, status in statuses.items():
-        if status != 0:
-            failures.append(f"gui-driver ({name}) exit status {status}")
+        suite.expect(f"gui-driver ({name}) passes", status == 0, f"  exit status {status}")
     after = pictures.get("run-1-after")
-    if after is None:
-        failures.append("no screenshot after a run")
-    else:
+    if suite.expect("a screenshot after a run", after is not None):
         picture, button_face = after[0], tuple(after[1])
         # Inside the log pane, below the log's last line, and on the window's face by the label:
         # both have the system's button-face colour.
         pane = picture.pixel(picture.width - 60, picture.height - 80)
         face = picture.pixel(picture.width - 200, 40)
-        if pane != button_face or face != button_face:
-            failures.append(f"log pane {pane} and window face {face} are not the button face "
-                            f"{button_face}")
-    for failure in failures:
-        print("FAIL " + failure)
+        suite.expect("log pane and window face in the button face colour",
+                     pane == button_face and face == button_face,
+                     f"  log pane {pane}, window face {face}, button face {button_face}")
     print(f"screenshots in {shot_dir}")
-    return 1 if failures else 0
+    return suite.finish()
 
 
 if __name__ == "__main__":

@@ -13,6 +13,9 @@ import tempfile
 from dataclasses import dataclass
 from typing import Optional
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from check_suite import Suite  # noqa: E402
+
 ASSOCIATION_KEY = r"HKCR\h5c_auto_file"
 COMMAND_KEY = ASSOCIATION_KEY + r"\shell\open\command"
 APP_PATHS_KEY = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\H5_Game.exe"
@@ -121,7 +124,7 @@ def main():
         sys.exit(__doc__)
     wine_run, probe = sys.argv[1:]
     registry = Registry(wine_run)
-    passed = failed = 0
+    suite = Suite()
     with tempfile.TemporaryDirectory(prefix="rot-locate-") as scratch:
         for folder in FOLDERS:
             os.makedirs(os.path.join(scratch, folder))
@@ -137,15 +140,11 @@ def main():
                 expected = {"association": case.found_association,
                             "apppaths": case.found_app_path,
                             "installation": case.installation()}
-                if done.returncode == 0 and found == expected:
-                    passed += 1
-                else:
-                    failed += 1
-                    print(f"FAIL {case.name}\n  expected {expected}\n  found    {found}")
+                suite.expect(case.name, done.returncode == 0 and found == expected,
+                             f"  expected {expected}\n  found    {found}")
         finally:
             registry.clear()
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+    return suite.finish()
 
 
 if __name__ == "__main__":

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/PeBuilder.h"
+#include "fixtures/ZipBuilder.h"
 #include "platform/Platform.h"
 #include "platform/RuntimeErrors.h"
 #include "tests/support/MemPlatform.h"
-#include "tests/support/PeBuilder.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/ZipBuilder.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <string>
 
+#include "fixtures/PeBuilder.h"
 #include "probe/FileVersion.h"
 #include "probe/UHoMM5Locate.h"
 #include "tests/support/BuildKind.h"
 #include "tests/support/MemPlatform.h"
-#include "tests/support/PeBuilder.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -7,11 +7,21 @@ class Suite:
         self.failed = 0
 
     def expect(self, name, condition, detail=""):
+        """Counts one check; a failed one prints "FAIL name" and the detail's lines. Returns
+        whether it passed, so that a script can stop where later checks would mean nothing."""
         if condition:
             self.passed += 1
-        else:
-            self.failed += 1
-            print(f"FAIL {name}\n{detail}")
+            return True
+        self.failed += 1
+        print(f"FAIL {name}")
+        if detail:
+            print(detail)
+        return False
+
+    def fail(self, name, detail=""):
+        """Counts a check that failed without a condition to test, such as a program that did
+        not run."""
+        self.expect(name, False, detail)
 
     def finish(self):
         """Prints "N passed, N failed" and returns the exit status."""

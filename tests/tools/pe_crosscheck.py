@@ -11,6 +11,9 @@ import os
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from check_suite import Suite  # noqa: E402
+
 WINE_LIBRARIES = "/usr/lib/x86_64-linux-gnu/wine"
 SAMPLE_SIZE = 40
 BATCH = 100  # paths per run, well inside the Windows command-line limit
@@ -32,13 +35,15 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
-def blocks(command, paths):
-    """One (read, file MS, file LS, product MS, product LS) tuple per line that pever prints."""
+def blocks(suite, command, paths):
+    """One (read, file MS, file LS, product MS, product LS) tuple per line that pever prints;
+    None, counted as a failed check, when pever fails."""
     found = []
     for start in range(0, len(paths), BATCH):
         out = subprocess.run(command + paths[start:start + BATCH], capture_output=True)
         if out.returncode != 0:
-            print(f"{command[-1]} exited with {out.returncode}: {out.stderr.decode(errors='replace')}")
+            suite.fail(f"{command[-1]} runs", f"  exited with {out.returncode}: "
+                                              f"{out.stderr.decode(errors='replace')}")
             return None
         text = out.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
         found += [tuple(line.split("\t")[1:]) for line in text.split("\n")[:-1]]
@@ -50,32 +55,27 @@ def main():
         print(__doc__.strip(), file=sys.stderr)
         return 2
     linux_pever, wine, windows_pever = sys.argv[1:4]
-    if not os.path.isfile(linux_pever):
-        print(f"{linux_pever} is missing: build the Linux tree first")
-        return 1
+    suite = Suite()
+    # Past a failed check of these, the comparisons would mean nothing.
+    if not suite.expect("the Linux build's pever", os.path.isfile(linux_pever),
+                        f"  {linux_pever} is missing: build the Linux tree first"):
+        return suite.finish()
     files = sorted(os.path.abspath(f) for f in sys.argv[4:]) or default_files()
-    if not files:
-        print(f"no PE files found under {WINE_LIBRARIES}")
-        return 1
-    linux = blocks([linux_pever], files)
-    windows = blocks([wine, windows_pever], [windows_path(f) for f in files])
+    if not suite.expect("PE files to compare", files, f"  none found under {WINE_LIBRARIES}"):
+        return suite.finish()
+    linux = blocks(suite, [linux_pever], files)
+    windows = blocks(suite, [wine, windows_pever], [windows_path(f) for f in files])
     if linux is None or windows is None:
-        return 1
-    if len(linux) != len(files) or len(windows) != len(files):
-        print(f"expected {len(files)} lines, Linux printed {len(linux)}, "
-              f"Windows printed {len(windows)}")
-        return 1
-    passed = failed = 0
+        return suite.finish()
+    if not suite.expect("a line for each file", len(linux) == len(files) == len(windows),
+                        f"  expected {len(files)} lines, Linux printed {len(linux)}, "
+                        f"Windows printed {len(windows)}"):
+        return suite.finish()
     for path, mine, theirs in zip(files, linux, windows):
-        if mine == theirs:
-            passed += 1
-        else:
-            failed += 1
-            print(f"FAIL {path}: Linux {' '.join(mine)}, Windows {' '.join(theirs)}")
+        suite.expect(path, mine == theirs, f"  Linux {' '.join(mine)}, Windows {' '.join(theirs)}")
     read = sum(1 for block in windows if block[0] == "1")
     print(f"{read} of {len(files)} files have a fixed version block")
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+    return suite.finish()
 
 
 if __name__ == "__main__":

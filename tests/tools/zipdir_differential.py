@@ -14,6 +14,9 @@ import sys
 import tempfile
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from check_suite import Suite  # noqa: E402
+
 
 def make_tree(root):
     files = {
@@ -90,7 +93,7 @@ def listed_by_zipdir(zipdir, wine, archive):
 def main():
     zipdir = sys.argv[1]
     wine = sys.argv[2] if len(sys.argv) > 2 else None
-    passed = failed = 0
+    suite = Suite()
     with tempfile.TemporaryDirectory() as work:
         tree = os.path.join(work, "tree")
         make_tree(tree)
@@ -100,16 +103,11 @@ def main():
                 expected = [ansi_to_utf8(name) for name in expected]
             status, lines = listed_by_zipdir(zipdir, wine, archive)
             want = expected + [b"OK %d" % len(expected)]
-            if status == 0 and lines == want:
-                passed += 1
-            else:
-                failed += 1
-                print(f"FAIL {os.path.basename(archive)} (exit {status})")
-                for line in sorted(set(want) ^ set(lines)):
-                    side = "unzip " if line in want else "zipdir"
-                    print(f"  only {side}: {line!r}")
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+            differences = [f"  only {'unzip ' if line in want else 'zipdir'}: {line!r}"
+                           for line in sorted(set(want) ^ set(lines))]
+            suite.expect(f"{os.path.basename(archive)} (exit {status})",
+                         status == 0 and lines == want, "\n".join(differences))
+    return suite.finish()
 
 
 if __name__ == "__main__":
