@@ -118,7 +118,7 @@ void TCheckRun::CheckModFiles(const std::string& root) {
     for (TModFile& file : FReport.ModFiles) {
         // Written before the test, so the last line before a failure names the missing file.
         Append(AppTexts::Log(FLanguage).Checking + file.Path);
-        file.Present = !file.Path.empty() && FPlatform.FileAttributes(file.Path).IsFile();
+        file.Present = !file.Path.empty() && FPlatform.FileExists(file.Path);
         FFrontEnd.ExplainLine(ModFileReasonText(file, FLanguage));
         if (!*file.Present) {
             FReport.Stop = rsModFiles;

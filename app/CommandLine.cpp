@@ -152,16 +152,15 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 const char* UsageText() { return Usage; }
 
 std::string UnusableFolderText(const std::string& folder, TPlatform& platform) {
-    const TFileAttributes attributes = platform.FileAttributes(folder);
-    if (!attributes.Valid) return platform.SystemErrorMessage(attributes.ErrorCode);
+    const TResult<TFileAttributes> attributes = platform.FileAttributes(folder);
+    if (!attributes.IsOk()) return attributes.Status().Message(platform);
     // What the system says when a file stands where a folder is wanted.
-    if (!attributes.IsDirectory()) return platform.SystemErrorMessage(errDirectoryName);
-    uint32_t errorCode = errSuccess;
-    const std::unique_ptr<TFolderSearch> search =
-        platform.FindFirst(platform.IncludeTrailingDelimiter(folder) + "*", errorCode);
+    if (!attributes->IsDirectory()) return TStatus(errDirectoryName).Message(platform);
+    const TStatus search =
+        platform.FindFirst(platform.IncludeTrailingDelimiter(folder) + "*").Status();
     // An empty folder finds nothing, which is no error; the check then says what is missing.
-    if (!search && errorCode != errFileNotFound && errorCode != errNoMoreFiles) {
-        return platform.SystemErrorMessage(errorCode);
+    if (!search.IsOk() && search.Code() != errFileNotFound && search.Code() != errNoMoreFiles) {
+        return search.Message(platform);
     }
     return "";
 }

@@ -26,9 +26,9 @@ void TConsoleFrontEnd::ExplainLine(const std::string& reason) {
 }
 
 void TConsoleFrontEnd::Write(std::string_view text) {
-    if (FWriteError != errSuccess) return;
+    if (!FWriteStatus.IsOk()) return;
     if (!FInBlocks) {
-        FWriteError = FPlatform.WriteStandardOutput(text);
+        FWriteStatus = FPlatform.WriteStandardOutput(text);
         return;
     }
     FHeld += text;
@@ -36,9 +36,7 @@ void TConsoleFrontEnd::Write(std::string_view text) {
 }
 
 void TConsoleFrontEnd::Flush() {
-    if (FWriteError == errSuccess && !FHeld.empty()) {
-        FWriteError = FPlatform.WriteStandardOutput(FHeld);
-    }
+    if (FWriteStatus.IsOk() && !FHeld.empty()) FWriteStatus = FPlatform.WriteStandardOutput(FHeld);
     FHeld.clear();
 }
 

@@ -38,8 +38,8 @@ class TConsoleFrontEnd : public TRunFrontEnd {
     void Write(std::string_view text);
     // Writes what is held back.
     void Flush();
-    // The system's error code of the failed write; errSuccess while every write went through.
-    uint32_t WriteError() const { return FWriteError; }
+    // The failed write's status; success while every write went through.
+    const TStatus& WriteStatus() const { return FWriteStatus; }
 
     // 0 after the information box, 1 after the error box.
     int ExitStatus() const { return FFailed ? 1 : 0; }
@@ -50,6 +50,6 @@ class TConsoleFrontEnd : public TRunFrontEnd {
     bool FExplain;
     bool FInBlocks;
     bool FFailed = true;
-    uint32_t FWriteError = errSuccess;
+    TStatus FWriteStatus;
     std::string FHeld;
 };

@@ -96,8 +96,7 @@ class TSearcher {
         std::vector<std::string> libraries;
         std::set<std::string> seen;
         auto addLibrary = [&](const std::string& library) {
-            if (FPlatform.FileAttributes(library).IsDirectory() &&
-                seen.insert(Identity(library)).second) {
+            if (FPlatform.DirectoryExists(library) && seen.insert(Identity(library)).second) {
                 libraries.push_back(library);
             }
         };
@@ -129,8 +128,7 @@ class TSearcher {
         if (common.empty()) return;
         for (const std::string& name : FolderNames(FPlatform, common)) {
             const std::string game = Join(common, name);
-            if (FPlatform.FileAttributes(InstallationFile(FPlatform, game, GameExecutable))
-                    .IsFile()) {
+            if (FPlatform.FileExists(InstallationFile(FPlatform, game, GameExecutable))) {
                 Add(game, source);
             }
         }

@@ -29,9 +29,9 @@ int Refuse(TConsoleFrontEnd& console, const TCommandLine& line, const std::strin
 // status, unless the standard output failed: then that is said, and the status is 2.
 int Finish(TConsoleFrontEnd& console, int status, TPlatform& platform) {
     console.Flush();
-    if (console.WriteError() == errSuccess) return status;
+    if (console.WriteStatus().IsOk()) return status;
     std::fprintf(stderr, "rot-check: write error: %s\n",
-                 platform.SystemErrorMessage(console.WriteError()).c_str());
+                 console.WriteStatus().Message(platform).c_str());
     return StatusUsage;
 }
 

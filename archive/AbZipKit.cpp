@@ -43,7 +43,7 @@ void TAbCustomZipper::SetFileName(const std::string& value) {
         std::unique_ptr<TAbArchive> closing = std::move(FArchive);
         closing->ApplySaveRule();
     }
-    if (!value.empty() && FPlatform.FileAttributes(value).IsFile()) {
+    if (!value.empty() && FPlatform.FileExists(value)) {
         // Only ZIP is read: whatever the format settings, the file opens as a ZIP archive.
         const TAbArchiveFormat format =
             FArchiveFormat == afSpannedZip || FArchiveFormat == afSelfExtractingZip ? FArchiveFormat

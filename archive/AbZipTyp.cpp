@@ -301,14 +301,14 @@ void TAbZipArchive::OpenVolume(int volume) {
         // The volume that holds the end record is the file it was found in, whatever its name.
         const bool last = FEndRecordRead && volume == FEndRecord.DiskNumber();
         const std::string name = last ? FLastVolumeName : VolumeName(ArchiveName(), volume);
-        if (!Platform().FileAttributes(name).IsFile()) throw EAbFileNotFound();
+        if (!Platform().FileExists(name)) throw EAbFileNotFound();
         SwitchToNewVolume(name);
         return;
     }
     FAutoGen = true;
     for (int i = 1; i <= LastDerivedVolume; ++i) {
         const std::string name = VolumeName(ArchiveName(), i);
-        if (!Platform().FileAttributes(name).IsFile()) throw EAbFileNotFound();
+        if (!Platform().FileExists(name)) throw EAbFileNotFound();
         SwitchToVolume(name);
         if (LocateEndRecord(Stream()) != -1) {
             FLastVolumeName = name;

@@ -20,16 +20,16 @@ bool TDirFileListBuilder::Build(const std::string& path, std::vector<std::string
         throw EAssertionFailed("Assertion failure", UnitName, FoldersAssertLine);
     if (files == nullptr) throw EAssertionFailed("Assertion failure", UnitName, FilesAssertLine);
 
-    uint32_t errorCode = errSuccess;
     // The search closes with this object, whichever way we leave.
-    const std::unique_ptr<TFolderSearch> search =
-        platform.FindFirst(platform.IncludeTrailingDelimiter(path) + "*", errorCode);
-    if (!search) return false;
+    const auto found = platform.FindFirst(platform.IncludeTrailingDelimiter(path) + "*");
+    if (!found.IsOk()) return false;
+    TFolderSearch& search = *found.Value();
     for (;;) {
-        const TFolderEntry& entry = search->Current();
+        const TFolderEntry& entry = search.Current();
         if (entry.Name != "." && entry.Name != "..") {
             ((entry.Attributes & faDirectory) != 0 ? folders : files)->push_back(entry.Name);
         }
-        if (!search->Next(errorCode)) return errorCode == errNoMoreFiles;
+        const TStatus next = search.Next();
+        if (!next.IsOk()) return next.Code() == errNoMoreFiles;
     }
 }

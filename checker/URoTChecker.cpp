@@ -167,15 +167,14 @@ TOfficialArchiveReport TRoTChecker::ReadOfficialArchive(const std::string& path,
         archive.Error = listing.Error;
     } else if (listing.Entries == 0) {
         // The browser passes over a path without a file; tell a missing archive from an empty one.
-        const TFileAttributes attributes = FPlatform.FileAttributes(path);
-        if (attributes.IsDirectory()) {
+        const TResult<TFileAttributes> attributes = FPlatform.FileAttributes(path);
+        if (attributes.IsOk() && attributes->IsDirectory()) {
             archive.State = osUnreadable;
             archive.Error = FolderInsteadOfFileText(FLanguage);
-        } else if (!attributes.Valid) {
-            const bool missing =
-                attributes.ErrorCode == errFileNotFound || attributes.ErrorCode == errPathNotFound;
+        } else if (!attributes.IsOk()) {
+            const bool missing = attributes.Status().IsNotFound();
             archive.State = missing ? osMissing : osUnreadable;
-            if (!missing) archive.Error = FPlatform.SystemErrorMessage(attributes.ErrorCode);
+            if (!missing) archive.Error = attributes.Status().Message(FPlatform);
         }
     }
     return archive;
@@ -283,12 +282,11 @@ TVerdict TRoTChecker::JudgeArchive(const std::string& path) {
             verdict.OnlyExempt = named > 0 && onlyExempt;
             if (listing.Entries > 0) break;
             // The file was listed a moment ago; without it the browser saw nothing to open.
-            const TFileAttributes attributes = FPlatform.FileAttributes(path);
-            if (!attributes.IsFile()) {
+            const TResult<TFileAttributes> attributes = FPlatform.FileAttributes(path);
+            if (!attributes.IsOk() || attributes->IsDirectory()) {
                 verdict.Reason = vrCannotOpen;
-                verdict.Error = attributes.Valid
-                                    ? FolderInsteadOfFileText(FLanguage)
-                                    : FPlatform.SystemErrorMessage(attributes.ErrorCode);
+                verdict.Error = attributes.IsOk() ? FolderInsteadOfFileText(FLanguage)
+                                                  : attributes.Status().Message(FPlatform);
             }
             break;
         }

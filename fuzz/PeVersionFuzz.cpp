@@ -39,7 +39,6 @@ std::vector<std::string> FuzzSeeds() {
 
 void FuzzOne(std::string_view data) {
     TBytesFile file(data);
-    TFixedFileInfo info{};
-    const bool found = ReadPeFixedFileInfo(file, info);
+    const bool found = ReadPeFixedFileInfo(file).IsOk();
     FuzzCheck(!found || data.size() >= FixedFileInfoSize, "a version from too few bytes");
 }

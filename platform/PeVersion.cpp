@@ -57,7 +57,6 @@ constexpr size_t WideKeyAt = 6;
 constexpr size_t WideValueAt = 40;
 constexpr size_t NarrowKeyAt = 4;
 constexpr size_t NarrowValueAt = 20;
-constexpr size_t FixedFileInfoFields = 13;
 
 class TPeReader {
   public:
@@ -222,28 +221,22 @@ class TPeReader {
         }
         uint8_t value[FixedFileInfoSize];
         if (!ReadExact(offset + valueAt, value, sizeof value)) return false;
-        uint32_t* fields[FixedFileInfoFields] = {
-            &info.Signature,     &info.StrucVersion,     &info.FileVersionMS,
-            &info.FileVersionLS, &info.ProductVersionMS, &info.ProductVersionLS,
-            &info.FileFlagsMask, &info.FileFlags,        &info.FileOS,
-            &info.FileType,      &info.FileSubtype,      &info.FileDateMS,
-            &info.FileDateLS};
-        for (size_t i = 0; i < FixedFileInfoFields; ++i) *fields[i] = DecodeFixed32(value + 4 * i);
+        info = DecodeFixedFileInfo(value);
         return true;
     }
 };
 
 }  // namespace
 
-bool ReadPeFixedFileInfo(TReadFile& file, TFixedFileInfo& info) noexcept {
+TResult<TFixedFileInfo> ReadPeFixedFileInfo(TReadFile& file) noexcept {
+    const TStatus none(errResourceTypeNotFound);
     try {
         TPeReader reader(file);
-        TFixedFileInfo read;
-        if (!reader.Read(read)) return false;
-        info = read;
-        return true;
+        TFixedFileInfo info;
+        if (!reader.Read(info)) return none;
+        return info;
     } catch (...) {
         // A probe never fails: a file that cannot be read has no version to give.
-        return false;
+        return none;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/Platform.h"
 
-// True, with info filled, when file is a PE32 or PE32+ image whose version resource has a root
-// block of exactly 52 bytes; false for anything else. Never throws.
-bool ReadPeFixedFileInfo(TReadFile& file, TFixedFileInfo& info) noexcept;
+// The root block when file is a PE32 or PE32+ image whose version resource has one of exactly 52
+// bytes; errResourceTypeNotFound for anything else, a file that cannot be read included. Never
+// throws.
+TResult<TFixedFileInfo> ReadPeFixedFileInfo(TReadFile& file) noexcept;

@@ -1,9 +1,34 @@
 #include "platform/Platform.h"
 
+#include <iterator>
+
+#include "platform/LittleEndian.h"
 #include "platform/RuntimeErrors.h"
+
+TFixedFileInfo DecodeFixedFileInfo(const uint8_t* block) {
+    TFixedFileInfo info;
+    uint32_t* fields[] = {&info.Signature,     &info.StrucVersion,     &info.FileVersionMS,
+                          &info.FileVersionLS, &info.ProductVersionMS, &info.ProductVersionLS,
+                          &info.FileFlagsMask, &info.FileFlags,        &info.FileOS,
+                          &info.FileType,      &info.FileSubtype,      &info.FileDateMS,
+                          &info.FileDateLS};
+    static_assert(sizeof fields / sizeof fields[0] * 4 == FixedFileInfoSize);
+    for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = DecodeFixed32(block + 4 * i);
+    return info;
+}
 
 void TPlatform::RaiseOpenError(const std::string& path, uint32_t code) {
     throw EFOpenError(ExpandFileName(path), SystemErrorMessage(code));
+}
+
+bool TPlatform::FileExists(const std::string& path) {
+    const TResult<TFileAttributes> attributes = FileAttributes(path);
+    return attributes.IsOk() && !attributes->IsDirectory();
+}
+
+bool TPlatform::DirectoryExists(const std::string& path) {
+    const TResult<TFileAttributes> attributes = FileAttributes(path);
+    return attributes.IsOk() && attributes->IsDirectory();
 }
 
 std::string TPlatform::ArchiveNameToUtf8(std::string_view name, bool madeOnMsDos) {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Status.h"
+
 // File attribute bits, with the values Windows gives them.
 constexpr uint32_t faReadOnly = 0x01;
 constexpr uint32_t faHidden = 0x02;
@@ -20,24 +22,11 @@ constexpr uint32_t faDirectory = 0x10;
 constexpr uint32_t faArchive = 0x20;
 constexpr uint32_t faNormal = 0x80;
 
-// Windows error codes that callers tell apart; the POSIX build maps errno onto them.
-constexpr uint32_t errSuccess = 0;
-constexpr uint32_t errFileNotFound = 2;
-constexpr uint32_t errPathNotFound = 3;
-constexpr uint32_t errAccessDenied = 5;
-constexpr uint32_t errNoMoreFiles = 18;
-constexpr uint32_t errSharingViolation = 32;
-constexpr uint32_t errInvalidName = 123;
-constexpr uint32_t errDirectoryName = 267;  // a file where a folder is wanted
-
-// The attributes of a path, or the error that kept them from being read.
+// The attributes of a path.
 struct TFileAttributes {
-    bool Valid = false;
-    uint32_t Attributes = 0;
-    uint32_t ErrorCode = errSuccess;  // set when !Valid
+    uint32_t Attributes = 0;  // fa... bits
 
-    bool IsDirectory() const { return Valid && (Attributes & faDirectory) != 0; }
-    bool IsFile() const { return Valid && (Attributes & faDirectory) == 0; }
+    bool IsDirectory() const { return (Attributes & faDirectory) != 0; }
 };
 
 // Drive types, numbered as Windows numbers them.
@@ -76,7 +65,6 @@ constexpr uint32_t RegSz = 1;
 // A registry value as read: its type and its data. A string value (RegSz) is its text in UTF-8,
 // every code unit kept, NULs and all; a value of any other type is its raw bytes.
 struct TRegistryValue {
-    bool Found = false;
     uint32_t Type = 0;
     std::string Data;
 };
@@ -93,9 +81,8 @@ class TFolderSearch {
   public:
     virtual ~TFolderSearch() = default;
     const TFolderEntry& Current() const { return FCurrent; }
-    // Moves to the next entry. False at the end (errorCode 18, no more files) or on a failure
-    // (errorCode says which).
-    virtual bool Next(uint32_t& errorCode) = 0;
+    // Moves to the next entry: success, or errNoMoreFiles at the end, or the failure.
+    virtual TStatus Next() = 0;
 
   protected:
     TFolderEntry FCurrent;
@@ -118,6 +105,10 @@ struct TFixedFileInfo {
     uint32_t FileDateLS = 0;
 };
 constexpr size_t FixedFileInfoSize = 52;
+
+// The block as a file holds it: the fields above in order, each 32 bits, little-endian.
+// block must hold FixedFileInfoSize bytes.
+TFixedFileInfo DecodeFixedFileInfo(const uint8_t* block);
 
 // A file opened for reading. Positions are absolute; there is no shared file pointer.
 class TReadFile {
@@ -143,9 +134,13 @@ class TPlatform {
     // The implementation of the operating system this program was built for. Never deleted.
     static TPlatform& Default();
 
-    // The attributes of path, or !Valid with a Windows error code (2 file not found,
-    // 3 path not found, 123 invalid name, others as the system says).
-    virtual TFileAttributes FileAttributes(const std::string& path) = 0;
+    // The attributes of path, or the failure: errFileNotFound, errPathNotFound, errInvalidName,
+    // others as the system says.
+    virtual TResult<TFileAttributes> FileAttributes(const std::string& path) = 0;
+    // Whether path is there and is a file (anything but a folder), or is there and is a folder;
+    // false when its attributes cannot be read.
+    bool FileExists(const std::string& path);
+    bool DirectoryExists(const std::string& path);
 
     // Opens an existing file for reading only; never creates one. Throws EFOpenError
     // ("Cannot open file "<full path>". <system text>") when the system refuses.
@@ -177,13 +172,13 @@ class TPlatform {
     std::string ArchiveNameToUtf8(std::string_view name, bool madeOnMsDos);
 
     // Starts a search for pattern: a folder path followed by "*" lists the folder (its "." and
-    // ".." included, where the system has them), a plain path finds that entry. Null, with
-    // errorCode set, when the search cannot start or finds nothing. A folder comes in the
+    // ".." included, where the system has them), a plain path finds that entry. The search, never
+    // null, standing on the first entry; or the failure when it cannot start or finds nothing
+    // (errFileNotFound for no entry at all, errPathNotFound for no folder). A folder comes in the
     // system's order on Windows; on POSIX in the order NTFS keeps a folder, so that a tree is
     // listed alike on every machine: "." and ".." first, then by the names' UTF-16 code units
     // after simple upper-casing, a byte that is not valid UTF-8 counting as 0xDC00 + the byte.
-    virtual std::unique_ptr<TFolderSearch> FindFirst(const std::string& pattern,
-                                                     uint32_t& errorCode) = 0;
+    virtual TResult<std::unique_ptr<TFolderSearch>> FindFirst(const std::string& pattern) = 0;
 
     // Whether a and b are equal with case ignored, under the user's default locale.
     virtual bool SameTextIgnoreCase(std::string_view a, std::string_view b) = 0;
@@ -203,9 +198,10 @@ class TPlatform {
     // listing order, that equals it case ignored, else name as given. Never fails.
     virtual std::string JoinPath(const std::string& folder, std::string_view name) = 0;
 
-    // The fixed file-information block of the version resource of the file at path; false when
-    // the file has none or its root block is not exactly 52 bytes long.
-    virtual bool FileVersionBlock(const std::string& path, TFixedFileInfo& info) = 0;
+    // The fixed file-information block of the version resource of the file at path; or the
+    // failure: the system's code when the file cannot be read, errResourceTypeNotFound when it
+    // has no version resource or its root block is not exactly 52 bytes long.
+    virtual TResult<TFixedFileInfo> FileVersionBlock(const std::string& path) = 0;
 
     // A message box without owner window; returns the button pressed (idOk, idCancel ...).
     virtual int ShowMessageBox(const std::string& text, const std::string& caption,
@@ -213,16 +209,17 @@ class TPlatform {
 
     // The value name (empty: the default value) of key under root, as a 32-bit program sees the
     // registry. The key is opened for reading with the first access that is granted of: read;
-    // standard read rights with value query and subkey enumeration; value query alone. !Found
-    // when the key cannot be opened or has no such value; the POSIX build has no registry.
-    virtual TRegistryValue ReadRegistryValue(TRegistryRoot root, const std::string& key,
-                                             const std::string& name) = 0;
+    // standard read rights with value query and subkey enumeration; value query alone. The
+    // failure when the key cannot be opened or has no such value (errFileNotFound when either
+    // does not exist); the POSIX build has no registry and always fails so.
+    virtual TResult<TRegistryValue> ReadRegistryValue(TRegistryRoot root, const std::string& key,
+                                                      const std::string& name) = 0;
 
     // Writes text to the standard output and flushes it. A Windows console is handed the
     // characters, so it shows them whatever its code page; redirected output gets UTF-8 bytes
-    // with no byte-order mark (on POSIX: the bytes as they are). errSuccess, or the system's
-    // error code when the text could not be written whole (a full disk, a closed pipe).
-    virtual uint32_t WriteStandardOutput(std::string_view text) = 0;
+    // with no byte-order mark (on POSIX: the bytes as they are). Success, or the system's error
+    // when the text could not be written whole (a full disk, a closed pipe).
+    virtual TStatus WriteStandardOutput(std::string_view text) = 0;
     // Whether the standard output is a terminal (a console on Windows) that a person watches,
     // rather than a file or a pipe.
     virtual bool StandardOutputIsTerminal() = 0;
@@ -266,7 +263,7 @@ class TPlatformWrapper : public TPlatform {
   public:
     explicit TPlatformWrapper(TPlatform& target) : FTarget(target) {}
 
-    TFileAttributes FileAttributes(const std::string& path) override {
+    TResult<TFileAttributes> FileAttributes(const std::string& path) override {
         return FTarget.FileAttributes(path);
     }
     std::unique_ptr<TReadFile> OpenRead(const std::string& path, TShareMode share) override {
@@ -284,9 +281,8 @@ class TPlatformWrapper : public TPlatform {
     unsigned OemCodePage() override { return FTarget.OemCodePage(); }
     std::string AnsiToUtf8(std::string_view text) override { return FTarget.AnsiToUtf8(text); }
     std::string OemToUtf8(std::string_view text) override { return FTarget.OemToUtf8(text); }
-    std::unique_ptr<TFolderSearch> FindFirst(const std::string& pattern,
-                                             uint32_t& errorCode) override {
-        return FTarget.FindFirst(pattern, errorCode);
+    TResult<std::unique_ptr<TFolderSearch>> FindFirst(const std::string& pattern) override {
+        return FTarget.FindFirst(pattern);
     }
     bool SameTextIgnoreCase(std::string_view a, std::string_view b) override {
         return FTarget.SameTextIgnoreCase(a, b);
@@ -298,18 +294,18 @@ class TPlatformWrapper : public TPlatform {
     std::string JoinPath(const std::string& folder, std::string_view name) override {
         return FTarget.JoinPath(folder, name);
     }
-    bool FileVersionBlock(const std::string& path, TFixedFileInfo& info) override {
-        return FTarget.FileVersionBlock(path, info);
+    TResult<TFixedFileInfo> FileVersionBlock(const std::string& path) override {
+        return FTarget.FileVersionBlock(path);
     }
     int ShowMessageBox(const std::string& text, const std::string& caption,
                        unsigned flags) override {
         return FTarget.ShowMessageBox(text, caption, flags);
     }
-    TRegistryValue ReadRegistryValue(TRegistryRoot root, const std::string& key,
-                                     const std::string& name) override {
+    TResult<TRegistryValue> ReadRegistryValue(TRegistryRoot root, const std::string& key,
+                                              const std::string& name) override {
         return FTarget.ReadRegistryValue(root, key, name);
     }
-    uint32_t WriteStandardOutput(std::string_view text) override {
+    TStatus WriteStandardOutput(std::string_view text) override {
         return FTarget.WriteStandardOutput(text);
     }
     bool StandardOutputIsTerminal() override { return FTarget.StandardOutputIsTerminal(); }

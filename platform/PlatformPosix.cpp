@@ -197,15 +197,12 @@ class TPosixFolderSearch : public TFolderSearch {
             FEntries.push_back({{}, {}, std::move(entry.Name), entry.Type});
     }
 
-    bool Next(uint32_t& errorCode) override {
-        if (FIndex >= FEntries.size()) {
-            errorCode = FEndCode;
-            return false;
-        }
+    TStatus Next() override {
+        if (FIndex >= FEntries.size()) return TStatus(FEndCode);
         const TSortedName& entry = FEntries[FIndex++];
         FCurrent.Name = entry.Name;
         FCurrent.Attributes = AttributesOf(FFolder + "/" + entry.Name, entry.Name, entry.Type);
-        return true;
+        return TStatus();
     }
 
   private:
@@ -219,10 +216,7 @@ class TPosixFolderSearch : public TFolderSearch {
 class TPosixSingleEntry : public TFolderSearch {
   public:
     explicit TPosixSingleEntry(TFolderEntry entry) { FCurrent = std::move(entry); }
-    bool Next(uint32_t& errorCode) override {
-        errorCode = errNoMoreFiles;
-        return false;
-    }
+    TStatus Next() override { return TStatus(errNoMoreFiles); }
 };
 
 // Ordinary memory whose large blocks the kernel is asked to back with 2 MiB pages. Reading a
@@ -256,18 +250,13 @@ class THugePageMemory : public std::pmr::memory_resource {
 
 class TPosixPlatform : public TPlatform {
   public:
-    TFileAttributes FileAttributes(const std::string& path) override {
-        TFileAttributes result;
-        if (path.empty()) {
-            result.ErrorCode = errPathNotFound;
-            return result;
-        }
+    TResult<TFileAttributes> FileAttributes(const std::string& path) override {
+        if (path.empty()) return TStatus(errPathNotFound);
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0) {
-            result.ErrorCode = errno == ENOENT ? NotFoundCode(path) : CodeFromErrno(errno);
-            return result;
+            return TStatus(errno == ENOENT ? NotFoundCode(path) : CodeFromErrno(errno));
         }
-        result.Valid = true;
+        TFileAttributes result;
         result.Attributes = S_ISDIR(info.st_mode) ? faDirectory : faArchive;
         const auto slash = path.find_last_of('/');
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -338,31 +327,26 @@ class TPosixPlatform : public TPlatform {
     std::string AnsiToUtf8(std::string_view text) override { return std::string(text); }
     std::string OemToUtf8(std::string_view text) override { return Cp866ToUtf8(std::string(text)); }
 
-    std::unique_ptr<TFolderSearch> FindFirst(const std::string& pattern,
-                                             uint32_t& errorCode) override {
+    TResult<std::unique_ptr<TFolderSearch>> FindFirst(const std::string& pattern) override {
         const auto slash = pattern.find_last_of('/');
         const std::string folder = slash == std::string::npos ? "." : pattern.substr(0, slash);
         const std::string mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
         if (mask.find_first_of("*?[") == std::string::npos) {
-            const TFileAttributes attributes = FileAttributes(pattern);
-            if (!attributes.Valid || mask.empty()) {
-                errorCode = attributes.Valid ? errFileNotFound : attributes.ErrorCode;
-                return nullptr;
-            }
+            const TResult<TFileAttributes> attributes = FileAttributes(pattern);
+            if (!attributes.IsOk()) return attributes.Status();
+            if (mask.empty()) return TStatus(errFileNotFound);
             return std::make_unique<TPosixSingleEntry>(
                 TFolderEntry{mask, AttributesOf(pattern, mask)});
         }
         DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str());
         if (dir == nullptr) {
-            errorCode = errno == ENOENT ? errPathNotFound : CodeFromErrno(errno);
-            return nullptr;
+            return TStatus(errno == ENOENT ? errPathNotFound : CodeFromErrno(errno));
         }
         const TScopedDir scoped(dir);
         auto search = std::make_unique<TPosixFolderSearch>(dir, folder, mask);
-        if (!search->Next(errorCode)) {
-            if (errorCode == errNoMoreFiles) errorCode = errFileNotFound;
-            return nullptr;
-        }
+        const TStatus first = search->Next();
+        if (first.Code() == errNoMoreFiles) return TStatus(errFileNotFound);
+        if (!first.IsOk()) return first;
         return search;
     }
 
@@ -381,25 +365,26 @@ class TPosixPlatform : public TPlatform {
         struct stat info {};
         // Only a missing name is looked for in other cases; any other failure is the path's own.
         if (name.empty() || ::lstat(exact.c_str(), &info) == 0 || errno != ENOENT) return exact;
-        uint32_t errorCode = errSuccess;
-        const auto search = FindFirst(prefix + "*", errorCode);
-        if (!search) return exact;
+        const auto found = FindFirst(prefix + "*");
+        if (!found.IsOk()) return exact;
+        TFolderSearch& search = *found.Value();
         do {
-            const std::string& entry = search->Current().Name;
+            const std::string& entry = search.Current().Name;
             if (entry != "." && entry != ".." && SameTextIgnoreCase(entry, name))
                 return prefix + entry;
-        } while (search->Next(errorCode));
+        } while (search.Next().IsOk());
         return exact;
     }
 
-    bool FileVersionBlock(const std::string& path, TFixedFileInfo& info) override {
+    TResult<TFixedFileInfo> FileVersionBlock(const std::string& path) override {
         // Without O_NONBLOCK a FIFO in the executable's place would block the open for good.
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) return false;
+        if (fd < 0) return TStatus(CodeFromErrno(errno));
         TPosixReadFile file(fd);
         struct stat status {};
-        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
-        return ReadPeFixedFileInfo(file, info);
+        if (::fstat(fd, &status) != 0) return TStatus(CodeFromErrno(errno));
+        if (!S_ISREG(status.st_mode)) return TStatus(errAccessDenied);
+        return ReadPeFixedFileInfo(file);
     }
 
     // No desktop to ask: a prompt is answered as if cancelled.
@@ -407,17 +392,17 @@ class TPosixPlatform : public TPlatform {
         return idCancel;
     }
 
-    TRegistryValue ReadRegistryValue(TRegistryRoot, const std::string&,
-                                     const std::string&) override {
-        return {};
+    TResult<TRegistryValue> ReadRegistryValue(TRegistryRoot, const std::string&,
+                                              const std::string&) override {
+        return TStatus(errFileNotFound);
     }
 
-    uint32_t WriteStandardOutput(std::string_view text) override {
+    TStatus WriteStandardOutput(std::string_view text) override {
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
             std::fflush(stdout) != 0) {
-            return CodeFromErrno(errno);
+            return TStatus(CodeFromErrno(errno));
         }
-        return errSuccess;
+        return TStatus();
     }
 
     bool StandardOutputIsTerminal() override { return ::isatty(STDOUT_FILENO) != 0; }

@@ -60,6 +60,12 @@ struct TLocalFree {
     void operator()(void* memory) const { ::LocalFree(memory); }
 };
 
+// The failure of the call just made; whenNone stands in when it left no error code.
+TStatus LastError(DWORD whenNone = ERROR_GEN_FAILURE) {
+    const DWORD error = ::GetLastError();
+    return TStatus(error != ERROR_SUCCESS ? error : whenNone);
+}
+
 class TWin32ReadFile : public TReadFile {
   public:
     explicit TWin32ReadFile(TScopedHandle handle) : FHandle(std::move(handle)) {}
@@ -97,14 +103,11 @@ class TWin32FolderSearch : public TFolderSearch {
         Take(data);
     }
 
-    bool Next(uint32_t& errorCode) override {
+    TStatus Next() override {
         WIN32_FIND_DATAW data{};
-        if (!::FindNextFileW(FHandle.Get(), &data)) {
-            errorCode = ::GetLastError();
-            return false;
-        }
+        if (!::FindNextFileW(FHandle.Get(), &data)) return LastError();
         Take(data);
-        return true;
+        return TStatus();
     }
 
   private:
@@ -145,28 +148,16 @@ class TWideText {
     int FLength = 0;
 };
 
-uint32_t FieldAt(const unsigned char* block, size_t index) {
-    uint32_t value = 0;
-    std::memcpy(&value, block + index * 4, 4);
-    return value;
-}
-
 std::string CodePageToUtf8(std::string_view text, UINT codePage) {
     return Utf8FromWide(WideFromCodePage(text, codePage));
 }
 
 class TWin32Platform : public TPlatform {
   public:
-    TFileAttributes FileAttributes(const std::string& path) override {
-        TFileAttributes result;
+    TResult<TFileAttributes> FileAttributes(const std::string& path) override {
         const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES) {
-            result.ErrorCode = ::GetLastError();
-            return result;
-        }
-        result.Valid = true;
-        result.Attributes = attributes;
-        return result;
+        if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+        return TFileAttributes{attributes};
     }
 
     std::unique_ptr<TReadFile> OpenRead(const std::string& path, TShareMode share) override {
@@ -229,15 +220,11 @@ class TWin32Platform : public TPlatform {
         return CodePageToUtf8(text, ::GetOEMCP());
     }
 
-    std::unique_ptr<TFolderSearch> FindFirst(const std::string& pattern,
-                                             uint32_t& errorCode) override {
+    TResult<std::unique_ptr<TFolderSearch>> FindFirst(const std::string& pattern) override {
         const std::wstring wide = WideFromUtf8(pattern);
         WIN32_FIND_DATAW data{};
         TScopedFind handle(::FindFirstFileW(wide.c_str(), &data));
-        if (!handle.IsValid()) {
-            errorCode = ::GetLastError();
-            return nullptr;
-        }
+        if (!handle.IsValid()) return LastError();
         return std::make_unique<TWin32FolderSearch>(std::move(handle), data);
     }
 
@@ -268,25 +255,23 @@ class TWin32Platform : public TPlatform {
         return folder + PathDelimiter() + std::string(name);
     }
 
-    bool FileVersionBlock(const std::string& path, TFixedFileInfo& info) override {
+    TResult<TFixedFileInfo> FileVersionBlock(const std::string& path) override {
         const std::wstring name = WideFromUtf8(path);
         DWORD handle = 0;
         const DWORD size = ::GetFileVersionInfoSizeW(name.c_str(), &handle);
-        if (size == 0) return false;
+        if (size == 0) return LastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
         std::vector<unsigned char> buffer(size);
-        if (!::GetFileVersionInfoW(name.c_str(), handle, size, buffer.data())) return false;
+        if (!::GetFileVersionInfoW(name.c_str(), handle, size, buffer.data())) {
+            return LastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+        }
         void* block = nullptr;
         UINT length = 0;
-        if (!::VerQueryValueW(buffer.data(), L"\\", &block, &length)) return false;
-        if (length != FixedFileInfoSize || block == nullptr) return false;
-        const auto* bytes = static_cast<const unsigned char*>(block);
-        uint32_t* fields[] = {&info.Signature,     &info.StrucVersion,     &info.FileVersionMS,
-                              &info.FileVersionLS, &info.ProductVersionMS, &info.ProductVersionLS,
-                              &info.FileFlagsMask, &info.FileFlags,        &info.FileOS,
-                              &info.FileType,      &info.FileSubtype,      &info.FileDateMS,
-                              &info.FileDateLS};
-        for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = FieldAt(bytes, i);
-        return true;
+        if (!::VerQueryValueW(buffer.data(), L"\\", &block, &length) ||
+            length != FixedFileInfoSize || block == nullptr) {
+            return TStatus(errResourceTypeNotFound);
+        }
+        // The system hands the block over as it stands in the file.
+        return DecodeFixedFileInfo(static_cast<const uint8_t*>(block));
     }
 
     int ShowMessageBox(const std::string& text, const std::string& caption,
@@ -296,9 +281,8 @@ class TWin32Platform : public TPlatform {
     }
 
     // The game's installer is a 32-bit program: its keys are those of the 32-bit view.
-    TRegistryValue ReadRegistryValue(TRegistryRoot root, const std::string& key,
-                                     const std::string& name) override {
-        TRegistryValue value;
+    TResult<TRegistryValue> ReadRegistryValue(TRegistryRoot root, const std::string& key,
+                                              const std::string& name) override {
         const HKEY rootKey = root == rrClassesRoot ? HKEY_CLASSES_ROOT : HKEY_LOCAL_MACHINE;
         const std::wstring wideKey = WideFromUtf8(key);
         const std::wstring wideName = WideFromUtf8(name);
@@ -306,28 +290,25 @@ class TWin32Platform : public TPlatform {
                                    STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS,
                                    KEY_QUERY_VALUE};
         TScopedKey opened;
-        bool isOpen = false;
+        LSTATUS result = ERROR_FILE_NOT_FOUND;
         for (REGSAM access : attempts) {
-            if (::RegOpenKeyExW(rootKey, wideKey.c_str(), 0, access | KEY_WOW64_32KEY,
-                                opened.Receive()) == ERROR_SUCCESS) {
-                isOpen = true;
-                break;
-            }
+            result = ::RegOpenKeyExW(rootKey, wideKey.c_str(), 0, access | KEY_WOW64_32KEY,
+                                     opened.Receive());
+            if (result == ERROR_SUCCESS) break;
         }
-        if (!isOpen) return value;
+        if (result != ERROR_SUCCESS) return TStatus(result);
         DWORD type = 0;
         DWORD size = 0;
-        if (::RegQueryValueExW(opened.Get(), wideName.c_str(), nullptr, &type, nullptr, &size) !=
-            ERROR_SUCCESS) {
-            return value;
-        }
+        result = ::RegQueryValueExW(opened.Get(), wideName.c_str(), nullptr, &type, nullptr, &size);
+        if (result != ERROR_SUCCESS) return TStatus(result);
         std::vector<BYTE> data(size);
-        if (size > 0 && ::RegQueryValueExW(opened.Get(), wideName.c_str(), nullptr, &type,
-                                           data.data(), &size) != ERROR_SUCCESS) {
-            return value;
+        if (size > 0) {
+            result = ::RegQueryValueExW(opened.Get(), wideName.c_str(), nullptr, &type, data.data(),
+                                        &size);
+            if (result != ERROR_SUCCESS) return TStatus(result);
         }
         data.resize(std::min<size_t>(size, data.size()));
-        value.Found = true;
+        TRegistryValue value;
         value.Type = type;
         if (type == REG_SZ) {
             // Every code unit as it is stored, NULs included; a stray odd byte is no character.
@@ -345,9 +326,11 @@ class TWin32Platform : public TPlatform {
         return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
     }
 
-    uint32_t WriteStandardOutput(std::string_view text) override {
+    TStatus WriteStandardOutput(std::string_view text) override {
         HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-        if (output == nullptr || output == INVALID_HANDLE_VALUE) return ERROR_INVALID_HANDLE;
+        if (output == nullptr || output == INVALID_HANDLE_VALUE) {
+            return TStatus(ERROR_INVALID_HANDLE);
+        }
         DWORD mode = 0;
         if (::GetConsoleMode(output, &mode)) {
             // A console shows its own code page: hand it the characters, not the bytes.
@@ -363,12 +346,11 @@ class TWin32Platform : public TPlatform {
                 if (!::WriteConsoleW(output, wide.data() + done, static_cast<DWORD>(piece),
                                      &written, nullptr) ||
                     written == 0) {
-                    const DWORD error = ::GetLastError();
-                    return error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT;
+                    return LastError(ERROR_WRITE_FAULT);
                 }
                 done += written;
             }
-            return errSuccess;
+            return TStatus();
         }
         // Redirected output is UTF-8, with no byte-order mark and no line-end translation.
         const std::string bytes = ShownUtf8(text);
@@ -378,12 +360,11 @@ class TWin32Platform : public TPlatform {
             if (!::WriteFile(output, bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
                              &written, nullptr) ||
                 written == 0) {
-                const DWORD error = ::GetLastError();
-                return error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT;
+                return LastError(ERROR_WRITE_FAULT);
             }
             done += written;
         }
-        return errSuccess;
+        return TStatus();
     }
 
     // The C runtime's argv holds the arguments in the ANSI code page, which may lack some of

@@ -4,13 +4,13 @@
 
 std::vector<std::string> FolderNames(TPlatform& platform, const std::string& folder) {
     std::vector<std::string> names;
-    uint32_t error = 0;
-    auto search = platform.FindFirst(platform.IncludeTrailingDelimiter(folder) + "*", error);
-    if (search == nullptr) return names;
+    const auto found = platform.FindFirst(platform.IncludeTrailingDelimiter(folder) + "*");
+    if (!found.IsOk()) return names;
+    TFolderSearch& search = *found.Value();
     do {
-        const std::string& name = search->Current().Name;
+        const std::string& name = search.Current().Name;
         if (name != "." && name != "..") names.push_back(name);
-    } while (search->Next(error));
+    } while (search.Next().IsOk());
     return names;
 }
 
@@ -26,7 +26,7 @@ std::string ResolveIgnoringCase(TPlatform& platform, const std::string& folder,
         if (name.empty()) continue;
         // A drive may be the root folder itself: "/" and a name make "/name", not "//name".
         path = platform.JoinPath(platform.ExcludeTrailingDelimiter(path), name);
-        if (!platform.FileAttributes(path).Valid) return std::string();
+        if (!platform.FileAttributes(path).IsOk()) return std::string();
     }
     return path;
 }
@@ -34,7 +34,7 @@ std::string ResolveIgnoringCase(TPlatform& platform, const std::string& folder,
 std::optional<std::string> ReadWholeFile(TPlatform& platform, const std::string& path,
                                          size_t limit) {
     try {
-        if (!platform.FileAttributes(path).IsFile()) return std::nullopt;
+        if (!platform.FileExists(path)) return std::nullopt;
         const auto file = platform.OpenRead(path, TShareMode::shDenyNone);
         const int64_t size = file->Size();
         if (size < 0 || static_cast<uint64_t>(size) > limit) return std::nullopt;

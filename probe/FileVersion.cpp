@@ -4,8 +4,9 @@ bool ReadFixedFileVersion(const std::string& path, TFileVersion& version,
                           TPlatform& platform) noexcept {
     version = TFileVersion{};
     try {
-        TFixedFileInfo info;
-        if (!platform.FileVersionBlock(path, info)) return false;
+        const TResult<TFixedFileInfo> block = platform.FileVersionBlock(path);
+        if (!block.IsOk()) return false;
+        const TFixedFileInfo& info = block.Value();
         version.Major = static_cast<uint16_t>(info.FileVersionMS >> 16);
         version.Minor = static_cast<uint16_t>(info.FileVersionMS & 0xFFFF);
         version.Release = static_cast<uint16_t>(info.FileVersionLS >> 16);

@@ -20,28 +20,25 @@ constexpr std::array<TProfile, 3> Profiles = {{
 }};
 
 bool IsPresent(TPlatform& platform, const std::string& path) {
-    const TFileAttributes attributes = platform.FileAttributes(path);
-    if (attributes.Valid) return !attributes.IsDirectory();
-    const uint32_t error = attributes.ErrorCode;
-    if (error == errFileNotFound || error == errPathNotFound || error == errInvalidName) {
-        return false;
-    }
+    const TResult<TFileAttributes> attributes = platform.FileAttributes(path);
+    if (attributes.IsOk()) return !attributes->IsDirectory();
+    const TStatus& error = attributes.Status();
+    if (error.IsNotFound() || error.Code() == errInvalidName) return false;
     // Other failures (access denied, a file in use ...) get a second opinion from a search.
-    uint32_t searchError = 0;
-    const auto search = platform.FindFirst(path, searchError);
-    return search != nullptr && (search->Current().Attributes & faDirectory) == 0;
+    const auto search = platform.FindFirst(path);
+    return search.IsOk() && (search.Value()->Current().Attributes & faDirectory) == 0;
 }
 
 // A string value of the accepted type, up to its first NUL; empty for anything else.
 std::string RegistryString(TPlatform& platform, TRegistryRoot root, const std::string& key,
                            const std::string& name) {
-    const TRegistryValue value = platform.ReadRegistryValue(root, key, name);
-    if (!value.Found || value.Type != RegSz) return std::string();
-    return value.Data.substr(0, value.Data.find('\0'));
+    const TResult<TRegistryValue> value = platform.ReadRegistryValue(root, key, name);
+    if (!value.IsOk() || value->Type != RegSz) return std::string();
+    return value->Data.substr(0, value->Data.find('\0'));
 }
 
 std::string ExistingFolder(TPlatform& platform, const std::string& path) {
-    return platform.FileAttributes(path).IsDirectory() ? path : std::string();
+    return platform.DirectoryExists(path) ? path : std::string();
 }
 
 }  // namespace
@@ -76,7 +73,7 @@ const char* EditionName(TGameEdition edition) {
 
 TGameEdition DetectEdition(const std::string& root, TPlatform& platform) noexcept {
     try {
-        if (!platform.FileAttributes(root).IsDirectory()) return geUnknown;
+        if (!platform.DirectoryExists(root)) return geUnknown;
         // One delimiter between the root and its folder, whether the root ends with one or not.
         const std::string profiles =
             InstallationFolder(platform, platform.ExcludeTrailingDelimiter(root), ProfilesFolder);

@@ -15,18 +15,14 @@ class TPrefixPlatform : public TPlatformWrapper {
     TPrefixPlatform(TPlatform& target, std::string prefix, const TPrefixRegistry& registry)
         : TPlatformWrapper(target), FPrefix(std::move(prefix)), FRegistry(registry) {}
 
-    TRegistryValue ReadRegistryValue(TRegistryRoot root, const std::string& key,
-                                     const std::string& name) override {
+    TResult<TRegistryValue> ReadRegistryValue(TRegistryRoot root, const std::string& key,
+                                              const std::string& name) override {
         return ReadPrefixValue(FRegistry, root, key, name);
     }
 
-    TFileAttributes FileAttributes(const std::string& path) override {
+    TResult<TFileAttributes> FileAttributes(const std::string& path) override {
         const std::string mapped = MapPrefixPath(Target(), FPrefix, path);
-        if (mapped.empty()) {
-            TFileAttributes missing;
-            missing.ErrorCode = errPathNotFound;
-            return missing;
-        }
+        if (mapped.empty()) return TStatus(errPathNotFound);
         return Target().FileAttributes(mapped);
     }
 
@@ -39,8 +35,7 @@ class TPrefixPlatform : public TPlatformWrapper {
 
 bool IsWinePrefix(TPlatform& platform, const std::string& folder) {
     const std::string base = platform.IncludeTrailingDelimiter(folder);
-    return platform.FileAttributes(base + "system.reg").IsFile() &&
-           platform.FileAttributes(base + "user.reg").IsFile();
+    return platform.FileExists(base + "system.reg") && platform.FileExists(base + "user.reg");
 }
 
 std::optional<TPrefixRegistry> ReadPrefixRegistry(TPlatform& platform, const std::string& folder) {
@@ -68,7 +63,7 @@ std::string MapPrefixPath(TPlatform& platform, const std::string& prefix,
         ResolveIgnoringCase(platform, prefix, std::string("dosdevices/") + letter + ":");
     if (link.empty()) return std::string();
     const std::string drive = platform.RealPath(link);
-    if (drive.empty() || !platform.FileAttributes(drive).IsDirectory()) return std::string();
+    if (drive.empty() || !platform.DirectoryExists(drive)) return std::string();
 
     // Windows takes "." and ".." out of a path before it looks at the disk.
     std::vector<std::string> names;

@@ -171,7 +171,6 @@ bool TakeTypedPrefix(std::string_view text, size_t& at, std::string_view prefix,
 // The data after "=" of a value line.
 std::optional<TRegistryValue> TakeData(std::string_view text) {
     TRegistryValue value;
-    value.Found = true;
     size_t at = 0;
     value.Type = RegSz;
     if (!text.empty() && text[0] == '"') {
@@ -364,8 +363,8 @@ std::optional<TRegHive> ParseRegFile(std::string_view text) {
     return hive;
 }
 
-TRegistryValue ReadPrefixValue(const TPrefixRegistry& registry, TRegistryRoot root,
-                               std::string_view key, std::string_view name) {
+TResult<TRegistryValue> ReadPrefixValue(const TPrefixRegistry& registry, TRegistryRoot root,
+                                        std::string_view key, std::string_view name) {
     TWalker walker(registry);
     const TRegKey* found = nullptr;
     if (root == rrLocalMachine) {
@@ -383,7 +382,8 @@ TRegistryValue ReadPrefixValue(const TPrefixRegistry& registry, TRegistryRoot ro
             if (classes != nullptr) found = walker.Walk(registry.System, classes, key, true);
         }
     }
-    if (found == nullptr) return {};
+    if (found == nullptr) return TStatus(errFileNotFound);
     const auto value = found->Values.find(FoldName(name));
-    return value == found->Values.end() ? TRegistryValue{} : value->second;
+    if (value == found->Values.end()) return TStatus(errFileNotFound);
+    return value->second;
 }

@@ -50,6 +50,6 @@ struct TPrefixRegistry {
 
 // The value name (empty: the default value) of key under root, as a 32-bit program reads it:
 // in a 64-bit prefix a key that holds a Wow6432Node subkey leads into it, and link keys are
-// followed. !Found when the key or the value is missing.
-TRegistryValue ReadPrefixValue(const TPrefixRegistry& registry, TRegistryRoot root,
-                               std::string_view key, std::string_view name);
+// followed. errFileNotFound when the key or the value is missing.
+TResult<TRegistryValue> ReadPrefixValue(const TPrefixRegistry& registry, TRegistryRoot root,
+                                        std::string_view key, std::string_view name);

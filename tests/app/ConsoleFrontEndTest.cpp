@@ -15,9 +15,9 @@ class TOutputPlatform : public TPlatformWrapper {
         : TPlatformWrapper(TPlatform::Default()), Terminal(terminal) {}
 
     bool StandardOutputIsTerminal() override { return Terminal; }
-    uint32_t WriteStandardOutput(std::string_view text) override {
+    TStatus WriteStandardOutput(std::string_view text) override {
         Writes.emplace_back(text);
-        return Writes.size() == FailingWrite ? errAccessDenied : errSuccess;
+        return TStatus(Writes.size() == FailingWrite ? errAccessDenied : errSuccess);
     }
 
     bool Terminal;
@@ -69,7 +69,7 @@ TEST(ConsoleFrontEndTest, NothingIsWrittenAfterAFailedWrite) {
         console.AppendLine("second");
         console.Flush();
         EXPECT_EQ(platform.Writes, (std::vector<std::string>{"first\n"})) << terminal;
-        EXPECT_EQ(console.WriteError(), errAccessDenied) << terminal;
+        EXPECT_EQ(console.WriteStatus().Code(), errAccessDenied) << terminal;
     }
 }
 

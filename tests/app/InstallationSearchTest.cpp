@@ -16,11 +16,11 @@ class TSearchPlatform : public TPlatformWrapper {
   public:
     TSearchPlatform() : TPlatformWrapper(TPlatform::Default()) {}
 
-    TRegistryValue ReadRegistryValue(TRegistryRoot root, const std::string&,
-                                     const std::string& name) override {
+    TResult<TRegistryValue> ReadRegistryValue(TRegistryRoot root, const std::string&,
+                                              const std::string& name) override {
         const auto found = Registry.find(root == rrClassesRoot ? "" : name);
-        if (found == Registry.end()) return {};
-        return {true, RegSz, found->second};
+        if (found == Registry.end()) return TStatus(errFileNotFound);
+        return TRegistryValue{RegSz, found->second};
     }
     std::string EnvironmentVariable(const std::string& name) override {
         const auto found = Environment.find(name);

@@ -149,9 +149,10 @@ class TThrowingSearchPlatform : public TPlatformWrapper {
     // target.
     explicit TThrowingSearchPlatform(TMemPlatform& target)
         : TPlatformWrapper(static_cast<TPlatform&>(target)) {}
-    std::unique_ptr<TFolderSearch> FindFirst(const std::string& pattern,
-                                             uint32_t& errorCode) override {
-        return std::make_unique<TThrowingSearch>(Target().FindFirst(pattern, errorCode));
+    TResult<std::unique_ptr<TFolderSearch>> FindFirst(const std::string& pattern) override {
+        auto found = Target().FindFirst(pattern);
+        if (!found.IsOk()) return found;
+        return std::make_unique<TThrowingSearch>(std::move(found.Value()));
     }
 
   private:
@@ -160,7 +161,7 @@ class TThrowingSearchPlatform : public TPlatformWrapper {
         explicit TThrowingSearch(std::unique_ptr<TFolderSearch> inner) : FInner(std::move(inner)) {
             FCurrent = FInner->Current();
         }
-        bool Next(uint32_t&) override { throw std::runtime_error("out of memory"); }
+        TStatus Next() override { throw std::runtime_error("out of memory"); }
 
       private:
         std::unique_ptr<TFolderSearch> FInner;

@@ -29,7 +29,7 @@ void TMemInstallation::AddParents(const std::string& relative) {
     for (size_t slash = relative.find('/'); slash != std::string::npos;
          slash = relative.find('/', slash + 1)) {
         const std::string parent = Path(relative.substr(0, slash));
-        if (!Platform.FileAttributes(parent).IsDirectory()) Platform.AddFolder(parent);
+        if (!Platform.DirectoryExists(parent)) Platform.AddFolder(parent);
     }
 }
 

@@ -77,14 +77,15 @@ TEST(NamesTest, NameBelowAFileIsJoinedAsGiven) {
 
 std::vector<std::string> Listed(const std::string& folder) {
     std::vector<std::string> names;
-    uint32_t error = 0;
-    const auto search = Os().FindFirst(folder + Os().PathDelimiter() + "*", error);
-    if (!search) return names;
-    do {
-        const std::string& name = search->Current().Name;
+    const auto found = Os().FindFirst(folder + Os().PathDelimiter() + "*");
+    if (!found.IsOk()) return names;
+    TFolderSearch& search = *found.Value();
+    TStatus next;
+    for (; next.IsOk(); next = search.Next()) {
+        const std::string& name = search.Current().Name;
         if (name != "." && name != "..") names.push_back(name);
-    } while (search->Next(error));
-    EXPECT_EQ(error, errNoMoreFiles);
+    }
+    EXPECT_EQ(next.Code(), errNoMoreFiles);
     return names;
 }
 
@@ -133,10 +134,9 @@ TEST(NamesTest, FolderIsListedInTheOrderNtfsKeeps_Linux) {
     }
     EXPECT_EQ(Listed(dir.Path()), expected);
 
-    uint32_t error = 0;
-    const auto search = Os().FindFirst(dir.Path() + "/*", error);
-    ASSERT_NE(search, nullptr);
-    EXPECT_EQ(search->Current().Name, ".") << "the folder itself comes first";
+    const auto search = Os().FindFirst(dir.Path() + "/*");
+    ASSERT_TRUE(search.IsOk());
+    EXPECT_EQ(search.Value()->Current().Name, ".") << "the folder itself comes first";
 }
 
 TEST(NamesTest, MalformedUtf8CountsByteForByte_Linux) {

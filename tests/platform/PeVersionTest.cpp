@@ -53,9 +53,9 @@ class TMemReader {
     std::optional<TFixedFileInfo> Read(std::string bytes) {
         FPlatform.AddFile(FPath, std::move(bytes));
         auto file = FPlatform.OpenRead(FPath, TShareMode::shDenyNone);
-        TFixedFileInfo info;
-        if (!ReadPeFixedFileInfo(*file, info)) return std::nullopt;
-        return info;
+        const TResult<TFixedFileInfo> info = ReadPeFixedFileInfo(*file);
+        if (!info.IsOk()) return std::nullopt;
+        return info.Value();
     }
 
     TMemPlatform& Platform() { return FPlatform; }
@@ -179,9 +179,10 @@ TEST(PeVersionTest, BuiltExecutablesGiveWhatWindowsGives) {
         SCOPED_TRACE(row.Name);
         const std::string path =
             dir.WriteFile(std::string(row.Name) + ".exe", row.Builder.Build().Bytes);
-        TFixedFileInfo info;
-        ASSERT_EQ(Os().FileVersionBlock(path, info), row.Readable);
+        const TResult<TFixedFileInfo> block = Os().FileVersionBlock(path);
+        ASSERT_EQ(block.IsOk(), row.Readable);
         if (!row.Readable) continue;
+        const TFixedFileInfo& info = block.Value();
         EXPECT_EQ(info.Signature, 0xFEEF04BDu);
         EXPECT_EQ(info.FileVersionMS, High(row.File));
         EXPECT_EQ(info.FileVersionLS, Low(row.File));
@@ -195,11 +196,10 @@ TEST(PeVersionTest, BuiltExecutablesGiveWhatWindowsGives) {
 
 TEST(PeVersionTest, FilesThatAreNoExecutablesHaveNoVersion) {
     TTempDir dir;
-    TFixedFileInfo info;
-    EXPECT_FALSE(Os().FileVersionBlock(dir.WriteFile("notes.txt", "not an executable\n"), info));
-    EXPECT_FALSE(Os().FileVersionBlock(dir.WriteFile("empty.exe", ""), info));
-    EXPECT_FALSE(Os().FileVersionBlock(dir.PathOf("missing.exe"), info));
-    EXPECT_FALSE(Os().FileVersionBlock(dir.MakeFolder("bin"), info));
+    EXPECT_FALSE(Os().FileVersionBlock(dir.WriteFile("notes.txt", "not an executable\n")).IsOk());
+    EXPECT_FALSE(Os().FileVersionBlock(dir.WriteFile("empty.exe", "")).IsOk());
+    EXPECT_FALSE(Os().FileVersionBlock(dir.PathOf("missing.exe")).IsOk());
+    EXPECT_FALSE(Os().FileVersionBlock(dir.MakeFolder("bin")).IsOk());
     dir.ExpectFilesUnchanged();
 }
 
@@ -361,13 +361,12 @@ TEST(PeVersionTest, FailingReadsAnswerFalse) {
         for (int faultyRead = 0; faultyRead < 1000 && !reachedTheEnd; ++faultyRead) {
             auto file = reader.Platform().OpenRead(reader.Path(), TShareMode::shDenyNone);
             TWatchedFile watched(*file, fault, faultyRead);
-            TFixedFileInfo info;
-            const bool read = ReadPeFixedFileInfo(watched, info);
+            const TResult<TFixedFileInfo> info = ReadPeFixedFileInfo(watched);
             if (watched.Faulted()) {
-                EXPECT_FALSE(read) << "fault " << fault << " at read " << faultyRead;
+                EXPECT_FALSE(info.IsOk()) << "fault " << fault << " at read " << faultyRead;
             } else {
-                EXPECT_TRUE(read);
-                EXPECT_EQ(info.FileVersionMS, 0x00030001u);
+                EXPECT_TRUE(info.IsOk());
+                EXPECT_EQ(info->FileVersionMS, 0x00030001u);
                 reachedTheEnd = true;
             }
         }
@@ -375,8 +374,7 @@ TEST(PeVersionTest, FailingReadsAnswerFalse) {
     }
     auto file = reader.Platform().OpenRead(reader.Path(), TShareMode::shDenyNone);
     TWatchedFile noSize(*file, TWatchedFile::wfSize);
-    TFixedFileInfo info;
-    EXPECT_FALSE(ReadPeFixedFileInfo(noSize, info));
+    EXPECT_FALSE(ReadPeFixedFileInfo(noSize).IsOk());
 }
 
 TEST(PeVersionTest, ReadsOnlyWhatItNeeds) {
@@ -386,8 +384,7 @@ TEST(PeVersionTest, ReadsOnlyWhatItNeeds) {
     reader.Platform().AddFile(reader.Path(), image.Bytes);
     auto file = reader.Platform().OpenRead(reader.Path(), TShareMode::shDenyNone);
     TWatchedFile watched(*file);
-    TFixedFileInfo info;
-    ASSERT_TRUE(ReadPeFixedFileInfo(watched, info));
+    ASSERT_TRUE(ReadPeFixedFileInfo(watched).IsOk());
     EXPECT_LT(watched.BytesAsked, 1024u);
 }
 

@@ -25,16 +25,16 @@ TEST(PlatformTest, AttributesTellFilesFoldersAndMissingPaths) {
     const std::string file = dir.WriteFile("a.bin", "abc");
     const std::string folder = dir.MakeFolder("sub");
 
-    EXPECT_TRUE(Os().FileAttributes(file).IsFile());
-    EXPECT_TRUE(Os().FileAttributes(folder).IsDirectory());
+    EXPECT_TRUE(Os().FileExists(file));
+    EXPECT_TRUE(Os().DirectoryExists(folder));
 
-    const TFileAttributes missingFile = Os().FileAttributes(dir.PathOf("none.bin"));
-    EXPECT_FALSE(missingFile.Valid);
-    EXPECT_EQ(missingFile.ErrorCode, errFileNotFound);
+    const TResult<TFileAttributes> missingFile = Os().FileAttributes(dir.PathOf("none.bin"));
+    EXPECT_FALSE(missingFile.IsOk());
+    EXPECT_EQ(missingFile.Status().Code(), errFileNotFound);
 
-    const TFileAttributes missingFolder = Os().FileAttributes(dir.PathOf("none/x.bin"));
-    EXPECT_FALSE(missingFolder.Valid);
-    EXPECT_EQ(missingFolder.ErrorCode, errPathNotFound);
+    const TResult<TFileAttributes> missingFolder = Os().FileAttributes(dir.PathOf("none/x.bin"));
+    EXPECT_FALSE(missingFolder.IsOk());
+    EXPECT_EQ(missingFolder.Status().Code(), errPathNotFound);
 }
 
 TEST(PlatformTest, LargeBlocksAreOrdinaryMemoryOfEverySize) {
@@ -78,7 +78,7 @@ TEST(PlatformTest, RefusedOpenNamesFullPathAndSystemText) {
             "Cannot open file \"" + missing + "\". " + Os().SystemErrorMessage(errFileNotFound);
         EXPECT_EQ(error.Message(), expected);
     }
-    EXPECT_FALSE(Os().FileAttributes(missing).Valid) << "opening must never create a file";
+    EXPECT_FALSE(Os().FileAttributes(missing).IsOk()) << "opening must never create a file";
 }
 
 TEST(PlatformTest, FolderDoesNotOpenAsFile) {
@@ -92,8 +92,7 @@ TEST(PlatformTest, FifoIsRefusedWithoutWaiting_Linux) {
     const std::string path = dir.PathOf("mod.h5u");
     ASSERT_EQ(std::system(("mkfifo '" + path + "'").c_str()), 0);
     EXPECT_THROW(Os().OpenRead(path, TShareMode::shDenyNone), EFOpenError);
-    TFixedFileInfo info;
-    EXPECT_FALSE(Os().FileVersionBlock(path, info));
+    EXPECT_FALSE(Os().FileVersionBlock(path).IsOk());
 }
 
 TEST(PlatformTest, SystemErrorTextHasNoTrailingBlanksOrStop) {
@@ -267,25 +266,27 @@ TEST(PlatformTest, FolderSearchListsEveryEntry) {
     dir.WriteFile("folder/a.pak", "a");
     dir.WriteFile("folder/.hidden", "h");
     dir.MakeFolder("folder/sub");
-    uint32_t error = 0;
-    auto search = Os().FindFirst(dir.PathOf("folder") + Os().PathDelimiter() + "*", error);
-    ASSERT_NE(search, nullptr) << error;
+    const auto found = Os().FindFirst(dir.PathOf("folder") + Os().PathDelimiter() + "*");
+    ASSERT_TRUE(found.IsOk()) << found.Status().Code();
+    TFolderSearch& search = *found.Value();
     std::map<std::string, bool> seen;
-    do {
-        seen[search->Current().Name] = (search->Current().Attributes & faDirectory) != 0;
-    } while (search->Next(error));
-    EXPECT_EQ(error, errNoMoreFiles);
+    TStatus next;
+    for (; next.IsOk(); next = search.Next()) {
+        seen[search.Current().Name] = (search.Current().Attributes & faDirectory) != 0;
+    }
+    EXPECT_EQ(next.Code(), errNoMoreFiles);
     for (const auto& [name, folder] :
          std::map<std::string, bool>{{"a.pak", false}, {".hidden", false}, {"sub", true}}) {
         ASSERT_EQ(seen.count(name), 1u) << name;
         EXPECT_EQ(seen[name], folder) << name;
     }
 
-    const auto single = Os().FindFirst(dir.PathOf("folder/a.pak"), error);
-    ASSERT_NE(single, nullptr);
-    EXPECT_EQ(single->Current().Name, "a.pak");
-    EXPECT_EQ(Os().FindFirst(dir.PathOf("none") + Os().PathDelimiter() + "*", error), nullptr);
-    EXPECT_EQ(error, errPathNotFound);
+    const auto single = Os().FindFirst(dir.PathOf("folder/a.pak"));
+    ASSERT_TRUE(single.IsOk());
+    EXPECT_EQ(single.Value()->Current().Name, "a.pak");
+    const auto none = Os().FindFirst(dir.PathOf("none") + Os().PathDelimiter() + "*");
+    EXPECT_FALSE(none.IsOk());
+    EXPECT_EQ(none.Status().Code(), errPathNotFound);
 }
 
 #ifndef _WIN32
@@ -299,13 +300,13 @@ TEST(PlatformTest, FolderSearchTellsFoldersThroughLinks) {
         ::symlink(dir.PathOf("folder/file.pak").c_str(), dir.PathOf("folder/to-file.pak").c_str()),
         0);
     ASSERT_EQ(::symlink(dir.PathOf("nowhere").c_str(), dir.PathOf("folder/dangling").c_str()), 0);
-    uint32_t error = 0;
-    auto search = Os().FindFirst(dir.PathOf("folder") + "/*", error);
-    ASSERT_NE(search, nullptr) << error;
+    const auto found = Os().FindFirst(dir.PathOf("folder") + "/*");
+    ASSERT_TRUE(found.IsOk()) << found.Status().Code();
+    TFolderSearch& search = *found.Value();
     std::map<std::string, bool> seen;
     do {
-        seen[search->Current().Name] = (search->Current().Attributes & faDirectory) != 0;
-    } while (search->Next(error));
+        seen[search.Current().Name] = (search.Current().Attributes & faDirectory) != 0;
+    } while (search.Next().IsOk());
     EXPECT_EQ(seen, (std::map<std::string, bool>{{".", true},
                                                  {"..", true},
                                                  {"dangling", false},
@@ -322,8 +323,8 @@ TEST(PlatformTest, ReadOnlyIsAFileWithoutWriteBits) {
     const std::string open = dir.WriteFile("open.pak", "a");
     ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
     ASSERT_EQ(::chmod(open.c_str(), 0644), 0);
-    EXPECT_NE(Os().FileAttributes(locked).Attributes & faReadOnly, 0u);
-    EXPECT_EQ(Os().FileAttributes(open).Attributes & faReadOnly, 0u);
+    EXPECT_NE(Os().FileAttributes(locked)->Attributes & faReadOnly, 0u);
+    EXPECT_EQ(Os().FileAttributes(open)->Attributes & faReadOnly, 0u);
 }
 #endif
 

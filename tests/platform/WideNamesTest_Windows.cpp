@@ -35,20 +35,20 @@ TEST(WideNamesTest_Windows, UnpairedSurrogateNameIsListedAndOpened) {
     }
 
     TPlatform& os = TPlatform::Default();
-    uint32_t error = 0;
-    auto search = os.FindFirst(dir.Path() + "\\*", error);
-    ASSERT_NE(search, nullptr) << error;
+    const auto found = os.FindFirst(dir.Path() + "\\*");
+    ASSERT_TRUE(found.IsOk()) << found.Status().Code();
+    TFolderSearch& search = *found.Value();
     std::string listed;
     do {
-        if (search->Current().Name.rfind("mod", 0) == 0) listed = search->Current().Name;
-    } while (search->Next(error));
+        if (search.Current().Name.rfind("mod", 0) == 0) listed = search.Current().Name;
+    } while (search.Next().IsOk());
     if (listed == "mod\xEF\xBF\xBDx.pak" || listed == "mod?x.pak") {
         GTEST_SKIP() << "this file system does not keep the surrogate: " << listed;
     }
     EXPECT_EQ(listed, "mod\xED\xA0\x80x.pak");
 
     const std::string name = dir.Path() + "\\" + listed;
-    EXPECT_TRUE(os.FileAttributes(name).IsFile());
+    EXPECT_TRUE(os.FileExists(name));
     auto file = os.OpenRead(name, TShareMode::shDenyNone);
     char bytes[2] = {};
     EXPECT_EQ(file->ReadAt(0, bytes, 2), 2u);

@@ -84,11 +84,9 @@ TEST(DetectEditionTest, ExactNameWinsWhateverItIs_Linux) {
 class TDeniedPlatform : public TPlatformWrapper {
   public:
     TDeniedPlatform() : TPlatformWrapper(TPlatform::Default()) {}
-    TFileAttributes FileAttributes(const std::string& path) override {
+    TResult<TFileAttributes> FileAttributes(const std::string& path) override {
         if (path.find("autoexec") == std::string::npos) return Target().FileAttributes(path);
-        TFileAttributes denied;
-        denied.ErrorCode = Error;
-        return denied;
+        return TStatus(Error);
     }
     uint32_t Error = errAccessDenied;
 };
@@ -147,17 +145,18 @@ TEST(FileVersionTest, OnlyTheFileVersionIsRead) {
 // A registry with the values a test gives it, and folders that exist in memory.
 class TRegistryPlatform : public TMemPlatform {
   public:
-    TRegistryValue ReadRegistryValue(TRegistryRoot root, const std::string& key,
-                                     const std::string& name) override {
+    TResult<TRegistryValue> ReadRegistryValue(TRegistryRoot root, const std::string& key,
+                                              const std::string& name) override {
         const auto found = Values.find(std::to_string(root) + "|" + key + "|" + name);
-        return found == Values.end() ? TRegistryValue{} : found->second;
+        if (found == Values.end()) return TStatus(errFileNotFound);
+        return found->second;
     }
     void SetCommand(const std::string& data, uint32_t type = RegSz) {
-        Values["0|h5c_auto_file\\shell\\open\\command|"] = {true, type, data};
+        Values["0|h5c_auto_file\\shell\\open\\command|"] = {type, data};
     }
     void SetAppPath(const std::string& data, uint32_t type = RegSz) {
         Values["1|SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\H5_Game.exe|Path"] = {
-            true, type, data};
+            type, data};
     }
     std::map<std::string, TRegistryValue> Values;
 };

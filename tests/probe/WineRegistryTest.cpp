@@ -40,8 +40,8 @@ TPrefixRegistry Registry(const std::string& system, const std::string& user = ""
 
 std::string Read(const TPrefixRegistry& registry, TRegistryRoot root, const std::string& key,
                  const std::string& name = "") {
-    const TRegistryValue value = ReadPrefixValue(registry, root, key, name);
-    return value.Found ? value.Data : "<none>";
+    const TResult<TRegistryValue> value = ReadPrefixValue(registry, root, key, name);
+    return value.IsOk() ? value->Data : "<none>";
 }
 
 TEST(WineRegistryTest, ValuesAsWineWritesThem) {
@@ -61,15 +61,15 @@ TEST(WineRegistryTest, ValuesAsWineWritesThem) {
     TPrefixRegistry registry;
     registry.System = std::move(*hive);
     const auto command = ReadPrefixValue(registry, rrClassesRoot, CommandKey, "");
-    EXPECT_EQ(command.Type, RegSz);
+    EXPECT_EQ(command->Type, RegSz);
     // UTF-8 written out in bytes: the Windows build gives its narrow literals another charset.
-    EXPECT_EQ(command.Data,
+    EXPECT_EQ(command->Data,
               "\"C:\\Games\\\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B\\bin\\H5_Game.exe\" \"%1\"");
     const auto expand = ReadPrefixValue(registry, rrLocalMachine, "Software\\Vendor", "a\"B");
-    EXPECT_EQ(expand.Type, 2u);
-    EXPECT_EQ(expand.Data, "tab\tquote\" back\\ end");
+    EXPECT_EQ(expand->Type, 2u);
+    EXPECT_EQ(expand->Data, "tab\tquote\" back\\ end");
     EXPECT_EQ(Read(registry, rrLocalMachine, "Software\\Vendor", "Hex"), std::string("AB\0", 3));
-    EXPECT_EQ(ReadPrefixValue(registry, rrLocalMachine, "Software\\Vendor", "Hex").Type, RegSz);
+    EXPECT_EQ(ReadPrefixValue(registry, rrLocalMachine, "Software\\Vendor", "Hex")->Type, RegSz);
     EXPECT_EQ(Read(registry, rrLocalMachine, "Software\\Vendor", "Number"),
               std::string("\x2a\0\0\0", 4));
     EXPECT_EQ(Read(registry, rrLocalMachine, "Software\\Vendor", "Four"),

@@ -43,19 +43,15 @@ class TMemFolderSearch : public TFolderSearch {
     TMemFolderSearch& operator=(const TMemFolderSearch&) = delete;
     ~TMemFolderSearch() override { --FOwner.OpenSearches; }
 
-    bool Next(uint32_t& errorCode) override {
+    TStatus Next() override {
         const size_t delivered = FIndex + 1;
         if (FOwner.BreakListing && delivered >= FOwner.BreakListing->After) {
-            errorCode = FOwner.BreakListing->ErrorCode;
-            return false;
+            return TStatus(FOwner.BreakListing->ErrorCode);
         }
-        if (delivered >= FEntries.size()) {
-            errorCode = errNoMoreFiles;
-            return false;
-        }
+        if (delivered >= FEntries.size()) return TStatus(errNoMoreFiles);
         FIndex = delivered;
         FCurrent = FEntries[FIndex];
-        return true;
+        return TStatus();
     }
 
   private:
@@ -83,16 +79,10 @@ void TMemPlatform::AddFolder(const std::string& path, uint32_t attributes) {
     Remember(path, attributes | faDirectory);
 }
 
-TFileAttributes TMemPlatform::FileAttributes(const std::string& path) {
-    TFileAttributes result;
+TResult<TFileAttributes> TMemPlatform::FileAttributes(const std::string& path) {
     const auto found = FAttributes.find(path);
-    if (found != FAttributes.end()) {
-        result.Valid = true;
-        result.Attributes = found->second;
-    } else {
-        result.ErrorCode = errFileNotFound;
-    }
-    return result;
+    if (found == FAttributes.end()) return TStatus(errFileNotFound);
+    return TFileAttributes{found->second};
 }
 
 std::unique_ptr<TReadFile> TMemPlatform::OpenRead(const std::string& path, TShareMode share) {
@@ -112,18 +102,17 @@ TDriveType TMemPlatform::DriveType(const std::string& root) {
     return DriveAnswer ? *DriveAnswer : Target().DriveType(root);
 }
 
-bool TMemPlatform::FileVersionBlock(const std::string& path, TFixedFileInfo& info) {
-    if (FFiles.count(path) == 0) return Target().FileVersionBlock(path, info);
+TResult<TFixedFileInfo> TMemPlatform::FileVersionBlock(const std::string& path) {
+    if (FFiles.count(path) == 0) return Target().FileVersionBlock(path);
     const auto file = OpenRead(path, TShareMode::shDenyNone);
-    return ReadPeFixedFileInfo(*file, info);
+    return ReadPeFixedFileInfo(*file);
 }
 
 unsigned TMemPlatform::AnsiCodePage() {
     return AnsiCodePageAnswer ? *AnsiCodePageAnswer : Target().AnsiCodePage();
 }
 
-std::unique_ptr<TFolderSearch> TMemPlatform::FindFirst(const std::string& pattern,
-                                                       uint32_t& errorCode) {
+TResult<std::unique_ptr<TFolderSearch>> TMemPlatform::FindFirst(const std::string& pattern) {
     ++FindFirstCalls;
     const char delimiter = PathDelimiter();
     std::vector<TFolderEntry> entries;
@@ -131,10 +120,7 @@ std::unique_ptr<TFolderSearch> TMemPlatform::FindFirst(const std::string& patter
     if (pattern.size() >= listAll.size() &&
         pattern.compare(pattern.size() - listAll.size(), listAll.size(), listAll) == 0) {
         const std::string folder = pattern.substr(0, pattern.size() - listAll.size());
-        if (FFolders.count(folder) == 0) {
-            errorCode = errPathNotFound;
-            return nullptr;
-        }
+        if (FFolders.count(folder) == 0) return TStatus(errPathNotFound);
         entries.push_back({".", faDirectory});
         entries.push_back({"..", faDirectory});
         const std::string prefix = folder + delimiter;
@@ -146,16 +132,10 @@ std::unique_ptr<TFolderSearch> TMemPlatform::FindFirst(const std::string& patter
         }
     } else {
         const auto found = FAttributes.find(pattern);
-        if (found == FAttributes.end()) {
-            errorCode = errFileNotFound;
-            return nullptr;
-        }
+        if (found == FAttributes.end()) return TStatus(errFileNotFound);
         entries.push_back({pattern.substr(pattern.find_last_of(delimiter) + 1), found->second});
     }
-    if (BreakListing && BreakListing->After == 0) {
-        errorCode = BreakListing->ErrorCode;
-        return nullptr;
-    }
+    if (BreakListing && BreakListing->After == 0) return TStatus(BreakListing->ErrorCode);
     return std::make_unique<TMemFolderSearch>(std::move(entries), *this);
 }
 

@@ -23,17 +23,16 @@ class TMemPlatform : public TPlatformWrapper {
     // The directory attribute is always added.
     void AddFolder(const std::string& path, uint32_t attributes = faDirectory);
 
-    TFileAttributes FileAttributes(const std::string& path) override;
+    TResult<TFileAttributes> FileAttributes(const std::string& path) override;
     std::unique_ptr<TReadFile> OpenRead(const std::string& path, TShareMode share) override;
     TDriveType DriveType(const std::string& root) override;
     unsigned AnsiCodePage() override;
     // In-memory files answer through the PE reader of the POSIX build.
-    bool FileVersionBlock(const std::string& path, TFixedFileInfo& info) override;
+    TResult<TFixedFileInfo> FileVersionBlock(const std::string& path) override;
     // A folder path followed by the delimiter and "*" lists the folder's children in the order
     // they were added, after "." and "..", as Windows gives them; any other pattern finds that
     // one entry. A missing folder fails with 3, a missing entry with 2.
-    std::unique_ptr<TFolderSearch> FindFirst(const std::string& pattern,
-                                             uint32_t& errorCode) override;
+    TResult<std::unique_ptr<TFolderSearch>> FindFirst(const std::string& pattern) override;
     // Names in memory are found as they were added: folder, the delimiter and name.
     std::string JoinPath(const std::string& folder, std::string_view name) override {
         return folder + PathDelimiter() + std::string(name);

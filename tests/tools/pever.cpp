@@ -11,9 +11,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (int i = 1; i < argc; ++i) {
-        TFixedFileInfo info;
-        const bool read = TPlatform::Default().FileVersionBlock(argv[i], info);
-        std::printf("%s\t%d\t%08x\t%08x\t%08x\t%08x\n", argv[i], read ? 1 : 0,
+        const TResult<TFixedFileInfo> block = TPlatform::Default().FileVersionBlock(argv[i]);
+        const TFixedFileInfo& info = block.Value();
+        std::printf("%s\t%d\t%08x\t%08x\t%08x\t%08x\n", argv[i], block.IsOk() ? 1 : 0,
                     static_cast<unsigned>(info.FileVersionMS),
                     static_cast<unsigned>(info.FileVersionLS),
                     static_cast<unsigned>(info.ProductVersionMS),

@@ -1,0 +1,61 @@
+// What a platform call that does not throw reports: success, or the error that stopped it,
+// numbered as Windows numbers its errors on every build. A call that also gives a value returns
+// a TResult: the value on success, the failure's status otherwise.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+class TPlatform;
+
+// Windows error codes that callers tell apart; the POSIX build maps errno onto them.
+constexpr uint32_t errSuccess = 0;
+constexpr uint32_t errFileNotFound = 2;
+constexpr uint32_t errPathNotFound = 3;
+constexpr uint32_t errAccessDenied = 5;
+constexpr uint32_t errNoMoreFiles = 18;
+constexpr uint32_t errSharingViolation = 32;
+constexpr uint32_t errInvalidName = 123;
+constexpr uint32_t errDirectoryName = 267;          // a file where a folder is wanted
+constexpr uint32_t errResourceTypeNotFound = 1813;  // a file without a version block
+
+class TStatus {
+  public:
+    // Success.
+    TStatus() = default;
+    // The error code; errSuccess is success.
+    explicit TStatus(uint32_t code) : FCode(code) {}
+
+    bool IsOk() const { return FCode == errSuccess; }
+    uint32_t Code() const { return FCode; }
+    // The file, or a folder on its way, does not exist.
+    bool IsNotFound() const { return FCode == errFileNotFound || FCode == errPathNotFound; }
+    // The system's text for the code, as platform.SystemErrorMessage gives it.
+    std::string Message(TPlatform& platform) const;
+
+  private:
+    uint32_t FCode = errSuccess;
+};
+
+template <typename T>
+class TResult {
+  public:
+    // Success with value, or with what converts to one (a pointer to a derived class ...).
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U&&, T>>>
+    TResult(U&& value) : FValue(std::forward<U>(value)) {}
+    // A failure. REQUIRES: !status.IsOk().
+    TResult(TStatus status) : FStatus(status) {}
+
+    bool IsOk() const { return FStatus.IsOk(); }
+    const TStatus& Status() const { return FStatus; }
+    // The value; after a failure, a T made by default.
+    const T& Value() const { return FValue; }
+    T& Value() { return FValue; }
+    const T* operator->() const { return &FValue; }
+
+  private:
+    TStatus FStatus;
+    T FValue{};
+};
