@@ -27,6 +27,10 @@ TEST(PlatformTest, AttributesTellFilesFoldersAndMissingPaths) {
 
     EXPECT_TRUE(Os().FileExists(file));
     EXPECT_TRUE(Os().DirectoryExists(folder));
+    EXPECT_FALSE(Os().FileExists(folder));
+    EXPECT_FALSE(Os().DirectoryExists(file));
+    EXPECT_FALSE(Os().FileExists(dir.PathOf("none.bin")));
+    EXPECT_FALSE(Os().DirectoryExists(dir.PathOf("none")));
 
     const TResult<TFileAttributes> missingFile = Os().FileAttributes(dir.PathOf("none.bin"));
     EXPECT_FALSE(missingFile.IsOk());
