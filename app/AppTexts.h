@@ -12,6 +12,9 @@ inline constexpr const char* OffenderIndent = "   ";
 inline constexpr const char* ClosingCaption = "Проверка завершена";
 inline constexpr const char* ClosingBoxFailure =
     "Проверка на соотв. требованиям RoT завершена с ошибками (см. логи)";
+// The window's hint on its log pane, shown when the pointer rests there.
+inline constexpr const char* LogPaneHint =
+    "Двойной щелчок по строке (или Enter) показывает, почему она такова";
 inline constexpr const char* ClosingBoxSuccess =
     "Проверка на соотв. требованиям RoT успешно завершена.";
 
@@ -34,6 +37,8 @@ struct TLogTexts {
     const char* VersionUnread;  // %1 the executable's path
     const char* ModFilePresent;
     const char* ModFileMissing;
+    // The command line's hint on stderr after a failed check shown without reasons.
+    const char* ExplainHint;
 };
 
 inline constexpr TLogTexts Russian = {
@@ -52,6 +57,7 @@ inline constexpr TLogTexts Russian = {
     "требуется 3.1 или новее в пределах старшей версии 3; версию %1 прочитать не удалось",
     "файл модификации на месте",
     "файла модификации нет; проверка на этом остановлена",
+    "запустите с --explain, чтобы увидеть причину",
 };
 
 inline constexpr TLogTexts English = {
@@ -71,6 +77,7 @@ inline constexpr TLogTexts English = {
     "required: 3.1 or later within major version 3; the version of %1 could not be read",
     "the modification's file is there",
     "the modification's file is missing; the check stops here",
+    "run with --explain to see why",
 };
 
 inline const TLogTexts& Log(TLanguage language) {

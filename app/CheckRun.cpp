@@ -6,6 +6,7 @@
 #include "app/AppTexts.h"
 #include "checker/URoTChecker.h"
 #include "platform/RuntimeErrors.h"
+#include "platform/Utf8.h"
 #include "probe/FileVersion.h"
 #include "probe/InstallationLayout.h"
 #include "probe/UHoMM5Locate.h"
@@ -75,7 +76,7 @@ void TCheckRun::RunCheck(const std::string& root) {
     try {
         Append(Format(AppTexts::LineFormat, texts.EditionLabel,
                       EditionDisplayText(edition, FLanguage)));
-        FFrontEnd.ExplainLine(EditionReasonText(edition, FLanguage));
+        Explain(EditionReasonText(edition, FLanguage));
         if (edition != RequiredEdition) {
             FReport.Stop = rsEditionGate;
             throw ERunFailure();
@@ -85,7 +86,7 @@ void TCheckRun::RunCheck(const std::string& root) {
         if (ReadFixedFileVersion(FReport.Executable, version, FPlatform)) FReport.Version = version;
         Append(Format(AppTexts::LineFormat, texts.VersionLabel,
                       VersionDisplayText(FReport.Version, FLanguage)));
-        FFrontEnd.ExplainLine(VersionReasonText(FReport, FLanguage));
+        Explain(VersionReasonText(FReport, FLanguage));
         if (!VersionMeetsRule(version)) {
             FReport.Stop = rsVersionGate;
             throw ERunFailure();
@@ -117,9 +118,9 @@ void TCheckRun::CheckModFiles(const std::string& root) {
     }
     for (TModFile& file : FReport.ModFiles) {
         // Written before the test, so the last line before a failure names the missing file.
-        Append(AppTexts::Log(FLanguage).Checking + file.Path);
+        Append(AppTexts::Log(FLanguage).Checking + EscapeControlCharacters(file.Path));
         file.Present = !file.Path.empty() && FPlatform.FileExists(file.Path);
-        FFrontEnd.ExplainLine(ModFileReasonText(file, FLanguage));
+        Explain(ModFileReasonText(file, FLanguage));
         if (!*file.Present) {
             FReport.Stop = rsModFiles;
             throw ERunFailure();
@@ -128,18 +129,23 @@ void TCheckRun::CheckModFiles(const std::string& root) {
 }
 
 void TCheckRun::AddLogLine(const std::string& line) {
-    FFrontEnd.AppendLine(line);
+    // The checker's lines carry names from the disk and from archives.
+    FFrontEnd.AppendLine(EscapeControlCharacters(line));
     FFrontEnd.ProcessMessages();
+}
+
+void TCheckRun::Explain(const std::string& reason) {
+    FFrontEnd.ExplainLine(EscapeControlCharacters(reason));
 }
 
 void TCheckRun::NoteVerdict(const TVerdict& verdict) {
     FReport.Verdicts.push_back(verdict);
-    FFrontEnd.ExplainLine(VerdictReasonText(verdict, FLanguage));
+    Explain(VerdictReasonText(verdict, FLanguage));
 }
 
 void TCheckRun::NoteOfficialArchive(const TOfficialArchiveReport& archive) {
     FReport.OfficialArchives.push_back(archive);
-    FFrontEnd.ExplainLine(OfficialArchiveText(archive, FLanguage));
+    Explain(OfficialArchiveText(archive, FLanguage));
 }
 
 bool TCheckRun::ConformancePass(TRoTChecker& checker, const std::string& root) {
@@ -151,12 +157,13 @@ bool TCheckRun::ConformancePass(TRoTChecker& checker, const std::string& root) {
     }
     Append("");
     Append("");
-    FReport.OffendingFiles = checker.FOffendingFiles;
-    if (!checker.FOffendingFiles.empty()) {
+    FReport.ClosingList = checker.ClosingList();
+    if (!FReport.ClosingList.empty()) {
         Append(texts.FinishedWithErrorsBecauseOf);
-        for (const std::string& file : checker.FOffendingFiles) {
-            Append(AppTexts::OffenderIndent + file);
-            FFrontEnd.ExplainLine(ClosingReasonText(FReport, file, FLanguage));
+        for (const TClosingEntry& entry : FReport.ClosingList) {
+            Append(AppTexts::OffenderIndent + EscapeControlCharacters(entry.Path) +
+                   ClosingNoteText(entry.Code, FLanguage));
+            Explain(ClosingReasonText(FReport, entry, FLanguage));
         }
         return false;
     }

@@ -66,7 +66,10 @@ class TCheckRun {
     // The checks after the gates: collect the reserved names, scan the four folders, close the
     // log. Returns true when nothing is on the closing list.
     bool ConformancePass(class TRoTChecker& checker, const std::string& root);
+    // Lines the run writes itself; a name in one is escaped where it is put in.
     void Append(const std::string& line) { FFrontEnd.AppendLine(line); }
+    // A reason for the line appended last, its names escaped.
+    void Explain(const std::string& reason);
     void NoteVerdict(const TVerdict& verdict);
     void NoteOfficialArchive(const TOfficialArchiveReport& archive);
 

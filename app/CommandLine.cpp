@@ -32,8 +32,11 @@ constexpr const char* Usage =
     "         one that could not be read, a plain file, another sub-folder). It does not\n"
     "         fail the check; look at it if you do not know where it came from.\n"
     "The check also fails when the game's edition or version does not suit RoT, when\n"
-    "RoT's own files are missing, or when the game's official archives in data could\n"
-    "not be read, since then no mod can be vouched for.\n"
+    "RoT's own files are missing, when a scanned folder cannot be listed, or when the\n"
+    "game's official archives in data are damaged or missing, since then no mod can be\n"
+    "vouched for. The six official archives (data.pak, texts.pak ...) are the game's\n"
+    "own files: on the closing list they carry a note; repair the game (reinstall it\n"
+    "or verify its files), never remove them.\n"
     "\n"
     "Exit status: 0 the check passed, 1 it failed, 2 a usage error, an unusable FOLDER,\n"
     "no installation found, or output that could not be written.\n";

@@ -48,10 +48,28 @@ const char* ReasonCode(TVerdictReason reason) {
             return "notZip";
         case vrNoReservedEntry:
             return "noReservedEntry";
+        case vrCannotList:
+            return "cannotList";
+        case vrCannotRead:
+            return "cannotRead";
         case vrFolderNotReserved:
             break;
     }
     return "folderNotReserved";
+}
+
+const char* ClosingCodeName(TClosingCode code) {
+    switch (code) {
+        case ccDamagedOfficial:
+            return "damagedOfficial";
+        case ccNoOfficial:
+            return "noOfficial";
+        case ccUnlisted:
+            return "unlisted";
+        case ccOffending:
+            break;
+    }
+    return "offending";
 }
 
 const char* StateName(TOfficialState state) {
@@ -147,6 +165,8 @@ std::string JsonReport(const TRunReport& report, TLanguage language) {
                 break;
             case vrCannotOpen:
             case vrNotZip:
+            case vrCannotList:
+            case vrCannotRead:
                 why["error"] = verdict.Error;
                 break;
             case vrNoReservedEntry:
@@ -166,10 +186,11 @@ std::string JsonReport(const TRunReport& report, TLanguage language) {
 
     document["offendingArchives"] = json::array();
     document["closingList"] = json::array();
-    for (const std::string& file : report.OffendingFiles) {
-        document["offendingArchives"].push_back(file);
-        document["closingList"].push_back(
-            {{"path", file}, {"reason", ClosingReasonText(report, file, language)}});
+    for (const TClosingEntry& entry : report.ClosingList) {
+        document["offendingArchives"].push_back(entry.Path);
+        document["closingList"].push_back({{"path", entry.Path},
+                                           {"code", ClosingCodeName(entry.Code)},
+                                           {"reason", ClosingReasonText(report, entry, language)}});
     }
     document["result"] = report.Success ? "success" : "failure";
     return Dump(document);

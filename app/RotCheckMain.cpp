@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppTexts.h"
 #include "app/CheckRun.h"
 #include "app/CommandLine.h"
 #include "app/ConsoleFrontEnd.h"
@@ -71,6 +72,13 @@ int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform
     TCheckRun run(console, platform, line.Language);
     run.Button1Click(folder);
     if (line.Json) console.Write(JsonReport(run.Report(), line.Language));
+    if (!line.Json && !line.Explain && !run.Report().Success) {
+        // The log goes first, so the hint stands after it on a terminal; output that could not
+        // be written is said instead.
+        console.Flush();
+        if (console.WriteStatus().IsOk())
+            std::fprintf(stderr, "rot-check: %s\n", AppTexts::Log(line.Language).ExplainHint);
+    }
     return console.ExitStatus();
 }
 

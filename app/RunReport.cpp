@@ -43,17 +43,22 @@ std::string ModFileReasonText(const TModFile& file, TLanguage language) {
     return file.Present.value_or(false) ? texts.ModFilePresent : texts.ModFileMissing;
 }
 
-std::string ClosingReasonText(const TRunReport& report, const std::string& path,
+std::string ClosingReasonText(const TRunReport& report, const TClosingEntry& entry,
                               TLanguage language) {
-    for (const TOfficialArchiveReport& archive : report.OfficialArchives) {
-        if (archive.State == osUnreadable && archive.Path == path) {
-            return UnreadableOfficialReasonText(archive, language);
+    if (entry.Code == ccNoOfficial) return NoOfficialArchiveReasonText(language);
+    if (entry.Code == ccDamagedOfficial) {
+        for (const TOfficialArchiveReport& archive : report.OfficialArchives) {
+            if (archive.State == osUnreadable && archive.Path == entry.Path) {
+                return UnreadableOfficialReasonText(archive, language);
+            }
         }
     }
+    const TVerdictReason wanted = entry.Code == ccUnlisted ? vrCannotList : vrReservedEntry;
     const auto verdict = std::find_if(
         report.Verdicts.begin(), report.Verdicts.end(), [&](const TVerdict& candidate) {
-            return candidate.Offending && candidate.Kind == vkArchive && candidate.Path == path;
+            return candidate.Reason == wanted && candidate.Path == entry.Path;
         });
-    if (verdict != report.Verdicts.end()) return VerdictReasonText(*verdict, language);
-    return NoOfficialArchiveReasonText(language);
+    if (verdict == report.Verdicts.end()) return NoOfficialArchiveReasonText(language);
+    return entry.Code == ccUnlisted ? UnlistedFolderReasonText(*verdict, language)
+                                    : VerdictReasonText(*verdict, language);
 }

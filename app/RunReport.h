@@ -35,8 +35,8 @@ struct TRunReport {
     std::vector<TModFile> ModFiles;
     std::vector<TOfficialArchiveReport> OfficialArchives;
     std::vector<TVerdict> Verdicts;
-    // The closing list: FOffendingFiles of the checker.
-    std::vector<std::string> OffendingFiles;
+    // The closing list of the checker, each path with why it is there.
+    std::vector<TClosingEntry> ClosingList;
     bool Success = false;
 };
 
@@ -54,7 +54,7 @@ std::string VersionDisplayText(const std::optional<TFileVersion>& version, TLang
 std::string EditionReasonText(TGameEdition edition, TLanguage language);
 std::string VersionReasonText(const TRunReport& report, TLanguage language);
 std::string ModFileReasonText(const TModFile& file, TLanguage language);
-// Why path is on the closing list: an offending archive's verdict, an official archive that
-// could not be read, or a data folder without any official archive.
-std::string ClosingReasonText(const TRunReport& report, const std::string& path,
+// Why an entry is on the closing list: an offending archive's verdict, a damaged official
+// archive, a data folder without any official archive, or a folder that could not be listed.
+std::string ClosingReasonText(const TRunReport& report, const TClosingEntry& entry,
                               TLanguage language);

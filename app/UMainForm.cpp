@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/AppTexts.h"
 #include "app/Resources.h"
 #include "app/Version.h"
 #include "platform/Win32Text.h"
@@ -333,6 +334,7 @@ bool TMainForm::CreateControls() {
     ::SendMessageW(Memo1, EM_SETLIMITTEXT, 0, 0);
     if (!::SetWindowSubclass(Memo1, &TMainForm::LogPaneProc, 0, reinterpret_cast<DWORD_PTR>(this)))
         return false;
+    AddLogPaneHint();
     std::string startup;
     for (size_t i = 0; i < std::size(StartupLines); ++i) {
         startup += (i > 0 ? "\r\n" : "") + std::string(StartupLines[i]);
@@ -343,6 +345,26 @@ bool TMainForm::CreateControls() {
     ::GetClientRect(FHandle, &client);
     LayOut(client.right, client.bottom);
     return true;
+}
+
+void TMainForm::AddLogPaneHint() {
+    // A tooltip tells where the reasons are without a line in the log or a change of layout.
+    // Owned by the window, it goes when the window goes.
+    HWND tip =
+        ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                          WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, FHandle, nullptr, FInstance, nullptr);
+    // Without it the window works as before; the hint is a courtesy.
+    if (tip == nullptr) return;
+    std::wstring hint = ShownWideFromUtf8(AppTexts::LogPaneHint);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = FHandle;
+    tool.uId = reinterpret_cast<UINT_PTR>(Memo1);
+    tool.lpszText = hint.data();
+    ::SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    ::SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, Scale(400));
 }
 
 void TMainForm::FormCreate() {

@@ -63,6 +63,8 @@ class TMainForm : public TRunFrontEnd {
 
     // Creates the controls in their tab order; false when one cannot be created.
     bool CreateControls();
+    // A tooltip on the log pane saying that a double-click on a line shows its reason.
+    void AddLogPaneHint();
     // Pre-fills the folder edit with the installation the registry names, if any.
     void FormCreate();
     // Places the controls for a client area of width x height, keeping each anchored edge's

@@ -1,6 +1,8 @@
 // The archive errors: each carries an integer code and that code's fixed message.
 #pragma once
 
+#include <cstdint>
+
 #include "archive/AbConst.h"
 #include "platform/RuntimeErrors.h"
 
@@ -39,4 +41,17 @@ class EAbFileNotFound : public EAbException {
   public:
     EAbFileNotFound() : EAbException(AbFileNotFound) {}
     const char* ClassName() const override { return "EAbFileNotFound"; }
+};
+
+// A central directory larger than the reader will hold in memory, whatever the archive claims;
+// the archive is refused rather than read.
+class EAbDirectoryTooLarge : public EBaseException {
+  public:
+    explicit EAbDirectoryTooLarge(uint64_t bytes);
+    const char* ClassName() const override { return "EAbDirectoryTooLarge"; }
+    // The directory's size in whole MiB, rounded up.
+    uint64_t Mebibytes() const { return FMebibytes; }
+
+  private:
+    uint64_t FMebibytes;
 };

@@ -331,6 +331,11 @@ void TAbZipArchive::ReadEntries() {
     Stream().Seek(FEndRecord.DirectoryOffset(), TAbSeekOrigin::soBeginning);
     TWalk walk;
     walk.LowestOffset = std::numeric_limits<int64_t>::max();
+    // A single file's directory is what lies between its start and the end record, whatever
+    // the end record says of its size.
+    if (!FSpanned && endPosition > Stream().Position()) {
+        TakeDirectoryBytes(walk, static_cast<uint64_t>(endPosition - Stream().Position()));
+    }
     WalkDirectory(endPosition, walk);
 
     bool ignored = false;
@@ -405,11 +410,21 @@ void TAbZipArchive::ReadRecord(TWalk& walk) {
     // An item whose record fails to read is never listed; the arena takes it back later.
     TAbZipItem& item = ItemList().Make<TAbZipItem>();
     if (OnEarlierVolume()) {
-        item.Assign(ReadRecordAcrossVolumes(), ItemList().Arena(), Platform());
+        const uint8_t* bytes = ReadRecordAcrossVolumes();
+        // A set's directory is counted as it comes: its volumes alone bound it.
+        TakeDirectoryBytes(walk, TAbZipDirectoryFileHeader::RecordLength(bytes));
+        item.Assign(bytes, ItemList().Arena(), Platform());
     } else {
+        const int64_t start = Stream().Position();
         item.ReadFrom(Stream(), ItemList().Arena(), Platform());
+        if (FSpanned) TakeDirectoryBytes(walk, static_cast<uint64_t>(Stream().Position() - start));
     }
     AppendItem(item, walk);
+}
+
+void TAbZipArchive::TakeDirectoryBytes(TWalk& walk, uint64_t bytes) {
+    walk.DirectoryBytes += bytes;
+    if (walk.DirectoryBytes > DirectoryLimit) throw EAbDirectoryTooLarge(walk.DirectoryBytes);
 }
 
 const uint8_t* TAbZipArchive::ReadRecordAcrossVolumes() {

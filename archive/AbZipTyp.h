@@ -169,6 +169,10 @@ class TAbZipArchive : public TAbArchive {
     TAbRequestDiskEvent OnRequestLastDisk;
     TAbRequestNthDiskEvent OnRequestNthDisk;
 
+    // The largest central directory a load reads; a larger one raises EAbDirectoryTooLarge
+    // before it costs memory.
+    static constexpr uint64_t DirectoryLimit = 256ull * 1024 * 1024;
+
   protected:
     void ReadEntries() override;
 
@@ -185,6 +189,8 @@ class TAbZipArchive : public TAbArchive {
     struct TWalk {
         uint64_t EntriesRead = 0;
         int64_t LowestOffset;
+        // Directory bytes taken so far; the load refuses a directory over DirectoryLimit.
+        uint64_t DirectoryBytes = 0;
     };
     // The end record's position, asking for the last volume of a set while none is found.
     int64_t FindEndRecord();
@@ -202,6 +208,8 @@ class TAbZipArchive : public TAbArchive {
     void ReadDirectoryInMemory(int64_t endPosition, TWalk& walk);
     // Reads and lists the record at the stream's position.
     void ReadRecord(TWalk& walk);
+    // Counts bytes more of the directory, refusing it once it passes DirectoryLimit.
+    static void TakeDirectoryBytes(TWalk& walk, uint64_t bytes);
     // Reads one directory record that may run on from one volume into the next.
     const uint8_t* ReadRecordAcrossVolumes();
     void ReadAcrossVolumes(std::vector<uint8_t>& into, size_t count);

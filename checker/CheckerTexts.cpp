@@ -1,5 +1,9 @@
 #include "checker/CheckerTexts.h"
 
+#include <new>
+
+#include "archive/AbExcept.h"
+
 namespace {
 
 // One text in both languages.
@@ -42,6 +46,41 @@ constexpr TText OfficialMissing = {"отсутствует; занятых им�
 constexpr TText OfficialUnreadable = {
     "не удалось прочитать: %1; без его имён проверка не может поручиться за моды",
     "could not be read: %1; without its names the check cannot vouch for the mods"};
+constexpr TText CannotList = {"не удалось получить список содержимого: %1",
+                              "could not be listed: %1"};
+constexpr TText CannotRead = {"не удалось прочитать: %1", "could not be read: %1"};
+constexpr TText EmptyArchive = {"файл пуст (0 байт)", "the file is empty (0 bytes)"};
+constexpr TText NoEntry = {"в его каталоге нет ни одной записи", "its directory holds no entry"};
+constexpr TText CutShort = {"в его каталоге %1 записей из %2, которые насчитывает конец архива",
+                            "its directory holds %1 of the %2 records its end record counts"};
+constexpr TText DirectoryTooLarge = {"его каталог слишком велик (%1 МиБ)",
+                                     "its directory is too large (%1 MiB)"};
+constexpr TText OutOfMemory = {"не хватило памяти, чтобы прочитать его каталог",
+                               "there was not enough memory to read its directory"};
+constexpr TText UnlistedFolderReason = {
+    "папку не удалось прочитать (%1), поэтому её содержимое не проверено",
+    "the folder could not be listed (%1), so what it holds was not judged"};
+
+// The archive layer's messages; a code outside the table keeps its English text.
+constexpr struct {
+    int Code;
+    const char* Russian;
+} ArchiveErrorsInRussian[] = {
+    {AbUserAbort, "Процесс прерван пользователем"},
+    {AbFileNotFound, "Файл не найден"},
+    {AbZipInvalid, "Недопустимый файл — не архив PKZip"},
+    {AbFullPathRequired, "Требуется полный путь"},
+};
+constexpr TText StreamReadError = {"Ошибка чтения потока", "Stream read error"};
+
+constexpr TText ClosingNotes[] = {
+    {"", ""},
+    {"  — архив игры повреждён или недоступен: восстановите игру, не удаляйте его",
+     "  — the game's own archive is damaged or unreadable: repair the game, do not delete it"},
+    {"  — в папке нет ни одного архива игры", "  — the folder holds none of the game's archives"},
+    {"  — папку не удалось прочитать", "  — the folder could not be read"},
+};
+
 constexpr TText FolderInsteadOfFile = {"это папка, а не файл", "a folder, not a file"};
 constexpr TText UnreadableOfficialReason = {
     "официальный архив игры не удалось прочитать (%1), поэтому занятые им имена неизвестны",
@@ -92,6 +131,10 @@ std::string VerdictReasonText(const TVerdict& verdict, TLanguage language) {
         case vrNoReservedEntry:
             return FillText((verdict.OnlyExempt ? OnlyExemptEntries : NoReservedEntry).In(language),
                             {std::to_string(verdict.Entries)});
+        case vrCannotList:
+            return FillText(CannotList.In(language), {verdict.Error});
+        case vrCannotRead:
+            return FillText(CannotRead.In(language), {verdict.Error});
         case vrFolderNotReserved:
             break;
     }
@@ -120,4 +163,37 @@ std::string UnreadableOfficialReasonText(const TOfficialArchiveReport& archive,
 
 std::string NoOfficialArchiveReasonText(TLanguage language) {
     return NoOfficialArchiveReason.In(language);
+}
+
+std::string ArchiveErrorText(const std::exception& error, TLanguage language) {
+    if (language == lgEnglish) return error.what();
+    if (const auto* archiveError = dynamic_cast<const EAbException*>(&error)) {
+        for (const auto& row : ArchiveErrorsInRussian) {
+            if (row.Code == archiveError->ErrorCode()) return row.Russian;
+        }
+    }
+    if (dynamic_cast<const EReadError*>(&error) != nullptr) return StreamReadError.Russian;
+    return error.what();
+}
+
+std::string EmptyArchiveText(TLanguage language) { return EmptyArchive.In(language); }
+
+std::string NoEntryText(TLanguage language) { return NoEntry.In(language); }
+
+std::string CutShortText(int entries, int counted, TLanguage language) {
+    return FillText(CutShort.In(language), {std::to_string(entries), std::to_string(counted)});
+}
+
+std::string DirectoryTooLargeText(uint64_t mebibytes, TLanguage language) {
+    return FillText(DirectoryTooLarge.In(language), {std::to_string(mebibytes)});
+}
+
+std::string OutOfMemoryText(TLanguage language) { return OutOfMemory.In(language); }
+
+std::string UnlistedFolderReasonText(const TVerdict& verdict, TLanguage language) {
+    return FillText(UnlistedFolderReason.In(language), {verdict.Error});
+}
+
+std::string ClosingNoteText(TClosingCode code, TLanguage language) {
+    return ClosingNotes[code].In(language);
 }

@@ -2,6 +2,8 @@
 // reasons of verdicts and of the official archives. Every text is kept here once.
 #pragma once
 
+#include <cstdint>
+#include <exception>
 #include <initializer_list>
 #include <string>
 
@@ -26,3 +28,17 @@ std::string FolderInsteadOfFileText(TLanguage language);
 std::string UnreadableOfficialReasonText(const TOfficialArchiveReport& archive, TLanguage language);
 // Why a data folder without any official archive fails the check.
 std::string NoOfficialArchiveReasonText(TLanguage language);
+
+// An archive error's message in language: the English messages are the archive layer's own.
+std::string ArchiveErrorText(const std::exception& error, TLanguage language);
+// Why an official archive that is there counts as damaged, beyond an archive error.
+std::string EmptyArchiveText(TLanguage language);
+std::string NoEntryText(TLanguage language);
+std::string CutShortText(int entries, int counted, TLanguage language);
+std::string DirectoryTooLargeText(uint64_t mebibytes, TLanguage language);
+std::string OutOfMemoryText(TLanguage language);
+// Why a scanned folder that could not be listed fails the check.
+std::string UnlistedFolderReasonText(const TVerdict& verdict, TLanguage language);
+// What follows a path on the closing list: empty for an offending archive, else two blanks, a
+// dash and what the entry is.
+std::string ClosingNoteText(TClosingCode code, TLanguage language);

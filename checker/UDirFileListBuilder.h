@@ -15,9 +15,10 @@ class TDirFileListBuilder {
     // files the names of all others, hidden and system ones included, "." and ".." left out.
     // path may end with the delimiter or not. The lists are only appended to, never emptied or
     // sorted. True when the listing ran to its end; false when the folder cannot be listed
-    // (both lists untouched) or the listing broke off (the names so far stay). A null list
-    // raises EAssertionFailed before anything else; an error raised while appending passes
-    // through once the search is closed.
+    // (both lists untouched) or the listing broke off (the names so far stay), and then failure,
+    // when given, receives the system's status. A null list raises EAssertionFailed before
+    // anything else; an error raised while appending passes through once the search is closed.
     static bool Build(const std::string& path, std::vector<std::string>* folders,
-                      std::vector<std::string>* files, TPlatform& platform = TPlatform::Default());
+                      std::vector<std::string>* files, TPlatform& platform = TPlatform::Default(),
+                      TStatus* failure = nullptr);
 };

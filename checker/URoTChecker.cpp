@@ -4,7 +4,9 @@
 #include <exception>
 #include <new>
 
+#include "archive/AbExcept.h"
 #include "archive/AbZipKit.h"
+#include "archive/AbZipTyp.h"
 #include "checker/UDirFileListBuilder.h"
 #include "platform/AsciiCase.h"
 #include "platform/RuntimeErrors.h"
@@ -61,16 +63,20 @@ struct TListing {
         lsStopped,     // the visitor stopped early
         lsCannotOpen,  // the system refused to open the file; Error is its text
         lsNotZip,      // not readable as a ZIP archive; Error is the archive error's text
+        lsCannotRead,  // its directory is too large, or memory ran out; Error says which
     } State = lsListed;
     std::string Error;
     int Entries = 0;
+    // The records the end record counts (16 bits, as stored); -1 when none was read.
+    int Counted = -1;
 };
 
 // Hands visit every entry name of the archive at path, in index order, until it answers false.
 // One browser per archive, released on every way out; after an early stop the browser lets the
-// archive go without closing it.
+// archive go without closing it. Errors are told in language.
 template <typename TVisit>
-TListing ListArchive(TPlatform& platform, const std::string& path, TVisit&& visit) {
+TListing ListArchive(TPlatform& platform, const std::string& path, TLanguage language,
+                     TVisit&& visit) {
     TListing listing;
     TAbZipKit kit(platform);
     try {
@@ -81,6 +87,8 @@ TListing ListArchive(TPlatform& platform, const std::string& path, TVisit&& visi
         kit.SetFileName(path);
         const int count = kit.ItemCount();
         listing.Entries = count;
+        if (const auto* zip = dynamic_cast<const TAbZipArchive*>(kit.CurrentArchive()))
+            listing.Counted = zip->EndRecord().TotalEntries();
         for (int i = 0; i < count; ++i) {
             if (!visit(kit.ItemAt(i).FileName())) {
                 listing.State = TListing::lsStopped;
@@ -89,7 +97,12 @@ TListing ListArchive(TPlatform& platform, const std::string& path, TVisit&& visi
         }
         kit.Close();
     } catch (const std::bad_alloc&) {
-        throw;
+        // The browser has let its memory go by now; the archive alone is lost, named.
+        listing.State = TListing::lsCannotRead;
+        listing.Error = OutOfMemoryText(language);
+    } catch (const EAbDirectoryTooLarge& error) {
+        listing.State = TListing::lsCannotRead;
+        listing.Error = DirectoryTooLargeText(error.Mebibytes(), language);
     } catch (const EFOpenError& error) {
         // A locked or forbidden archive only lacks names; its reason tells why.
         listing.State = TListing::lsCannotOpen;
@@ -97,9 +110,15 @@ TListing ListArchive(TPlatform& platform, const std::string& path, TVisit&& visi
     } catch (const std::exception& error) {
         // So does a damaged one, or one that is no ZIP archive at all.
         listing.State = TListing::lsNotZip;
-        listing.Error = error.what();
+        listing.Error = ArchiveErrorText(error, language);
     }
     return listing;
+}
+
+// Whether a folder listing's failure means the folder is not there (or holds nothing at all,
+// which some systems report instead of "." and ".."), rather than that it cannot be read.
+bool IsAbsentOrEmpty(const TStatus& failure) {
+    return failure.IsNotFound() || failure.Code() == errNoMoreFiles;
 }
 
 }  // namespace
@@ -128,11 +147,11 @@ void TRoTChecker::CollectReservedNames(const std::string& dataFolder) {
         const TOfficialArchiveReport archive = ReadOfficialArchive(path, lastAdded);
         anyThere = anyThere || archive.State != osMissing;
         // The names it would reserve are unknown, so no archive of a mod can be vouched for.
-        if (archive.State == osUnreadable) FOffendingFiles.push_back(path);
+        if (archive.State == osUnreadable) AddToClosingList(path, ccDamagedOfficial);
         if (FOnOfficialArchive) FOnOfficialArchive(archive);
     }
     for (std::string_view exempt : ExemptNames) FReservedNames.Remove(exempt);
-    if (!anyThere) FOffendingFiles.push_back(FPlatform.IncludeTrailingDelimiter(folder));
+    if (!anyThere) AddToClosingList(FPlatform.IncludeTrailingDelimiter(folder), ccNoOfficial);
     Log("");
 }
 
@@ -143,7 +162,7 @@ TOfficialArchiveReport TRoTChecker::ReadOfficialArchive(const std::string& path,
     // The bytes lastAdded was lowered from: a run of entries is passed over with one memcmp each.
     bool anyAdded = false;
     std::string lastRaw;
-    const TListing listing = ListArchive(FPlatform, path, [&](std::string_view entry) {
+    const TListing listing = ListArchive(FPlatform, path, FLanguage, [&](std::string_view entry) {
         // An empty name has no last character to mark a directory; it names nothing.
         if (entry.empty() || entry.back() == '/') return true;
         const std::string_view first = entry.substr(0, entry.find('/'));
@@ -162,22 +181,37 @@ TOfficialArchiveReport TRoTChecker::ReadOfficialArchive(const std::string& path,
     });
     archive.Entries = listing.Entries;
     archive.State = osRead;
-    if (listing.State == TListing::lsCannotOpen || listing.State == TListing::lsNotZip) {
+    if (listing.State != TListing::lsListed) {
         archive.State = osUnreadable;
         archive.Error = listing.Error;
+    } else if (listing.Entries < listing.Counted) {
+        // A copy cut short: the names of the records it lost are unknown.
+        archive.State = osUnreadable;
+        archive.Error = CutShortText(listing.Entries, listing.Counted, FLanguage);
     } else if (listing.Entries == 0) {
-        // The browser passes over a path without a file; tell a missing archive from an empty one.
-        const TResult<TFileAttributes> attributes = FPlatform.FileAttributes(path);
-        if (attributes.IsOk() && attributes->IsDirectory()) {
-            archive.State = osUnreadable;
-            archive.Error = FolderInsteadOfFileText(FLanguage);
-        } else if (!attributes.IsOk()) {
-            const bool missing = attributes.Status().IsNotFound();
-            archive.State = missing ? osMissing : osUnreadable;
-            if (!missing) archive.Error = attributes.Status().Message(FPlatform);
-        }
+        archive.Error = WhyNoEntry(path);
+        archive.State = archive.Error.empty() ? osMissing : osUnreadable;
     }
     return archive;
+}
+
+std::string TRoTChecker::WhyNoEntry(const std::string& path) {
+    // The browser passes over a path without a file; tell a missing archive from an empty one.
+    const TResult<TFileAttributes> attributes = FPlatform.FileAttributes(path);
+    if (!attributes.IsOk()) {
+        return attributes.Status().IsNotFound() ? std::string()
+                                                : attributes.Status().Message(FPlatform);
+    }
+    if (attributes->IsDirectory()) return FolderInsteadOfFileText(FLanguage);
+    try {
+        if (FPlatform.OpenRead(path, TShareMode::shDenyNone)->Size() == 0)
+            return EmptyArchiveText(FLanguage);
+    } catch (const EFOpenError& error) {
+        return error.SystemText();
+    } catch (const EReadError&) {
+        // Its size is no matter: it holds no entry either way.
+    }
+    return NoEntryText(FLanguage);
 }
 
 bool TRoTChecker::IsReservedName(const std::string& name) {
@@ -188,8 +222,8 @@ void TRoTChecker::ScanFolder(const std::string& folder) {
     const std::string prefix = FPlatform.IncludeTrailingDelimiter(folder);
     std::vector<std::string> folders;
     std::vector<std::string> files;
-    // A folder that cannot be listed simply has nothing to judge.
-    TDirFileListBuilder::Build(prefix, &folders, &files, FPlatform);
+    TStatus failure;
+    const bool listed = TDirFileListBuilder::Build(prefix, &folders, &files, FPlatform, &failure);
     for (const std::string& file : files) {
         const bool isArchive = std::any_of(ArchiveExtensions.begin(), ArchiveExtensions.end(),
                                            [&](std::string_view extension) {
@@ -204,6 +238,18 @@ void TRoTChecker::ScanFolder(const std::string& folder) {
     for (const std::string& subfolder : folders) {
         const std::string name = TrimBlanks(subfolder);
         CheckSubfolder(prefix + name + FPlatform.PathDelimiter(), name);
+    }
+    // A missing folder has nothing to judge; one that is there but cannot be read hides what
+    // it holds, so the check cannot pass over it.
+    if (!listed && !(IsAbsentOrEmpty(failure) && folders.empty() && files.empty()) &&
+        FPlatform.DirectoryExists(folder)) {
+        TVerdict verdict;
+        verdict.Kind = vkFolder;
+        verdict.Path = prefix;
+        verdict.Reason = vrCannotList;
+        verdict.Error = failure.Message(FPlatform);
+        Report(verdict);
+        AddToClosingList(prefix, ccUnlisted);
     }
 }
 
@@ -245,7 +291,7 @@ TVerdict TRoTChecker::JudgeArchive(const std::string& path) {
     bool anyBefore = false;
     std::string lastFirst;
     bool lastExempt = false;
-    const TListing listing = ListArchive(FPlatform, path, [&](std::string_view entry) {
+    const TListing listing = ListArchive(FPlatform, path, FLanguage, [&](std::string_view entry) {
         if (EndsWithSlash(FPlatform, entry)) return true;
         // Either separator ends the top-level name.
         const std::string_view first = entry.substr(0, FirstSeparator(entry));
@@ -277,6 +323,10 @@ TVerdict TRoTChecker::JudgeArchive(const std::string& path) {
             verdict.Reason = vrNotZip;
             verdict.Error = listing.Error;
             break;
+        case TListing::lsCannotRead:
+            verdict.Reason = vrCannotRead;
+            verdict.Error = listing.Error;
+            break;
         case TListing::lsListed: {
             verdict.Reason = vrNoReservedEntry;
             verdict.OnlyExempt = named > 0 && onlyExempt;
@@ -296,8 +346,24 @@ TVerdict TRoTChecker::JudgeArchive(const std::string& path) {
 
 void TRoTChecker::Report(const TVerdict& verdict) {
     Log(VerdictLine(verdict));
-    if (verdict.Offending && verdict.Kind == vkArchive) FOffendingFiles.push_back(verdict.Path);
+    if (verdict.Offending && verdict.Kind == vkArchive) AddToClosingList(verdict.Path, ccOffending);
     if (FOnVerdict) FOnVerdict(verdict);
+}
+
+void TRoTChecker::AddToClosingList(const std::string& path, TClosingCode code) {
+    FOffendingFiles.push_back(path);
+    FClosingCodes.push_back(code);
+}
+
+std::vector<TClosingEntry> TRoTChecker::ClosingList() const {
+    std::vector<TClosingEntry> list;
+    list.reserve(FOffendingFiles.size());
+    for (size_t i = 0; i < FOffendingFiles.size(); ++i) {
+        // A path a caller added by hand counts as an offending archive.
+        list.push_back(
+            {FOffendingFiles[i], i < FClosingCodes.size() ? FClosingCodes[i] : ccOffending});
+    }
+    return list;
 }
 
 const std::string* TRoTChecker::ReservedNameOf(const std::string& name) {

@@ -44,16 +44,18 @@ class TRoTChecker {
     // entry of the official archives in dataFolder, less the exempt names. Each archive's name is
     // the one TPlatform::JoinPath finds. Logs one line per archive before opening it, then a
     // blank line, and hands each archive's state to FOnOfficialArchive. An archive that is
-    // missing or cannot be read adds no names and no line. Because the names of an unreadable
-    // archive are unknown, such an archive's path joins FOffendingFiles; when none of the six is
-    // there, the data folder's path (with a trailing delimiter) does. Errors of the receivers
-    // pass through.
+    // missing or damaged adds no names and no line. Because the names of a damaged archive (one
+    // that cannot be read, is empty, yields no entry or lost records) are unknown, its path joins
+    // the closing list; when none of the six is there, the data folder's path (with a trailing
+    // delimiter) does. Errors of the receivers pass through.
     void CollectReservedNames(const std::string& dataFolder);
     // Whether the part of name before its first "\" is in the set, case ignored.
     bool IsReservedName(const std::string& name);
 
-    // Logs one verdict per file of folder, then one per sub-folder, in the file system's order;
-    // a folder that cannot be listed gives no lines. Does not descend into sub-folders.
+    // Logs one verdict per file of folder, then one per sub-folder, in the file system's order.
+    // A missing folder gives no lines; one that is there but cannot be listed gives a "[???]"
+    // line with the system's reason and joins the closing list. Does not descend into
+    // sub-folders.
     void ScanFolder(const std::string& folder);
     // Nothing for an official archive or a file of the modification; else "[!!!]" and an entry
     // in FOffendingFiles when the archive touches the set, "[???]" otherwise.
@@ -76,9 +78,12 @@ class TRoTChecker {
     bool IsModFile(const std::string& path);
 
     TReservedNameSet FReservedNames;
-    // Full paths of the archives judged offending, in verdict order, after the official archives
-    // that could not be read (or the data folder without any); never emptied by the checker.
+    // The closing list: full paths of the official archives that are damaged (or the data
+    // folder without any), then of the archives judged offending and the scanned folders that
+    // could not be listed, in verdict order; never emptied by the checker.
     std::vector<std::string> FOffendingFiles;
+    // The closing list with why each path is on it.
+    std::vector<TClosingEntry> ClosingList() const;
     TLogEvent FOnLog;
     TVerdictEvent FOnVerdict;
     TOfficialArchiveEvent FOnOfficialArchive;
@@ -89,10 +94,15 @@ class TRoTChecker {
     // Logs the verdict's line, then hands the verdict to FOnVerdict.
     void Report(const TVerdict& verdict);
     TOfficialArchiveReport ReadOfficialArchive(const std::string& path, std::string& lastAdded);
+    // Why an official archive that gave no entry is damaged; empty when it is simply missing.
+    std::string WhyNoEntry(const std::string& path);
+    void AddToClosingList(const std::string& path, TClosingCode code);
     // The set's name for the first "\\"-separated component of name; null when not reserved.
     const std::string* ReservedNameOf(const std::string& name);
 
     TPlatform& FPlatform;
+    // Why each path of FOffendingFiles is there, index for index.
+    std::vector<TClosingCode> FClosingCodes;
     // OfficialArchivePaths and ModFilePaths as path endings on FPlatform.
     std::array<std::string, OfficialArchivePaths.size()> FOfficialArchiveEndings;
     std::array<std::string, ModFilePaths.size()> FModFileEndings;

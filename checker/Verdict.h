@@ -15,6 +15,8 @@ enum TVerdictReason {
     vrNotZip,             // not a ZIP archive, or a damaged one; Error is the archive error's text
     vrNoReservedEntry,    // read: Entries entries, none under a reserved name
     vrFolderNotReserved,  // a sub-folder whose name is not reserved
+    vrCannotList,         // a scanned folder that exists but cannot be listed; Error says why
+    vrCannotRead,         // an archive too large or too costly to read; Error says why
 };
 
 struct TVerdict {
@@ -32,8 +34,10 @@ struct TVerdict {
 
 enum TOfficialState {
     osRead,
-    osMissing,     // no file under its path
-    osUnreadable,  // there, but it could not be opened or read as an archive; Error says why
+    osMissing,  // no file under its path
+    // There, but damaged: it could not be opened or read as an archive, is empty, yields no
+    // entry, or its directory holds fewer records than its end record counts; Error says why.
+    osUnreadable,
 };
 
 struct TOfficialArchiveReport {
@@ -42,4 +46,17 @@ struct TOfficialArchiveReport {
     int Entries = 0;        // entries read, directory entries included
     int ReservedAdded = 0;  // names it added to the set, exempt names left out
     std::string Error;
+};
+
+// Why a path is on the closing list of a failed check.
+enum TClosingCode {
+    ccOffending,        // an archive of a mod that touches a reserved name
+    ccDamagedOfficial,  // one of the game's own archives that could not be read: never remove it
+    ccNoOfficial,       // the data folder, holding none of the game's archives
+    ccUnlisted,         // a scanned folder that could not be listed
+};
+
+struct TClosingEntry {
+    std::string Path;
+    TClosingCode Code = ccOffending;
 };

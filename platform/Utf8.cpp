@@ -1,5 +1,7 @@
 #include "platform/Utf8.h"
 
+#include <algorithm>
+
 TDecoded DecodeUtf8(std::string_view text, size_t& at) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned lead = byte(at);
@@ -54,4 +56,36 @@ void AppendUtf8(std::string& out, char32_t code) {
         out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
+}
+
+std::string EscapeControlCharacters(std::string_view text) {
+    constexpr const char* Hex = "0123456789abcdef";
+    // Most lines hold none; they are handed back without decoding a character.
+    const auto isControl = [](unsigned char c) { return c < 0x20 || c == 0x7F || c == 0xC2; };
+    if (std::none_of(text.begin(), text.end(), isControl)) return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (size_t at = 0; at < text.size();) {
+        const size_t start = at;
+        const TDecoded character = DecodeUtf8(text, at);
+        const uint32_t code = character.Value;
+        if (!character.Valid || (code >= 0x20 && code < 0x7F) || code > 0x9F) {
+            out.append(text, start, at - start);
+        } else if (code == '\n') {
+            out += "\\n";
+        } else if (code == '\r') {
+            out += "\\r";
+        } else if (code == '\t') {
+            out += "\\t";
+        } else if (code < 0x80) {
+            out += "\\x";
+            out += Hex[code >> 4];
+            out += Hex[code & 0xF];
+        } else {
+            out += "\\u00";
+            out += Hex[code >> 4];
+            out += Hex[code & 0xF];
+        }
+    }
+    return out;
 }

@@ -19,3 +19,8 @@ TDecoded DecodeUtf8(std::string_view text, size_t& at);
 
 // Appends code (any value up to U+10FFFF, surrogates too) in the bytes UTF-8 gives it.
 void AppendUtf8(std::string& out, char32_t code);
+
+// text with every control character (C0, DEL and the C1 code points) written as an escape:
+// "\n", "\r", "\t", "\x1b", "\u009b" ..., so that a name can neither start a line nor drive a
+// terminal. Every other byte, ill-formed UTF-8 included, stays as it is; "\" is not doubled.
+std::string EscapeControlCharacters(std::string_view text);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/CheckRun.h"
+#include "archive/ZipLayout.h"
 #include "fixtures/DemoInstallation.h"
 #include "fixtures/PeBuilder.h"
 #include "tests/checker/MemInstallation.h"
@@ -31,6 +32,16 @@ std::string Native(std::string text) {
     }
     return text;
 }
+
+// The paths of the closing list, in order.
+Lines ClosingPaths(const TRunReport& report) {
+    Lines paths;
+    for (const TClosingEntry& entry : report.ClosingList) paths.push_back(entry.Path);
+    return paths;
+}
+
+const std::string DamagedNote =
+    "  — the game's own archive is damaged or unreadable: repair the game, do not delete it";
 
 class TRecordingFrontEnd : public TRunFrontEnd {
   public:
@@ -265,8 +276,7 @@ TEST_F(CheckRunTest, RelativeFolderIsReadAsAFullPath) {
     Click("HoMM5");
     std::filesystem::current_path(previous);
     EXPECT_EQ(Run.Report().Root, Dir.PathOf("HoMM5"));
-    EXPECT_EQ(Run.Report().OffendingFiles,
-              (Lines{Dir.PathOf("HoMM5") + Native("\\data\\Mod.pak")}));
+    EXPECT_EQ(ClosingPaths(Run.Report()), (Lines{Dir.PathOf("HoMM5") + Native("\\data\\Mod.pak")}));
     ExpectErrorBox();
 }
 
@@ -347,7 +357,7 @@ TEST_F(FixedNamesInOtherCasesTest, NoDataFolderBesideADataFile_Linux) {
     Click(Root());
     // The file is what the exact name finds: nothing reserved, nothing judged in "Data"; and
     // with no official archive found the check cannot vouch for the mods.
-    EXPECT_EQ(Run.Report().OffendingFiles, Lines{Under("data\\")});
+    EXPECT_EQ(ClosingPaths(Run.Report()), Lines{Under("data\\")});
     EXPECT_FALSE(Run.Report().Success);
     for (const std::string& line : Front.Log) {
         EXPECT_EQ(line.find("Mod.pak"), std::string::npos) << line;
@@ -383,7 +393,7 @@ TEST_F(CheckRunTest, EveryGateCheckScanVerdictAndClosingLineHasItsReason) {
          "прочитан, записей: 3; ни одна не лежит под занятым именем"},
         {"[!!!]  " + Under("Maps\\Text\\"), "имя папки «text» занято официальными архивами игры"},
         {"[???]  " + Under("UserCampaigns\\Campaign.h5c"),
-         "не ZIP-архив или архив повреждён: Invalid file - not a PKZip file"},
+         "не ZIP-архив или архив повреждён: Недопустимый файл — не архив PKZip"},
         {"   " + Under("data\\Mod.pak"),
          "запись «UI/Mod/panel.xdb» лежит в «ui» — имени, занятом официальными архивами игры"},
     };
@@ -400,7 +410,8 @@ TEST_F(CheckRunTest, EveryGateCheckScanVerdictAndClosingLineHasItsReason) {
     EXPECT_EQ(verdicts[2].Kind, vkFolder);
     EXPECT_EQ(verdicts[2].ReservedName, "text");
     EXPECT_EQ(verdicts[3].Reason, vrNotZip);
-    EXPECT_EQ(verdicts[3].Error, "Invalid file - not a PKZip file");
+    // Archive errors in the log's language.
+    EXPECT_EQ(verdicts[3].Error, "Недопустимый файл — не архив PKZip");
     ASSERT_EQ(Run.Report().OfficialArchives.size(), 6u);
     EXPECT_EQ(Run.Report().OfficialArchives[2].State, osRead);
 }
@@ -496,17 +507,19 @@ TEST_F(UnreadableOfficialTest, DamagedOfficialArchivesHeadTheClosingList) {
     Install.AddArchive("UserMODs/Bad.h5u", {"UI/x.xdb"});
     Check();
     EXPECT_FALSE(Report.Success);
-    EXPECT_EQ(Report.OffendingFiles,
+    EXPECT_EQ(ClosingPaths(Report),
               (Lines{Install.Path("data/a2p1-texts.pak"), Install.Path("data/texts.pak"),
                      Install.Path("UserMODs/Bad.h5u")}));
+    EXPECT_EQ(Report.ClosingList[0].Code, ccDamagedOfficial);
+    EXPECT_EQ(Report.ClosingList[2].Code, ccOffending);
     const std::vector<std::string> tail(Front.Log.end() - 4, Front.Log.end());
     EXPECT_EQ(tail, (Lines{" RoT conformance check finished with errors because of the following "
                            "files/folders:",
-                           "   " + Install.Path("data/a2p1-texts.pak"),
-                           "   " + Install.Path("data/texts.pak"),
+                           "   " + Install.Path("data/a2p1-texts.pak") + DamagedNote,
+                           "   " + Install.Path("data/texts.pak") + DamagedNote,
                            "   " + Install.Path("UserMODs/Bad.h5u")}));
     ASSERT_EQ(Report.OfficialArchives.size(), 6u);
-    EXPECT_EQ(Reason("   " + Install.Path("data/a2p1-texts.pak")),
+    EXPECT_EQ(Reason("   " + Install.Path("data/a2p1-texts.pak") + DamagedNote),
               "an official archive of the game could not be read (" +
                   Report.OfficialArchives[1].Error + "), so the names it reserves are unknown");
     EXPECT_NE(Report.OfficialArchives[1].Error, "");
@@ -525,7 +538,7 @@ TEST_F(UnreadableOfficialTest, ArchivesTheSystemWillNotOpen) {
     }
     Check();
     const std::string denied = Install.Platform.SystemErrorMessage(errAccessDenied);
-    EXPECT_EQ(Report.OffendingFiles,
+    EXPECT_EQ(ClosingPaths(Report),
               (Lines{Install.Path("data/a2p1-data.pak"), Install.Path("data/data.pak"),
                      Install.Path("data/texts.pak")}));
     EXPECT_EQ(
@@ -543,12 +556,84 @@ TEST_F(UnreadableOfficialTest, NoOfficialArchiveFailsWithTheDataFolder) {
     Install.AddArchive("UserMODs/Clean.h5u", {"Mine/x.xdb"});
     Check();
     const std::string data = Install.Path("data") + Install.Delimiter;
-    EXPECT_EQ(Report.OffendingFiles, (Lines{data}));
-    EXPECT_EQ(Front.Log.back(), "   " + data);
-    EXPECT_EQ(Reason("   " + data),
+    EXPECT_EQ(ClosingPaths(Report), (Lines{data}));
+    EXPECT_EQ(Report.ClosingList[0].Code, ccNoOfficial);
+    EXPECT_EQ(Front.Log.back(), "   " + data + "  — the folder holds none of the game's archives");
+    EXPECT_EQ(Reason(Front.Log.back()),
               "none of the game's six official archives is in this folder, so no reserved name "
               "could be collected");
     EXPECT_FALSE(Report.Success);
+}
+
+// An official archive that is there but yields no names is as damaged as one that cannot be
+// read: passing it over would let the mods it catches through.
+TEST_F(UnreadableOfficialTest, EmptyNamelessAndCutShortOfficialArchivesAreDamaged) {
+    for (const char* name : {"a2p1-data.pak", "data.pak", "sound.pak"}) AddOfficial(name);
+    Install.AddFile("data/a2p1-texts.pak", "");
+    Install.AddArchive("data/soundsfx.pak", {});
+    // The end record still counts three records; the directory holds two.
+    std::string two = ZipOf({"UI/a.xdb", "Text/b.txt"});
+    two.replace(two.size() - 22 + EndTotalEntriesAt, 2, std::string("\x03\x00", 2));
+    two.replace(two.size() - 22 + EndEntriesOnDiskAt, 2, std::string("\x03\x00", 2));
+    Install.AddFile("data/texts.pak", two);
+    Install.AddArchive("UserMODs/Bad.h5u", {"UI/x.xdb"});
+    Check();
+    EXPECT_FALSE(Report.Success);
+    EXPECT_EQ(ClosingPaths(Report),
+              (Lines{Install.Path("data/a2p1-texts.pak"), Install.Path("data/soundsfx.pak"),
+                     Install.Path("data/texts.pak"), Install.Path("UserMODs/Bad.h5u")}));
+    const std::pair<int, std::string> damaged[] = {
+        {1, "the file is empty (0 bytes)"},
+        {4, "its directory holds no entry"},
+        {5, "its directory holds 2 of the 3 records its end record counts"},
+    };
+    for (const auto& [index, error] : damaged) {
+        EXPECT_EQ(Report.OfficialArchives[index].State, osUnreadable) << index;
+        EXPECT_EQ(Report.OfficialArchives[index].Error, error) << index;
+        EXPECT_EQ(Report.ClosingList[index == 1 ? 0 : index - 3].Code, ccDamagedOfficial);
+    }
+    EXPECT_EQ(Front.Log.back(), "   " + Install.Path("UserMODs/Bad.h5u"));
+}
+
+// A scanned folder that is there but cannot be listed hides what it holds: the check fails,
+// naming the folder and the system's reason.
+TEST_F(UnreadableOfficialTest, AFolderThatCannotBeListedFailsTheCheck) {
+    for (std::string_view name : OfficialArchiveNames) AddOfficial(std::string(name).c_str());
+    Install.AddArchive("UserCampaigns/Clean.h5c", {"Mine/x.xdb"});
+    Install.Platform.RefuseListingOf[Install.Path("UserCampaigns")] = errAccessDenied;
+    Check();
+    EXPECT_FALSE(Report.Success);
+    const std::string folder = Install.Path("UserCampaigns") + Install.Delimiter;
+    const std::string denied = Install.Platform.SystemErrorMessage(errAccessDenied);
+    ASSERT_EQ(Report.ClosingList.size(), 1u);
+    EXPECT_EQ(Report.ClosingList[0].Path, folder);
+    EXPECT_EQ(Report.ClosingList[0].Code, ccUnlisted);
+    EXPECT_EQ(Reason("[???]  " + folder), "could not be listed: " + denied);
+    EXPECT_EQ(Front.Log.back(), "   " + folder + "  — the folder could not be read");
+    EXPECT_EQ(Reason(Front.Log.back()),
+              "the folder could not be listed (" + denied + "), so what it holds was not judged");
+}
+
+// Names come from the disk and from archives: none may start a line or drive a terminal.
+TEST_F(UnreadableOfficialTest, NamesCannotForgeLines) {
+    for (std::string_view name : OfficialArchiveNames) AddOfficial(std::string(name).c_str());
+    const std::string forged = "x.h5u\n\n RoT conformance check finished successfully.";
+    Install.AddFile("UserMODs/" + forged);
+    Install.AddArchive("UserMODs/bad\x1b[31m.h5u", {"UI/\x1b[2J.xdb"});
+    Check();
+    for (const std::string& line : Front.Log) {
+        EXPECT_EQ(line.find_first_of("\n\x1b"), std::string::npos) << line;
+    }
+    const std::string bad = Install.Path("UserMODs/") + "bad\\x1b[31m.h5u";
+    EXPECT_EQ(Reason("[???]  " + Install.Path("UserMODs/") +
+                     "x.h5u\\n\\n RoT conformance check finished successfully."),
+              "not an archive by its extension (.pak, .h5m, .h5c, .h5u); not opened");
+    EXPECT_EQ(Reason("[!!!]  " + bad),
+              "entry \"UI/\\x1b[2J.xdb\" lies under \"ui\", a name the "
+              "game's official archives use");
+    EXPECT_EQ(Front.Log.back(), "   " + bad);
+    // The report keeps the names as they are.
+    EXPECT_EQ(Report.ClosingList[0].Path, Install.Path("UserMODs/bad\x1b[31m.h5u"));
 }
 
 TEST_F(UnreadableOfficialTest, OneMissingOfficialArchiveStillPasses) {

@@ -14,6 +14,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from check_suite import Suite  # noqa: E402
@@ -190,7 +191,7 @@ def json_report(p, root, suite):
                  rebalance.get("entry") == "GameMechanics/Spell.xdb" and
                  rebalance.get("reservedName") == "gamemechanics" and
                  broken.get("code") == "notZip" and
-                 broken.get("error") == "Invalid file - not a PKZip file" and
+                 broken.get("error") == "Недопустимый файл — не архив PKZip" and
                  duel == {"code": "noReservedEntry", "entries": 1, "onlyExempt": True,
                           "text": duel.get("text")} and
                  all(isinstance(r.get("text"), str) and r["text"] for r in by_path.values()),
@@ -355,6 +356,11 @@ UNREADABLE = ("an official archive of the game could not be read (Invalid file -
               "file), so the names it reserves are unknown")
 
 
+DAMAGED_NOTE = "  — архив игры повреждён или недоступен: восстановите игру, не удаляйте его"
+DAMAGED_NOTE_EN = ("  — the game's own archive is damaged or unreadable: repair the game, do not "
+                   "delete it")
+
+
 def mend(p, root, suite):
     folder = os.path.join(root, "mend")
     p.demo(folder, "--layout", "small", "--truncate-official", "texts.pak",
@@ -364,13 +370,14 @@ def mend(p, root, suite):
     header = lines.index(OFFENDERS_LINE) if OFFENDERS_LINE in lines else -1
     suite.expect("unreadable official archives head the closing list",
                  status == 1 and lines[header + 1:] == [
-                     "   " + join(p, folder, "data", "a2p1-texts.pak"),
-                     "   " + join(p, folder, "data", "texts.pak"),
+                     "   " + join(p, folder, "data", "a2p1-texts.pak") + DAMAGED_NOTE,
+                     "   " + join(p, folder, "data", "texts.pak") + DAMAGED_NOTE,
                      "   " + join(p, folder, "data", "Mod.pak")], out)
     status, out = p.check("-e", "--lang", "en", p.path(folder))
     reasons = explained(out)
     suite.expect("unreadable official archive: its reasons",
-                 reasons.get("   " + join(p, folder, "data", "texts.pak")) == UNREADABLE and
+                 reasons.get("   " + join(p, folder, "data", "texts.pak") + DAMAGED_NOTE_EN) ==
+                 UNREADABLE and
                  reasons.get(" . scanning " + join(p, folder, "data", "texts.pak")) ==
                  "could not be read: Invalid file - not a PKZip file; without its names the check "
                  "cannot vouch for the mods", out)
@@ -392,7 +399,9 @@ def mend(p, root, suite):
                  [state for _, state in states] == ["read", "unreadable", "read", "read", "read",
                                                     "unreadable"] and
                  states[5][0] == f"{s}data{s}texts.pak" and
-                 report["officialArchives"][5]["error"] == "Invalid file - not a PKZip file" and
+                 report["officialArchives"][5]["error"] == "Недопустимый файл — не архив PKZip" and
+                 [entry["code"] for entry in report["closingList"]] ==
+                 ["damagedOfficial", "damagedOfficial", "offending"] and
                  report["officialArchives"][0]["entries"] == 605 and
                  report["officialArchives"][0]["reservedAdded"] == 5 and
                  report["officialArchives"][0]["error"] is None and
@@ -413,7 +422,8 @@ def mend(p, root, suite):
     status, out = p.check("-e", "--lang", "en", p.path(folder))
     lines = log_lines(out)
     suite.expect("no official archive: the data folder closes the list, and the check fails",
-                 status == 1 and lines[-1] == "   " + join(p, folder, "data", "") and
+                 status == 1 and lines[-1] == "   " + join(p, folder, "data", "") +
+                 "  — the folder holds none of the game's archives" and
                  explained(out).get(lines[-1]) ==
                  "none of the game's six official archives is in this folder, so no reserved "
                  "name could be collected", out)
@@ -423,6 +433,122 @@ def mend(p, root, suite):
                  {a["state"] for a in report["officialArchives"]} == {"missing"} and
                  report["closingList"][-1]["path"] == join(p, folder, "data", ""),
                  json.dumps(report["closingList"]))
+
+
+def write_zip(path, names):
+    with zipfile.ZipFile(path, "w") as archive:
+        for name in names:
+            archive.writestr(zipfile.ZipInfo(name), b"x")
+
+
+def damaged_and_hidden(p, root, suite):
+    """What must never pass unseen: an empty official archive, a folder that cannot be listed,
+    names that would forge lines; and the hint after a failed check."""
+    folder = os.path.join(root, "empty-official")
+    p.demo(folder, "--layout", "clean")
+    data = os.path.join(folder, "data")
+    sound = [name for name in os.listdir(data) if name.lower() == "sound.pak"][0]
+    open(os.path.join(data, sound), "wb").close()
+    status, out = p.check("-e", "--lang", "en", p.path(folder))
+    lines = log_lines(out)
+    suite.expect("empty official archive: damaged, noted on the closing list",
+                 status == 1 and lines[-1] == join(p, folder, "data", sound).join(
+                     ["   ", DAMAGED_NOTE_EN]) and
+                 explained(out).get(" . scanning " + join(p, folder, "data", sound)) ==
+                 "could not be read: the file is empty (0 bytes); without its names the check "
+                 "cannot vouch for the mods", out)
+    status, out = p.check("--json", p.path(folder))
+    report = json.loads(out)
+    suite.expect("empty official archive: JSON closing list code",
+                 [entry["code"] for entry in report["closingList"]] == ["damagedOfficial"], out)
+
+    # A directory over 256 MiB is not read, whatever the archive: a sparse file whose end record
+    # puts its directory at the first byte.
+    folder = os.path.join(root, "huge-directory")
+    p.demo(folder, "--layout", "clean")
+    for name in (os.path.join("UserMODs", "Huge.h5u"), os.path.join("data", "texts.pak")):
+        with open(os.path.join(folder, name), "wb") as huge:
+            huge.truncate(300 * 1024 * 1024 - 22)
+            huge.seek(0, os.SEEK_END)
+            huge.write(b"PK\x05\x06" + bytes(6) + (1).to_bytes(2, "little") +
+                       (300 * 1024 * 1024 - 22).to_bytes(4, "little") + bytes(6))
+    status, out = p.check("-e", "--lang", "en", p.path(folder))
+    reasons = explained(out)
+    suite.expect("a directory over 256 MiB is refused, naming the archive",
+                 status == 1 and
+                 reasons.get("[???]  " + join(p, folder, "UserMODs", "Huge.h5u")) ==
+                 "could not be read: its directory is too large (300 MiB)" and
+                 reasons.get(" . scanning " + join(p, folder, "data", "texts.pak")) ==
+                 "could not be read: its directory is too large (300 MiB); without its names the "
+                 "check cannot vouch for the mods" and
+                 log_lines(out)[-1] == join(p, folder, "data", "texts.pak").join(
+                     ["   ", DAMAGED_NOTE_EN]), out)
+
+    # Names that would start a line or drive a terminal are shown escaped; JSON keeps them.
+    folder = os.path.join(root, "forged")
+    p.demo(folder, "--layout", "clean")
+    write_zip(os.path.join(folder, "UserMODs", "Esc.h5u"), ["UI/\x1b[2J.xdb"])
+    forged = "x.h5u\n\n RoT conformance check finished successfully."
+    if not p.wine:  # Windows names hold no control characters
+        open(os.path.join(folder, "UserMODs", forged), "w").close()
+    status, out = p.check("-e", "--lang", "en", p.path(folder))
+    esc = "[!!!]  " + join(p, folder, "UserMODs", "Esc.h5u")
+    suite.expect("forged names: no raw control character, no false line",
+                 status == 1 and "\x1b" not in out and
+                 out.count("finished successfully") == (0 if p.wine else 1) and
+                 explained(out).get(esc) == 'entry "UI/\\x1b[2J.xdb" lies under "ui", a name the '
+                 "game's official archives use", out)
+    if not p.wine:
+        suite.expect("forged file name: one escaped line",
+                     "[???]  " + join(p, folder, "UserMODs", "x.h5u\\n\\n RoT conformance check "
+                                      "finished successfully.") in out.splitlines(), out)
+    status, out = p.check("--json", p.path(folder))
+    entries = [v["reason"].get("entry") for v in json.loads(out)["verdicts"]]
+    suite.expect("forged names: JSON keeps the entry as it is", "UI/\x1b[2J.xdb" in entries, out)
+
+    # A failed check says how to see why, once, on stderr; not with --explain or --json.
+    folder = os.path.join(root, "v30-hint")
+    p.demo(folder, "--exe-version", "3.0.0.0")
+    for args, hint in (([], "rot-check: запустите с --explain, чтобы увидеть причину"),
+                       (["--lang", "en"], "rot-check: run with --explain to see why"),
+                       (["-e"], None), (["--json"], None)):
+        status, out = p.check(*args, p.path(folder))
+        suite.expect(f"hint after a failed check {args}",
+                     status == 1 and p.last_error.splitlines() == ([hint] if hint else []),
+                     p.last_error)
+
+
+def unlistable_folder_Linux(p, root, suite):
+    """UserMODs that another user cannot list (mode 0711): the check fails and says why. Run as
+    an unprivileged user, since root lists every folder."""
+    if p.wine:
+        return
+    base = tempfile.mkdtemp(prefix="rot-unlistable-")
+    try:
+        os.chmod(base, 0o755)
+        folder = os.path.join(base, "HoMM5")
+        p.demo(folder, "--layout", "clean")
+        write_zip(os.path.join(folder, "UserMODs", "Bad.h5u"), ["UI/x.xdb"])
+        for current, folders, files in os.walk(base):
+            for name in folders + files:
+                os.chmod(os.path.join(current, name), 0o755 if name in folders else 0o644)
+        mods = os.path.join(folder, "UserMODs")
+        command = [p.rot_check, "--lang", "en", "-e", folder]
+        if os.geteuid() == 0:
+            command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + command
+        os.chmod(mods, 0o711)
+        done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        out = done.stdout.decode("utf-8", "backslashreplace")
+        lines = log_lines(out)
+        suite.expect("unlistable UserMODs as another user: the check fails, naming the folder",
+                     done.returncode == 1 and
+                     "[???]  " + mods + "/" in lines and
+                     explained(out).get("[???]  " + mods + "/") ==
+                     "could not be listed: Permission denied" and
+                     lines[-1] == "   " + mods + "/  — the folder could not be read", out)
+    finally:
+        os.chmod(os.path.join(base, "HoMM5", "UserMODs"), 0o755)
+        shutil.rmtree(base)
 
 
 def unusable_folders(p, root, suite):
@@ -621,6 +747,8 @@ def main():
         english_log(p, root, suite)
         mend(p, root, suite)
         unusable_folders(p, root, suite)
+        damaged_and_hidden(p, root, suite)
+        unlistable_folder_Linux(p, root, suite)
         write_failure(p, root, suite)
         usage(p, root, suite)
         if args.linux_rot_check:

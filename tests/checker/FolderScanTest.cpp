@@ -134,7 +134,8 @@ TEST_F(FolderScanTest, EachVerdictIsHandedOverWithItsReason) {
             EXPECT_EQ(verdict.Entries, row.Entries) << row.Name;
         }
     }
-    EXPECT_EQ(verdicts[5].Error, "Invalid file - not a PKZip file");
+    // In the log's language, Russian by default.
+    EXPECT_EQ(verdicts[5].Error, "Недопустимый файл — не архив PKZip");
     EXPECT_EQ(verdicts[6].Error, Install.Platform.SystemErrorMessage(errSharingViolation));
     EXPECT_EQ(verdicts[7].Kind, vkFile);
 }
@@ -222,7 +223,7 @@ TEST_F(FolderScanTest, HiddenAndSystemEntriesAreJudgedToo) {
               (TStrings{Line(vdOffending, file), Line(vdOffending, folder + Install.Delimiter)}));
 }
 
-TEST_F(FolderScanTest, EmptyMissingAndUnlistableFoldersGiveNoLines) {
+TEST_F(FolderScanTest, EmptyAndMissingFoldersGiveNoLinesAnUnlistableOneFails) {
     Install.AddFolder("UserCampaigns");
     const std::string file = Install.AddFile("Maps/notes.txt");
     for (const std::string& folder :
@@ -231,15 +232,24 @@ TEST_F(FolderScanTest, EmptyMissingAndUnlistableFoldersGiveNoLines) {
         Install.Checker.ScanFolder(folder);
         EXPECT_TRUE(Install.Lines.empty()) << folder;
     }
+    EXPECT_TRUE(Install.Checker.FOffendingFiles.empty());
     Install.Platform.BreakListing = TMemPlatform::TBreakOff{0, errAccessDenied};
-    EXPECT_TRUE(Install.Scan("Maps").empty());
+    const std::string maps = Install.Path("Maps") + Install.Delimiter;
+    EXPECT_EQ(Install.Scan("Maps"), TStrings{Line(vdQuestionable, maps)});
+    const std::vector<TClosingEntry> closing = Install.Checker.ClosingList();
+    ASSERT_EQ(closing.size(), 1u);
+    EXPECT_EQ(closing[0].Path, maps);
+    EXPECT_EQ(closing[0].Code, ccUnlisted);
 }
 
 TEST_F(FolderScanTest, BrokenOffListingJudgesWhatItListed) {
     const std::string first = Install.AddArchive("UserMODs/a.h5u", {"UI/x"});
     Install.AddArchive("UserMODs/b.h5u", {"UI/x"});
     Install.Platform.BreakListing = TMemPlatform::TBreakOff{3, errAccessDenied};
-    EXPECT_EQ(Install.Scan("UserMODs"), TStrings{Line(vdOffending, first)});
+    // What was listed is judged; the rest is unknown, so the folder fails the check too.
+    EXPECT_EQ(Install.Scan("UserMODs"),
+              (TStrings{Line(vdOffending, first),
+                        Line(vdQuestionable, Install.Path("UserMODs") + Install.Delimiter)}));
 }
 
 TEST_F(FolderScanTest, TrailingDelimiterGivesTheSameLines) {

@@ -21,6 +21,7 @@
 // standard input. NAME prefixes the names of checks and screenshots.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <psapi.h>
 
 #include <algorithm>
@@ -232,6 +233,8 @@ class TDriver {
     void CheckLayout(const std::string& name, int grownWidth, int grownHeight);
     void CheckFonts();
     void CheckEnd(const std::string& name);
+    // The tooltip that tells where the reasons are: owned by the window, one tool.
+    void CheckLogPaneHint();
     void CheckTextWidth(const std::string& name, HWND control, const std::string& text,
                         const wchar_t* face, int height, BYTE charSet, BYTE pitch);
     void Shot(const std::string& name);
@@ -310,6 +313,28 @@ bool TDriver::Start() {
     return all;
 }
 
+void TDriver::CheckLogPaneHint() {
+    struct TFound {
+        HWND Main;
+        HWND Tip = nullptr;
+    } found{FMain};
+    ::EnumThreadWindows(
+        ::GetWindowThreadProcessId(FMain, nullptr),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& found = *reinterpret_cast<TFound*>(data);
+            if (ClassOf(window) != "tooltips_class32" ||
+                ::GetWindow(window, GW_OWNER) != found.Main) {
+                return TRUE;
+            }
+            found.Tip = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    const LRESULT tools = found.Tip ? ::SendMessageW(found.Tip, TTM_GETTOOLCOUNT, 0, 0) : 0;
+    FSuite.Expect("a tooltip on the log pane tells of the reasons", tools == 1,
+                  "tools: " + std::to_string(tools));
+}
+
 void TDriver::CheckStartUp() {
     FSuite.Expect("label caption", Text(FLabel) == FolderCaption, Text(FLabel));
     FSuite.Expect("check button caption", Text(FButton) == CheckCaption, Text(FButton));
@@ -323,6 +348,7 @@ void TDriver::CheckStartUp() {
     FSuite.Expect("folder pre-filled from the registry", Text(FEdit) == FOptions.StartupFolder,
                   "got [" + Text(FEdit) + "] expected [" + FOptions.StartupFolder + "]");
     FSuite.Expect("controls enabled at start", ControlsEnabled());
+    CheckLogPaneHint();
 
     RECT frame{};
     ::GetWindowRect(FMain, &frame);

@@ -121,6 +121,8 @@ TResult<std::unique_ptr<TFolderSearch>> TMemPlatform::FindFirst(const std::strin
         pattern.compare(pattern.size() - listAll.size(), listAll.size(), listAll) == 0) {
         const std::string folder = pattern.substr(0, pattern.size() - listAll.size());
         if (FFolders.count(folder) == 0) return TStatus(errPathNotFound);
+        if (const auto refused = RefuseListingOf.find(folder); refused != RefuseListingOf.end())
+            return TStatus(refused->second);
         entries.push_back({".", faDirectory});
         entries.push_back({"..", faDirectory});
         const std::string prefix = folder + delimiter;

@@ -51,6 +51,9 @@ class TMemPlatform : public TPlatformWrapper {
     };
     // Every search fails once it has delivered After entries; with After 0 none starts.
     std::optional<TBreakOff> BreakListing;
+    // A listing of these folders (full paths, no trailing delimiter) does not start: the
+    // folder is there, but cannot be read.
+    std::map<std::string, uint32_t> RefuseListingOf;
 
     // Counters.
     int OpenCalls = 0;
