@@ -43,8 +43,15 @@ stamp="@$SOURCE_DATE_EPOCH"
     cmake -S . -B "$work/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 )
 cmake --build "$work/linux" -j2 --target rot-check
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/linux/CMakeCache.txt")
-[ -n "$version" ] || { echo "package.sh: no project version in the build tree" >&2; exit 1; }
+cached() {
+    value=$(sed -n "s/^$1:[A-Z]*=//p" "$work/linux/CMakeCache.txt")
+    [ -n "$value" ] || { echo "package.sh: no $1 in the build tree" >&2; exit 1; }
+    printf '%s\n' "$value"
+}
+version=$(cached CMAKE_PROJECT_VERSION)
+summary=$(cached CMAKE_PROJECT_DESCRIPTION)
+homepage=$(cached CMAKE_PROJECT_HOMEPAGE_URL)
+maintainer=$(cached ROT_MAINTAINER)
 
 linux_bin="$work/rot-check"
 strip --remove-section=.comment --remove-section=.note --strip-unneeded \
@@ -115,8 +122,6 @@ gzip -9n <"$man_page" >"$deb_root/usr/share/man/man1/rot-check.1.gz"
 install -m 0644 docs/README.txt "$doc_dir/README.txt"
 chmod 0644 "$deb_root/usr/share/man/man1/rot-check.1.gz"
 
-maintainer=${ROT_MAINTAINER:-$(git log -1 --format='%an <%ae>' 2>/dev/null ||
-    echo "RoT Checker developers <rot-checker@example.org>")}
 date_rfc2822=$(LC_ALL=C date -u -R -d "$stamp")
 {
     echo "rot-check ($version) unstable; urgency=medium"
@@ -147,7 +152,12 @@ depends=$(cd "$work/shlibdeps" && dpkg-shlibdeps -O "$root/$deb_root/usr/bin/rot
 
 installed_size=$(du -sk --exclude=DEBIAN "$deb_root" | cut -f 1)
 sed -e "s|@VERSION@|$version|" -e "s|@DEPENDS@|$depends|" -e "s|@INSTALLED_SIZE@|$installed_size|" \
-    -e "s|@MAINTAINER@|$maintainer|" packaging/deb/control.in >"$deb_root/DEBIAN/control"
+    -e "s|@MAINTAINER@|$maintainer|" -e "s|@HOMEPAGE@|$homepage|" -e "s|@SUMMARY@|$summary|" \
+    packaging/deb/control.in >"$deb_root/DEBIAN/control"
+if grep -n '@[A-Z_]*@' "$deb_root/DEBIAN/control" >&2; then
+    echo "package.sh: the control file keeps a placeholder" >&2
+    exit 1
+fi
 (cd "$deb_root" && find usr -type f | LC_ALL=C sort | xargs md5sum >DEBIAN/md5sums)
 chmod 0644 "$deb_root/DEBIAN/control" "$deb_root/DEBIAN/md5sums"
 set_times "$deb_root"
