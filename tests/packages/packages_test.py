@@ -121,7 +121,7 @@ def linux_binary(suite, what, binary):
                  str(sorted(needed)))
     symbols = run(["objdump", "-T", binary]).stdout.decode()
     newest = max((as_tuple(v) for v in re.findall(r"GLIBC_(\d+(?:\.\d+)+)", symbols)), default=())
-    stated = stated_glibc(os.path.join(ROOT, "docs", "README.txt"))
+    stated = stated_glibc(README_TXT)
     suite.expect(f"{what}: needs no glibc newer than README.txt states ({stated})",
                  stated and newest <= as_tuple(stated), f"needs {newest}")
 
