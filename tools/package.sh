@@ -1,11 +1,13 @@
 #!/bin/sh
 # Builds the release files into dist/, each from a build tree made afresh:
-#   RoT-Checker-<version>-windows-x64.zip   the window, rot-check.exe, README.txt, LICENSE.txt
+#   RoT-Checker-<version>-windows-x64.zip   one folder: the window, rot-check.exe, README.txt,
+#                                           LICENSE.txt
 #   rot-check_<version>_amd64.deb          /usr/bin/rot-check, its manual page and documentation
-#   rot-check-<version>-linux-x86_64.tar.gz the same program, for any distribution with the
-#                                           glibc docs/README.txt names, its manual page, README
+#   rot-check-<version>-linux-x86_64.tar.gz one folder: the same program, for any distribution
+#                                           with the glibc docs/README.txt names, its manual
+#                                           page, README.txt, LICENSE.txt
 #   SHA256SUMS
-# The version is the one in CMakeLists.txt's project(VERSION).
+# The version, description, homepage and maintainer are those of CMakeLists.txt.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -43,8 +45,15 @@ stamp="@$SOURCE_DATE_EPOCH"
     cmake -S . -B "$work/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 )
 cmake --build "$work/linux" -j2 --target rot-check
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/linux/CMakeCache.txt")
-[ -n "$version" ] || { echo "package.sh: no project version in the build tree" >&2; exit 1; }
+cached() {
+    value=$(sed -n "s/^$1:[A-Z]*=//p" "$work/linux/CMakeCache.txt")
+    [ -n "$value" ] || { echo "package.sh: no $1 in the build tree" >&2; exit 1; }
+    printf '%s\n' "$value"
+}
+version=$(cached CMAKE_PROJECT_VERSION)
+summary=$(cached CMAKE_PROJECT_DESCRIPTION)
+homepage=$(cached CMAKE_PROJECT_HOMEPAGE_URL)
+maintainer=$(cached ROT_MAINTAINER)
 
 linux_bin="$work/rot-check"
 strip --remove-section=.comment --remove-section=.note --strip-unneeded \
@@ -80,8 +89,9 @@ fi
 to_windows_text() { printf '\357\273\277'; sed 's/$/\r/' "$1"; }
 set_times() { find "$1" -exec touch -h -d "$stamp" {} +; }
 
-# --- The Windows zip: files at the top, as "Extract all" makes a folder of its own.
-zip_dir="$work/zip"
+# --- The Windows zip: one folder, as the tarball has, so that no unzip scatters the files.
+zip_base="RoT-Checker-$version-windows-x64"
+zip_dir="$work/zip/$zip_base"
 mkdir -p "$zip_dir"
 for exe in RoT.Checker.exe rot-check.exe; do
     x86_64-w64-mingw32-strip -o "$zip_dir/$exe" "$work/windows/app/$exe"
@@ -89,19 +99,21 @@ done
 to_windows_text docs/README.txt >"$zip_dir/README.txt"
 to_windows_text LICENSE >"$zip_dir/LICENSE.txt"
 chmod 0644 "$zip_dir"/*
-set_times "$zip_dir"
-zip_name="RoT-Checker-$version-windows-x64.zip"
-(cd "$zip_dir" && TZ=UTC zip -q -X -9 "$root/$dist/$zip_name" \
-    RoT.Checker.exe rot-check.exe README.txt LICENSE.txt)
+set_times "$work/zip"
+zip_name="$zip_base.zip"
+(cd "$work/zip" && TZ=UTC zip -q -X -9 "$root/$dist/$zip_name" "$zip_base/" \
+    "$zip_base/RoT.Checker.exe" "$zip_base/rot-check.exe" "$zip_base/README.txt" \
+    "$zip_base/LICENSE.txt")
 
-# --- The tarball: one folder holding the program, its manual page, README and licence.
+# --- The tarball: one folder holding the program, its manual page, README and licence; the
+# licence under the zip's name, the one README.txt gives.
 tar_base="rot-check-$version-linux-x86_64"
 tar_dir="$work/tar/$tar_base"
 mkdir -p "$tar_dir"
 install -m 0755 "$linux_bin" "$tar_dir/rot-check"
 install -m 0644 "$man_page" "$tar_dir/rot-check.1"
 install -m 0644 docs/README.txt "$tar_dir/README.txt"
-install -m 0644 LICENSE "$tar_dir/LICENSE"
+install -m 0644 LICENSE "$tar_dir/LICENSE.txt"
 set_times "$work/tar"
 tar -C "$work/tar" --sort=name --owner=0 --group=0 --numeric-owner --mtime="$stamp" \
     -cf - "$tar_base" | gzip -9n >"$dist/$tar_base.tar.gz"
@@ -115,8 +127,6 @@ gzip -9n <"$man_page" >"$deb_root/usr/share/man/man1/rot-check.1.gz"
 install -m 0644 docs/README.txt "$doc_dir/README.txt"
 chmod 0644 "$deb_root/usr/share/man/man1/rot-check.1.gz"
 
-maintainer=${ROT_MAINTAINER:-$(git log -1 --format='%an <%ae>' 2>/dev/null ||
-    echo "RoT Checker developers <rot-checker@example.org>")}
 date_rfc2822=$(LC_ALL=C date -u -R -d "$stamp")
 {
     echo "rot-check ($version) unstable; urgency=medium"
@@ -147,7 +157,12 @@ depends=$(cd "$work/shlibdeps" && dpkg-shlibdeps -O "$root/$deb_root/usr/bin/rot
 
 installed_size=$(du -sk --exclude=DEBIAN "$deb_root" | cut -f 1)
 sed -e "s|@VERSION@|$version|" -e "s|@DEPENDS@|$depends|" -e "s|@INSTALLED_SIZE@|$installed_size|" \
-    -e "s|@MAINTAINER@|$maintainer|" packaging/deb/control.in >"$deb_root/DEBIAN/control"
+    -e "s|@MAINTAINER@|$maintainer|" -e "s|@HOMEPAGE@|$homepage|" -e "s|@SUMMARY@|$summary|" \
+    packaging/deb/control.in >"$deb_root/DEBIAN/control"
+if grep -n '@[A-Z_]*@' "$deb_root/DEBIAN/control" >&2; then
+    echo "package.sh: the control file keeps a placeholder" >&2
+    exit 1
+fi
 (cd "$deb_root" && find usr -type f | LC_ALL=C sort | xargs md5sum >DEBIAN/md5sums)
 chmod 0644 "$deb_root/DEBIAN/control" "$deb_root/DEBIAN/md5sums"
 set_times "$deb_root"

@@ -7,6 +7,7 @@ usage: packages_test.py LINUX_BUILD WINDOWS_BUILD
   LINUX_BUILD    a tested Linux build tree (its rot-check, make-demo)
   WINDOWS_BUILD  a tested Windows build tree (its Wine wrappers, make-demo.exe, exe-resources.exe)
 """
+import gzip
 import hashlib
 import os
 import re
@@ -23,6 +24,9 @@ from check_suite import Suite  # noqa: E402
 
 DIST = os.path.join(ROOT, "dist")
 E2E = os.path.join(ROOT, "tests", "app", "rot_check_e2e.py")
+README_TXT = os.path.join(ROOT, "docs", "README.txt")
+MANUAL_SOURCE = os.path.join(ROOT, "docs", "rot-check.1.scd")
+DEB_COPYRIGHT = "/usr/share/doc/rot-check/copyright"
 EXE_CHECKS = os.path.join(ROOT, "tests", "gui", "exe_checks.py")
 OPTIONS = ["--explain", "--lang", "--json", "--list", "--help", "--version", "EXIT STATUS",
            "[!!!]", "[???]", "WINEPREFIX"]
@@ -33,9 +37,41 @@ def run(command, **options):
     return subprocess.run(command, capture_output=True, timeout=600, **options)
 
 
-def project_version():
+def cmake_value(name):
+    """A value of CMakeLists.txt as the packages' build tree holds it."""
     with open(os.path.join(ROOT, "build", "package", "linux", "CMakeCache.txt")) as cache:
-        return re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.+)$", cache.read(), re.M).group(1)
+        found = re.search(rf"^{name}:[A-Z]+=(.+)$", cache.read(), re.M)
+    return found.group(1) if found else None
+
+
+def project_version():
+    return cmake_value("CMAKE_PROJECT_VERSION")
+
+
+def licence_files(readme_text):
+    """The licence files README.txt sends a reader to: bare names (beside it) and full paths."""
+    names = {name.rstrip(".") for name in re.findall(r"\bLICEN[CS]E[\w.]*", readme_text)}
+    paths = {path.rstrip(".,;)") for path in re.findall(r"/usr/share/doc/\S+", readme_text)}
+    return names, paths
+
+
+def expect_licence_beside(suite, what, folder):
+    """Every licence file README.txt names in folder is there, beside README.txt."""
+    with open(os.path.join(folder, "README.txt"), encoding="utf-8-sig") as readme:
+        names, _ = licence_files(readme.read())
+    missing = [name for name in sorted(names) if not os.path.isfile(os.path.join(folder, name))]
+    suite.expect(f"{what}: the licence file README.txt names is beside it",
+                 names and not missing, f"named {sorted(names)}, missing {missing}")
+
+
+def example_lines():
+    """The commands of the manual page's EXAMPLES, as its source writes them."""
+    with open(MANUAL_SOURCE) as source:
+        text = source.read()
+    section = text[text.index("# EXAMPLES"):]
+    section = section[: section.index("\n# ", 1)]
+    blocks = re.findall(r"^```\n(.*?)^```$", section, re.M | re.S)
+    return [line.strip() for block in blocks for line in block.splitlines() if line.strip()]
 
 
 def stated_glibc(path):
@@ -85,7 +121,7 @@ def linux_binary(suite, what, binary):
                  str(sorted(needed)))
     symbols = run(["objdump", "-T", binary]).stdout.decode()
     newest = max((as_tuple(v) for v in re.findall(r"GLIBC_(\d+(?:\.\d+)+)", symbols)), default=())
-    stated = stated_glibc(os.path.join(ROOT, "docs", "README.txt"))
+    stated = stated_glibc(README_TXT)
     suite.expect(f"{what}: needs no glibc newer than README.txt states ({stated})",
                  stated and newest <= as_tuple(stated), f"needs {newest}")
 
@@ -102,17 +138,51 @@ def manual_page(suite, what, page):
                  not missing, f"missing {missing}")
     suite.expect(f"{what}: the manual page carries the version",
                  f"rot-check {project_version()}" in text)
+    # Each command on a line of its own, neither run together nor broken.
+    shown_examples = text[text.find("\nEXAMPLES\n"):]
+    shown_examples = re.split(r"\n(?=[A-Z])", shown_examples[1:])[0]
+    shown_lines = [line.strip() for line in shown_examples.splitlines()]
+    examples = example_lines()
+    unfilled = [line for line in examples if line not in shown_lines]
+    suite.expect(f"{what}: the manual page's EXAMPLES come out line for line, unfilled",
+                 len(examples) >= 5 and not unfilled,
+                 f"{len(examples)} in the source; not shown as they are: {unfilled}\n"
+                 + shown_examples)
+    long_lines = [line for line in shown_examples.splitlines() if len(line) > 80]
+    suite.expect(f"{what}: the manual page's EXAMPLES fit 80 columns", not long_lines,
+                 str(long_lines))
 
 
 def debian_package(suite, deb, linux_build, work):
     fields = {field: run(["dpkg-deb", "-f", deb, field]).stdout.decode().strip()
-              for field in ("Package", "Version", "Architecture", "Depends")}
+              for field in ("Package", "Version", "Architecture", "Depends", "Maintainer",
+                            "Homepage", "Description")}
     suite.expect("deb: name, version and architecture",
                  (fields["Package"], fields["Version"], fields["Architecture"]) ==
                  ("rot-check", project_version(), "amd64"), str(fields))
     suite.expect("deb: Depends names glibc and libgcc_s, as linked",
                  re.fullmatch(r"libc6 \(>= [\d.]+\), libgcc-s1 \(>= [\d.]+\)", fields["Depends"])
                  is not None, fields["Depends"])
+    control = run(["dpkg-deb", "-f", deb]).stdout.decode()
+    placeholders = re.findall(
+        r"@[A-Z_]+@|example\.(?:org|com|net)\b|placeholder|\bTODO\b|\bFIXME\b", control, re.I)
+    suite.expect("deb: the control file keeps no placeholder", not placeholders,
+                 str(placeholders))
+    maintainer = cmake_value("ROT_MAINTAINER")
+    suite.expect("deb: Maintainer is CMakeLists.txt's ROT_MAINTAINER, a name and an address",
+                 fields["Maintainer"] == maintainer and
+                 re.fullmatch(r"[^<>@]*\w[^<>@]* <[^<>@\s]+@[^<>@\s]+\.[^<>@\s.]+>",
+                              fields["Maintainer"]) is not None,
+                 f"{fields['Maintainer']!r}, CMake: {maintainer!r}")
+    homepage = cmake_value("CMAKE_PROJECT_HOMEPAGE_URL")
+    suite.expect("deb: Homepage is CMakeLists.txt's HOMEPAGE_URL, an https address",
+                 fields["Homepage"] == homepage and
+                 re.fullmatch(r"https://[\w-]+(\.[\w-]+)+(/\S*)?", fields["Homepage"])
+                 is not None, f"{fields['Homepage']!r}, CMake: {homepage!r}")
+    summary = cmake_value("CMAKE_PROJECT_DESCRIPTION")
+    suite.expect("deb: the summary is CMakeLists.txt's DESCRIPTION",
+                 summary and fields["Description"].splitlines()[0] == summary,
+                 f"{fields['Description'].splitlines()[:1]}, CMake: {summary!r}")
     lint = run(["lintian", "--fail-on", "error,warning,info,pedantic", "--display-info",
                 "--pedantic", deb])
     suite.expect("deb: lintian reports no tag, pedantic and informational ones included",
@@ -128,6 +198,19 @@ def debian_package(suite, deb, linux_build, work):
                            "usr/share/doc/rot-check/changelog.gz",
                            "usr/share/doc/rot-check/copyright",
                            "usr/share/man/man1/rot-check.1.gz"], str(files))
+    with gzip.open(os.path.join(root, "usr", "share", "doc", "rot-check", "changelog.gz"),
+                   "rt", encoding="utf-8") as changelog:
+        trailer = [line for line in changelog if line.startswith(" -- ")]
+    suite.expect("deb: the changelog is signed by the Maintainer",
+                 len(trailer) == 1 and trailer[0].startswith(f" -- {maintainer}  "), str(trailer))
+    with open(os.path.join(root, "usr", "share", "doc", "rot-check", "README.txt"),
+              encoding="utf-8") as readme:
+        _, paths = licence_files(readme.read())
+    missing = [path for path in sorted(paths)
+               if not os.path.isfile(os.path.join(root, path.lstrip("/")))]
+    suite.expect("deb: README.txt names the licence file the package installs",
+                 DEB_COPYRIGHT in paths and not missing,
+                 f"named {sorted(paths)}, missing {missing}")
     rot_check = os.path.join(root, "usr", "bin", "rot-check")
     same_demo_check(suite, "deb", rot_check, os.path.join(linux_build, "app", "rot-check"),
                     os.path.join(linux_build, "tools", "make-demo"), work)
@@ -145,9 +228,10 @@ def tarball(suite, tgz, linux_build, work):
     run(["tar", "-xzf", tgz, "-C", work], check=True)
     suite.expect("tarball: one folder with the program, manual page, README and licence",
                  names == [base] + [f"{base}/{n}" for n in
-                                    ("LICENSE", "README.txt", "rot-check", "rot-check.1")],
+                                    ("LICENSE.txt", "README.txt", "rot-check", "rot-check.1")],
                  str(names))
     folder = os.path.join(work, base)
+    expect_licence_beside(suite, "tarball", folder)
     rot_check = os.path.join(folder, "rot-check")
     suite.expect("tarball: the program is executable", os.access(rot_check, os.X_OK))
     same_demo_check(suite, "tarball", rot_check, os.path.join(linux_build, "app", "rot-check"),
@@ -160,13 +244,17 @@ def tarball(suite, tgz, linux_build, work):
 
 
 def windows_zip(suite, zip_path, windows_build, linux_rot_check, work):
-    folder = os.path.join(work, "zip")
+    base = os.path.basename(zip_path)[: -len(".zip")]
     with zipfile.ZipFile(zip_path) as archive:
         names = sorted(archive.namelist())
-        archive.extractall(folder)
-    suite.expect("zip: the window, rot-check.exe, README.txt and LICENSE.txt",
-                 names == ["LICENSE.txt", "README.txt", "RoT.Checker.exe", "rot-check.exe"],
-                 str(names))
+        archive.extractall(os.path.join(work, "zip"))
+    suite.expect("zip: one folder named as the zip, with the window, rot-check.exe, README.txt "
+                 "and LICENSE.txt",
+                 names == [f"{base}/"] + [f"{base}/{n}" for n in
+                                          ("LICENSE.txt", "README.txt", "RoT.Checker.exe",
+                                           "rot-check.exe")], str(names))
+    folder = os.path.join(work, "zip", base)
+    expect_licence_beside(suite, "zip", folder)
     with open(os.path.join(folder, "README.txt"), "rb") as readme:
         text = readme.read()
     decoded = text.decode("utf-8-sig")
