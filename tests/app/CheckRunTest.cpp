@@ -628,7 +628,9 @@ TEST(FolderTextTest, ReducedToTheInstallationRoot) {
     EXPECT_EQ(ReduceToInstallationRoot(Native("Games\\HoMM5\\bin")),
               Os().ExpandFileName(Native("Games\\HoMM5")))
         << "a relative root is made full";
-    if (!IsWindowsBuild) EXPECT_EQ(ReduceToInstallationRoot("/bin"), "");
+    // A "bin" at the top leaves the top without its delimiter ("" on POSIX, "C:" on Windows).
+    const std::string top = Os().ExpandFileName(Native("\\bin"));
+    EXPECT_EQ(ReduceToInstallationRoot(Native("\\bin")), top.substr(0, top.size() - 4));
 }
 
 // The current folder for the object's life.
