@@ -30,8 +30,13 @@ std::string Format(const char* format, const char* label, const std::string& val
 }  // namespace
 
 std::string ReduceToInstallationRoot(const std::string& folderText, TPlatform& platform) {
+    // A relative root would fail the archive reader's full-path test and leave every archive
+    // unread while the run ends in success. It is made full before the known sub-folder is
+    // looked for, since "." may itself be "bin" or "data".
+    std::string root = folderText;
+    if (!root.empty() && !platform.IsFullPath(root)) root = platform.ExpandFileName(root);
     // One delimiter only, however many precede it.
-    std::string root = platform.ExcludeTrailingDelimiter(folderText);
+    root = platform.ExcludeTrailingDelimiter(root);
     for (std::string_view subfolder : KnownSubfolders) {
         const std::string ending = PathEnding(platform, subfolder);
         if (platform.EndsTextIgnoreCase(root, ending)) {
@@ -39,9 +44,6 @@ std::string ReduceToInstallationRoot(const std::string& folderText, TPlatform& p
             break;
         }
     }
-    // A relative root would fail the archive reader's full-path test and leave every archive
-    // unread while the run ends in success; the gates and file tests resolve it anyway.
-    if (!root.empty() && !platform.IsFullPath(root)) root = platform.ExpandFileName(root);
     return root;
 }
 

@@ -28,10 +28,10 @@ class TRunFrontEnd {
     virtual void SetControlsEnabled(bool enabled) = 0;
 };
 
-// The installation root a folder text names: one trailing delimiter dropped, then the first of
-// KnownSubfolders the text ends with after a delimiter (letter case ignored). A relative root is
-// made full against the current folder, so that its archives can be read; an empty root stays
-// empty.
+// The installation root a folder text names: a relative text made full against the current
+// folder (so that "." inside "bin" names the installation, and its archives can be read), one
+// trailing delimiter dropped, then the first of KnownSubfolders the text ends with after a
+// delimiter (letter case ignored). An empty text stays empty.
 std::string ReduceToInstallationRoot(const std::string& folderText,
                                      TPlatform& platform = TPlatform::Default());
 

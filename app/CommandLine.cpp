@@ -2,6 +2,11 @@
 
 #include <memory>
 
+#include "app/CheckRun.h"
+#include "platform/AsciiCase.h"
+#include "probe/InstallationLayout.h"
+#include "probe/UHoMM5Locate.h"
+
 namespace {
 
 constexpr const char* Usage =
@@ -58,9 +63,11 @@ const TOption Options[] = {
      }},
     {"lang", 0, true,
      [](TCommandLine& line, const std::string& value) {
-         if (value == "ru") {
+         // Language codes are written in either case ("EN", "Ru").
+         const std::string code = LowerAscii(value);
+         if (code == "ru") {
              line.Language = lgRussian;
-         } else if (value == "en") {
+         } else if (code == "en") {
              line.Language = lgEnglish;
          } else {
              return "--lang takes ru or en, not '" + value + "'";
@@ -166,4 +173,48 @@ std::string UnusableFolderText(const std::string& folder, TPlatform& platform) {
         return search.Message(platform);
     }
     return "";
+}
+
+TFolderChoice ChooseInstallationRoot(const std::string& folder, TPlatform& platform) {
+    TFolderChoice choice;
+    choice.Folder = folder;
+    const char delimiter = platform.PathDelimiter();
+    // No Windows name holds a quote, so it can only be the escaped closing one.
+    if (delimiter == '\\' && choice.Folder.size() > 1 && choice.Folder.back() == '"') {
+        choice.Folder.pop_back();
+    }
+    // Said once here rather than as an unread archive after another.
+    if (!platform.IsFullPath(choice.Folder)) {
+        const TResult<std::string> current = platform.CurrentFolder();
+        if (!current.IsOk()) {
+            choice.Error = current.Status().Message(platform);
+            return choice;
+        }
+    }
+    std::string path = platform.ExcludeTrailingDelimiter(platform.ExpandFileName(choice.Folder));
+    const size_t cut = path.find_last_of(delimiter);
+    if (cut == std::string::npos || cut + 1 >= path.size()) {
+        choice.Root = ReduceToInstallationRoot(path, platform);
+    } else {
+        const std::string parent = path.substr(0, cut);
+        path = platform.JoinPath(parent, std::string_view(path).substr(cut + 1));
+        const TResult<TFileAttributes> attributes = platform.FileAttributes(path);
+        if (attributes.IsOk() && !attributes->IsDirectory()) {
+            // Only a file of an installation stands for its folder; any other stays no folder.
+            const std::string root = ReduceToInstallationRoot(
+                parent.empty() ? std::string(1, delimiter) : parent, platform);
+            const bool installation =
+                DetectEdition(root, platform) != geUnknown ||
+                platform.FileExists(InstallationFile(platform, root, GameExecutable));
+            if (!installation) {
+                choice.Error = TStatus(errDirectoryName).Message(platform);
+                return choice;
+            }
+            choice.Root = root;
+        } else {
+            choice.Root = ReduceToInstallationRoot(path, platform);
+        }
+    }
+    choice.Error = UnusableFolderText(choice.Root, platform);
+    return choice;
 }

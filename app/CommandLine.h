@@ -1,5 +1,6 @@
 // rot-check's arguments: the options, FOLDER, and the help text. Options live in one table, so a
-// new one is a row and a field. Reads nothing but the arguments, except UnusableFolderText.
+// new one is a row and a field. Reads nothing but the arguments, except UnusableFolderText and
+// ChooseInstallationRoot.
 #pragma once
 
 #include <string>
@@ -33,3 +34,18 @@ inline constexpr const char* TryHelpText = "Try 'rot-check --help'.\n";
 // Why folder cannot be checked, in the system's words: it does not exist, is not a folder, or
 // cannot be listed. Empty when it can.
 std::string UnusableFolderText(const std::string& folder, TPlatform& platform);
+
+// The installation root a FOLDER names, and the check is run on; or why it cannot be checked.
+struct TFolderChoice {
+    // FOLDER as understood, for messages.
+    std::string Folder;
+    std::string Root;
+    // The system's words; empty when Root can be checked.
+    std::string Error;
+};
+
+// FOLDER made full against the current folder, its last name found as the check finds names
+// (ignoring case on POSIX), then reduced to the installation root. A file of an installation
+// (bin/H5_Game.exe) stands for its folder. On Windows a trailing double quote is dropped: it is
+// what `"C:\Games\HoMM5\"` leaves, the last backslash having escaped the closing quote.
+TFolderChoice ChooseInstallationRoot(const std::string& folder, TPlatform& platform);

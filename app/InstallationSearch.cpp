@@ -31,7 +31,7 @@ class TSearcher {
         }
         const std::string winePrefix = FPlatform.EnvironmentVariable("WINEPREFIX");
         if (winePrefix.empty()) {
-            FResult.Places.push_back("$WINEPREFIX: not set");
+            Place("$WINEPREFIX", "not set");
         } else {
             SearchPrefix(winePrefix, "wine-prefix", true);
         }
@@ -52,7 +52,7 @@ class TSearcher {
             SearchPrefixFolder(Home("Games"), "lutris-prefix");
             SearchPrefixFolder(Home(".local/share/bottles/bottles"), "bottles-prefix");
         }
-        if (FHome.empty()) FResult.Places.push_back("home folder: unknown");
+        if (FHome.empty()) Place("home folder", "unknown");
         return std::move(FResult);
     }
 
@@ -60,24 +60,24 @@ class TSearcher {
     void SearchRegistry() {
         Add(LocateByFileAssociation(FPlatform), "registry file-association");
         Add(LocateByAppPaths(FPlatform), "registry app-paths");
-        FResult.Places.push_back(
+        Place(
             "registry: HKEY_CLASSES_ROOT\\h5c_auto_file\\shell\\open\\command and "
             "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App "
-            "Paths\\H5_Game.exe");
+            "Paths\\H5_Game.exe",
+            LocateFailureText(FPlatform));
     }
 
     // A prefix is searched once, however many ways lead to it.
     void SearchPrefix(const std::string& prefix, const std::string& kind, bool tellMissing) {
         const std::string shown = kind + " " + Tilde(prefix);
         if (!IsWinePrefix(FPlatform, prefix)) {
-            if (tellMissing) FResult.Places.push_back(shown + ": no Wine prefix there");
+            if (tellMissing) Place(shown, "no Wine prefix there");
             return;
         }
         if (!FPrefixes.insert(Identity(prefix)).second) return;
-        for (const TPrefixFind& find : LocateInWinePrefix(prefix, FPlatform)) {
-            Add(find.Folder, shown + " " + find.Lookup);
-        }
-        FResult.Places.push_back(shown);
+        const TPrefixSearch search = SearchWinePrefix(prefix, FPlatform);
+        for (const TPrefixFind& find : search.Finds) Add(find.Folder, shown + " " + find.Lookup);
+        Place(shown, search.Nothing);
     }
 
     void SearchPrefixFolder(const std::string& folder, const std::string& kind) {
@@ -88,7 +88,7 @@ class TSearcher {
             ++prefixes;
             SearchPrefix(prefix, kind, false);
         }
-        if (prefixes == 0) FResult.Places.push_back(kind + " " + Tilde(folder) + "/*: none");
+        if (prefixes == 0) Place(kind + " " + Tilde(folder) + "/*", "none");
     }
 
     // The libraries each client's list names, then its own folder; each library once.
@@ -104,15 +104,16 @@ class TSearcher {
             if (FHome.empty()) break;
             const std::string steam = Home(root);
             const std::string list = Join(steam, "steamapps/libraryfolders.vdf");
-            const auto text = ReadWholeFile(FPlatform, list, MaxLibraryList);
+            std::string failure;
+            const auto text = ReadWholeFile(FPlatform, list, MaxLibraryList, &failure);
             if (!text) {
-                FResult.Places.push_back("Steam library list " + Tilde(list) + ": missing");
+                Place("Steam library list " + Tilde(list), failure);
                 continue;
             }
             // The list names the client's own folder too, spelled as Steam knows it.
             const auto listed = SteamLibraryFolders(*text);
             if (!listed) {
-                FResult.Places.push_back("Steam library list " + Tilde(list) + ": unreadable");
+                Place("Steam library list " + Tilde(list), "not a library list");
             } else {
                 for (const std::string& library : *listed) addLibrary(library);
             }
@@ -123,15 +124,24 @@ class TSearcher {
 
     void SearchLibrary(const std::string& library) {
         const std::string source = "steam-library " + Tilde(library);
-        FResult.Places.push_back(source + " and its Proton prefixes");
         const std::string common = ResolveIgnoringCase(FPlatform, library, "steamapps/common");
-        if (common.empty()) return;
+        if (common.empty()) {
+            Place(source, "no steamapps/common folder");
+            return;
+        }
+        bool any = false;
         for (const std::string& name : FolderNames(FPlatform, common)) {
             const std::string game = Join(common, name);
             if (FPlatform.FileExists(InstallationFile(FPlatform, game, GameExecutable))) {
                 Add(game, source);
+                any = true;
             }
         }
+        Place(source, any ? "" : "no game in steamapps/common (no bin/H5_Game.exe)");
+    }
+
+    void Place(const std::string& where, const std::string& nothing) {
+        FResult.Places.push_back({where, nothing});
     }
 
     // Two folders that lead to one installation root are one installation.
@@ -173,6 +183,20 @@ class TSearcher {
     std::set<std::string> FInstallations;
 };
 
+// One line per place, each with why it gave nothing; with onlyEmpty, the places that gave
+// nothing alone.
+std::string PlacesText(const TInstallationSearch& search, bool onlyEmpty) {
+    std::string text;
+    for (const TSearchedPlace& place : search.Places) {
+        if (place.Nothing.empty()) {
+            if (!onlyEmpty) text += "  " + place.Where + "\n";
+        } else {
+            text += "  " + place.Where + ": " + place.Nothing + "\n";
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 TInstallationSearch SearchInstallations(TPlatform& platform) { return TSearcher(platform).Run(); }
@@ -190,8 +214,8 @@ std::string InstallationChoiceNote(const TInstallationSearch& search) {
         std::string text =
             "rot-check: no FOLDER was given, and no installation of the game was found.\n"
             "Looked in:\n";
-        for (const std::string& place : search.Places) text += "  " + place + "\n";
-        return text + "Pass the installation folder: rot-check FOLDER\n";
+        return text + PlacesText(search, false) +
+               "Pass the installation folder: rot-check FOLDER\n";
     }
     const TFoundInstallation& first = search.Found.front();
     std::string text = "rot-check: checking " + first.Folder + " (found in " + first.Source + ")\n";
@@ -205,4 +229,13 @@ std::string InstallationChoiceNote(const TInstallationSearch& search) {
             "(rot-check --list lists them all)\n";
     }
     return text;
+}
+
+std::string InstallationListingNote(const TInstallationSearch& search) {
+    if (search.Found.empty()) {
+        return "rot-check: no installation of the game was found.\nLooked in:\n" +
+               PlacesText(search, false);
+    }
+    const std::string empty = PlacesText(search, true);
+    return empty.empty() ? empty : "rot-check: nothing found in:\n" + empty;
 }

@@ -14,11 +14,18 @@ struct TFoundInstallation {
     std::string Source;
 };
 
+// One place looked at ("wine-prefix ~/.wine", "Steam library list ...") and, when it gave no
+// installation, why ("no registry entry for the game", "missing" ...).
+struct TSearchedPlace {
+    std::string Where;
+    std::string Nothing;
+};
+
 struct TInstallationSearch {
     // In the order searched, each installation root once.
     std::vector<TFoundInstallation> Found;
-    // Every place looked at, with what was there, for a search that found nothing.
-    std::vector<std::string> Places;
+    // Every place looked at, in the order searched.
+    std::vector<TSearchedPlace> Places;
 };
 
 // Searches, in this order: on Windows the file association, then App Paths; elsewhere the Wine
@@ -32,3 +39,7 @@ std::string InstallationListing(const TInstallationSearch& search);
 // What rot-check says on its error output when it checks the first installation found without
 // being given a folder, or, when none was found, where it looked.
 std::string InstallationChoiceNote(const TInstallationSearch& search);
+
+// What rot-check --list says on its error output: every place that gave no installation, and
+// why. Empty when every place gave one.
+std::string InstallationListingNote(const TInstallationSearch& search);

@@ -52,6 +52,8 @@ int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform
     if (line.List) {
         const TInstallationSearch search = SearchInstallations(platform);
         console.Write(InstallationListing(search));
+        // The listing stays one line per installation; where nothing was found goes aside.
+        std::fputs(InstallationListingNote(search).c_str(), stderr);
         return search.Found.empty() ? 1 : 0;
     }
     std::string folder = line.Folder;
@@ -66,11 +68,13 @@ int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform
         std::fputs(note.c_str(), stderr);
         folder = search.Found.front().Folder;
     }
-    const std::string unusable = UnusableFolderText(folder, platform);
-    if (!unusable.empty()) return Refuse(console, line, "folder", folder + ": " + unusable, false);
+    const TFolderChoice choice = ChooseInstallationRoot(folder, platform);
+    if (!choice.Error.empty()) {
+        return Refuse(console, line, "folder", choice.Folder + ": " + choice.Error, false);
+    }
 
     TCheckRun run(console, platform, line.Language);
-    run.Button1Click(folder);
+    run.RunCheck(choice.Root);
     if (line.Json) console.Write(JsonReport(run.Report(), line.Language));
     if (!line.Json && !line.Explain && !run.Report().Success) {
         // The log goes first, so the hint stands after it on a terminal; output that could not

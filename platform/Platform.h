@@ -150,6 +150,10 @@ class TPlatform {
     // a path that cannot be expanded comes back as it was.
     virtual std::string ExpandFileName(const std::string& path) = 0;
 
+    // The current folder; or the failure when the system cannot name it (on POSIX a folder
+    // nested deeper than a path can reach).
+    virtual TResult<std::string> CurrentFolder() = 0;
+
     // Whether the archive layer accepts path as a full path.
     virtual bool IsFullPath(const std::string& path) = 0;
 
@@ -272,6 +276,7 @@ class TPlatformWrapper : public TPlatform {
     std::string ExpandFileName(const std::string& path) override {
         return FTarget.ExpandFileName(path);
     }
+    TResult<std::string> CurrentFolder() override { return FTarget.CurrentFolder(); }
     bool IsFullPath(const std::string& path) override { return FTarget.IsFullPath(path); }
     TDriveType DriveType(const std::string& root) override { return FTarget.DriveType(root); }
     std::string SystemErrorMessage(uint32_t code) override {

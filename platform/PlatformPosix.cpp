@@ -32,9 +32,12 @@ struct TErrnoCode {
     uint32_t Code;
 };
 
-// First match wins in both directions, so each Windows code names its usual errno first.
+// First match wins in both directions, so each Windows code names its usual errno first. A
+// missing folder on the way is ENOENT like a missing file; a file on the way (ENOTDIR) is a
+// missing path to Windows too, but only a file where a folder is wanted says "Not a directory".
 constexpr TErrnoCode ErrnoCodes[] = {
     {ENOENT, errFileNotFound},
+    {ENOENT, errPathNotFound},
     {ENOTDIR, errPathNotFound},
     {ENOTDIR, errDirectoryName},
     {EACCES, errAccessDenied},
@@ -52,13 +55,35 @@ constexpr TErrnoCode ErrnoCodes[] = {
     {ENOSPC, 112},
     {EPIPE, 109},
 };
-constexpr uint32_t GeneralFailure = 31;
+
+// An errno without a Windows code travels in the range Windows leaves to applications (bit 29),
+// so that its text is still the system's own.
+constexpr uint32_t ErrnoRange = 0x20000000;
+// A FIFO, device or socket where a file is to be read: no errno says that.
+constexpr uint32_t NotRegularFile = ErrnoRange | 0x10000000;
+
+// Texts of the Windows codes this build gives of its own accord, as Windows words them.
+constexpr struct {
+    uint32_t Code;
+    const char* Text;
+} OwnCodeTexts[] = {
+    {errNoMoreFiles, "There are no more files"},
+    {errResourceTypeNotFound, "The specified resource type cannot be found in the image file"},
+    {NotRegularFile, "Not a regular file"},
+};
 
 uint32_t CodeFromErrno(int error) {
+    // A call that failed without saying why is an I/O error to the user.
+    if (error == 0) error = EIO;
     for (const auto& entry : ErrnoCodes) {
         if (entry.Errno == error) return entry.Code;
     }
-    return GeneralFailure;
+    return ErrnoRange | static_cast<uint32_t>(error);
+}
+
+// What stands at path, unless it is a regular file or a folder.
+bool IsSpecialFile(const struct stat& info) {
+    return !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
 std::string ParentOf(const std::string& path) {
@@ -268,17 +293,21 @@ class TPosixPlatform : public TPlatform {
 
     // POSIX has no share modes; the file is opened read-only either way.
     std::unique_ptr<TReadFile> OpenRead(const std::string& path, TShareMode) override {
-        // Without blocking: a FIFO named like an archive must not hang the check.
+        struct stat info {};
+        // A FIFO, device or socket is refused unopened: opening one may hang or wake a device.
+        if (::stat(path.c_str(), &info) == 0 && IsSpecialFile(info)) {
+            RaiseOpenError(path, NotRegularFile);
+        }
+        // Without blocking all the same: something else may stand there by the time it opens.
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
             RaiseOpenError(path, errno == ENOENT ? NotFoundCode(path) : CodeFromErrno(errno));
         }
         auto file = std::make_unique<TPosixReadFile>(fd);
-        struct stat info {};
-        // Folders, FIFOs and devices open here, but only a regular file holds an archive; a
-        // Windows program would be refused a folder too.
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-            RaiseOpenError(path, errAccessDenied);
+        if (::fstat(fd, &info) != 0) RaiseOpenError(path, CodeFromErrno(errno));
+        // A folder opens here, but a Windows program would be refused it.
+        if (S_ISDIR(info.st_mode)) RaiseOpenError(path, errAccessDenied);
+        if (!S_ISREG(info.st_mode)) RaiseOpenError(path, NotRegularFile);
         file->KeepSize(static_cast<int64_t>(info.st_size));
         return file;
     }
@@ -286,9 +315,9 @@ class TPosixPlatform : public TPlatform {
     std::string ExpandFileName(const std::string& path) override {
         std::string full = path;
         if (path.empty() || path[0] != '/') {
-            std::vector<char> cwd(4096);
-            if (::getcwd(cwd.data(), cwd.size()) == nullptr) return path;
-            full = std::string(cwd.data()) + "/" + path;
+            const TResult<std::string> current = CurrentFolder();
+            if (!current.IsOk()) return path;
+            full = current.Value() + "/" + path;
         }
         std::vector<std::string> parts;
         size_t start = 0;
@@ -309,6 +338,15 @@ class TPosixPlatform : public TPlatform {
         return result;
     }
 
+    TResult<std::string> CurrentFolder() override {
+        std::vector<char> buffer(PATH_MAX + 1);
+        if (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+            // No path to it fits: the name is too long, however getcwd words it.
+            return TStatus(CodeFromErrno(errno == ERANGE ? ENAMETOOLONG : errno));
+        }
+        return std::string(buffer.data());
+    }
+
     bool IsFullPath(const std::string& path) override { return !path.empty() && path[0] == '/'; }
 
     // No drive letters, no removable drives.
@@ -318,6 +356,10 @@ class TPosixPlatform : public TPlatform {
         for (const auto& entry : ErrnoCodes) {
             if (entry.Code == code) return std::strerror(entry.Errno);
         }
+        for (const auto& entry : OwnCodeTexts) {
+            if (entry.Code == code) return entry.Text;
+        }
+        if ((code & ErrnoRange) != 0) return std::strerror(static_cast<int>(code & ~ErrnoRange));
         return "System error " + std::to_string(code);
     }
 
@@ -377,13 +419,17 @@ class TPosixPlatform : public TPlatform {
     }
 
     TResult<TFixedFileInfo> FileVersionBlock(const std::string& path) override {
-        // Without O_NONBLOCK a FIFO in the executable's place would block the open for good.
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) return TStatus(CodeFromErrno(errno));
-        TPosixReadFile file(fd);
         struct stat status {};
+        if (::stat(path.c_str(), &status) == 0 && IsSpecialFile(status)) {
+            return TStatus(NotRegularFile);
+        }
+        // Without O_NONBLOCK a FIFO put there since would block the open for good.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return TStatus(errno == ENOENT ? NotFoundCode(path) : CodeFromErrno(errno));
+        TPosixReadFile file(fd);
         if (::fstat(fd, &status) != 0) return TStatus(CodeFromErrno(errno));
-        if (!S_ISREG(status.st_mode)) return TStatus(errAccessDenied);
+        if (S_ISDIR(status.st_mode)) return TStatus(errAccessDenied);
+        if (!S_ISREG(status.st_mode)) return TStatus(NotRegularFile);
         return ReadPeFixedFileInfo(file);
     }
 

@@ -182,6 +182,16 @@ class TWin32Platform : public TPlatform {
         return Utf8FromWide(full);
     }
 
+    TResult<std::string> CurrentFolder() override {
+        const DWORD needed = ::GetCurrentDirectoryW(0, nullptr);
+        if (needed == 0) return LastError();
+        std::wstring folder(needed, L'\0');
+        const DWORD written = ::GetCurrentDirectoryW(needed, folder.data());
+        if (written == 0 || written >= needed) return LastError();
+        folder.resize(written);
+        return Utf8FromWide(folder);
+    }
+
     bool IsFullPath(const std::string& path) override {
         return path.find(':') != std::string::npos || path.find("\\\\") != std::string::npos;
     }

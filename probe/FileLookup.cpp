@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "platform/RuntimeErrors.h"
+
 std::vector<std::string> FolderNames(TPlatform& platform, const std::string& folder) {
     std::vector<std::string> names;
     const auto found = platform.FindFirst(platform.IncludeTrailingDelimiter(folder) + "*");
@@ -31,18 +33,26 @@ std::string ResolveIgnoringCase(TPlatform& platform, const std::string& folder,
     return path;
 }
 
-std::optional<std::string> ReadWholeFile(TPlatform& platform, const std::string& path,
-                                         size_t limit) {
+std::optional<std::string> ReadWholeFile(TPlatform& platform, const std::string& path, size_t limit,
+                                         std::string* failure) {
+    auto fail = [failure](std::string why) {
+        if (failure != nullptr) *failure = std::move(why);
+        return std::nullopt;
+    };
     try {
-        if (!platform.FileExists(path)) return std::nullopt;
+        if (!platform.FileExists(path)) return fail("missing");
         const auto file = platform.OpenRead(path, TShareMode::shDenyNone);
         const int64_t size = file->Size();
-        if (size < 0 || static_cast<uint64_t>(size) > limit) return std::nullopt;
+        if (size < 0 || static_cast<uint64_t>(size) > limit) {
+            return fail("too large (" + std::to_string(size) + " bytes)");
+        }
         std::string content(static_cast<size_t>(size), '\0');
         content.resize(file->ReadAt(0, content.data(), content.size()));
         return content;
-    } catch (const std::exception&) {
-        // Unreadable is the same as absent to a search.
-        return std::nullopt;
+    } catch (const EFOpenError& error) {
+        return fail(error.SystemText());
+    } catch (const std::exception& error) {
+        // Unreadable is the same as absent to a search; only the note tells them apart.
+        return fail(error.what());
     }
 }

@@ -16,9 +16,10 @@ std::string ResolveIgnoringCase(TPlatform& platform, const std::string& folder,
                                 std::string_view relative);
 
 // The whole content of the file at path; nothing when it cannot be read or is larger than limit
-// bytes.
-std::optional<std::string> ReadWholeFile(TPlatform& platform, const std::string& path,
-                                         size_t limit);
+// bytes, and then, given failure, why: "missing", "too large (<size> bytes)" or the system's
+// text.
+std::optional<std::string> ReadWholeFile(TPlatform& platform, const std::string& path, size_t limit,
+                                         std::string* failure = nullptr);
 
 // The names in folder other than "." and "..", in listing order; empty when it cannot be listed.
 std::vector<std::string> FolderNames(TPlatform& platform, const std::string& folder);

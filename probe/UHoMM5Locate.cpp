@@ -90,7 +90,7 @@ TGameEdition DetectEdition(const std::string& root, TPlatform& platform) noexcep
 }
 
 // Registry values are Windows paths, whatever system reads them: their separators are "\".
-std::string LocateByFileAssociation(TPlatform& platform) noexcept {
+std::string RegisteredByFileAssociation(TPlatform& platform) noexcept {
     try {
         std::string command =
             RegistryString(platform, rrClassesRoot, "h5c_auto_file\\shell\\open\\command", "");
@@ -98,24 +98,56 @@ std::string LocateByFileAssociation(TPlatform& platform) noexcept {
         if (command.find('"') != std::string::npos) command.erase(0, 1);
         const auto bin = LowerAscii(command).find("\\bin\\");
         if (bin != std::string::npos) command.erase(bin);
-        return ExistingFolder(platform, command);
+        return command;
     } catch (...) {
         // A probe answers; it never fails. Whatever went wrong means no folder was found.
         return std::string();
     }
 }
 
-std::string LocateByAppPaths(TPlatform& platform) noexcept {
+std::string RegisteredByAppPaths(TPlatform& platform) noexcept {
     try {
         std::string path = RegistryString(
             platform, rrLocalMachine,
             "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\H5_Game.exe", "Path");
         if (platform.EndsTextIgnoreCase(path, "\\bin")) path.erase(path.size() - 4);
-        if (path.empty()) return std::string();
-        return ExistingFolder(platform, path);
+        return path;
     } catch (...) {
         // A probe answers; it never fails. Whatever went wrong means no folder was found.
         return std::string();
+    }
+}
+
+std::string LocateByFileAssociation(TPlatform& platform) noexcept {
+    try {
+        return ExistingFolder(platform, RegisteredByFileAssociation(platform));
+    } catch (...) {
+        return std::string();
+    }
+}
+
+std::string LocateByAppPaths(TPlatform& platform) noexcept {
+    try {
+        const std::string path = RegisteredByAppPaths(platform);
+        return path.empty() ? path : ExistingFolder(platform, path);
+    } catch (...) {
+        return std::string();
+    }
+}
+
+std::string LocateFailureText(TPlatform& platform) noexcept {
+    try {
+        if (!LocateInstallation(platform).empty()) return std::string();
+        std::string named;
+        for (const std::string& folder :
+             {RegisteredByFileAssociation(platform), RegisteredByAppPaths(platform)}) {
+            if (folder.empty() || folder == named) continue;
+            named += (named.empty() ? "" : ", ") + folder;
+        }
+        if (named.empty()) return "no registry entry for the game";
+        return "the registry names a missing folder: " + named;
+    } catch (...) {
+        return "the registry could not be read";
     }
 }
 

@@ -34,5 +34,14 @@ std::string LocateByFileAssociation(TPlatform& platform = TPlatform::Default()) 
 // (letter case ignored). Empty unless that names an existing folder.
 std::string LocateByAppPaths(TPlatform& platform = TPlatform::Default()) noexcept;
 
+// The folders the two lookups above take from the registry, before the test that they exist;
+// empty where there is no entry.
+std::string RegisteredByFileAssociation(TPlatform& platform = TPlatform::Default()) noexcept;
+std::string RegisteredByAppPaths(TPlatform& platform = TPlatform::Default()) noexcept;
+
+// Why neither lookup gives a folder: "no registry entry for the game", or "the registry names a
+// missing folder: C:\Games\HoMM5". Empty when one of them gives a folder.
+std::string LocateFailureText(TPlatform& platform = TPlatform::Default()) noexcept;
+
 // The file association's folder, else the App Paths folder, else empty.
 std::string LocateInstallation(TPlatform& platform = TPlatform::Default()) noexcept;

@@ -38,12 +38,18 @@ bool IsWinePrefix(TPlatform& platform, const std::string& folder) {
     return platform.FileExists(base + "system.reg") && platform.FileExists(base + "user.reg");
 }
 
-std::optional<TPrefixRegistry> ReadPrefixRegistry(TPlatform& platform, const std::string& folder) {
+std::optional<TPrefixRegistry> ReadPrefixRegistry(TPlatform& platform, const std::string& folder,
+                                                  std::string* failure) {
     const std::string base = platform.IncludeTrailingDelimiter(folder);
-    const auto systemText = ReadWholeFile(platform, base + "system.reg", MaxRegistryFile);
-    if (!systemText) return std::nullopt;
-    auto system = ParseRegFile(*systemText);
-    if (!system) return std::nullopt;
+    std::string why;
+    const auto systemText = ReadWholeFile(platform, base + "system.reg", MaxRegistryFile, &why);
+    auto system = systemText ? ParseRegFile(*systemText) : std::nullopt;
+    if (!system) {
+        if (failure != nullptr) {
+            *failure = "system.reg: " + (systemText ? "not a Wine registry file" : why);
+        }
+        return std::nullopt;
+    }
     TPrefixRegistry registry;
     registry.System = std::move(*system);
     if (const auto userText = ReadWholeFile(platform, base + "user.reg", MaxRegistryFile)) {
@@ -88,23 +94,30 @@ std::string MapPrefixPath(TPlatform& platform, const std::string& prefix,
     return path;
 }
 
-std::vector<TPrefixFind> LocateInWinePrefix(const std::string& prefix,
-                                            TPlatform& platform) noexcept {
-    std::vector<TPrefixFind> finds;
+TPrefixSearch SearchWinePrefix(const std::string& prefix, TPlatform& platform) noexcept {
+    TPrefixSearch search;
     try {
-        const auto registry = ReadPrefixRegistry(platform, prefix);
-        if (!registry) return finds;
+        const auto registry = ReadPrefixRegistry(platform, prefix, &search.Nothing);
+        if (!registry) return search;
         TPrefixPlatform view(platform, prefix, *registry);
         const std::string byAssociation = LocateByFileAssociation(view);
         if (!byAssociation.empty()) {
-            finds.push_back({MapPrefixPath(platform, prefix, byAssociation), "file-association"});
+            search.Finds.push_back(
+                {MapPrefixPath(platform, prefix, byAssociation), "file-association"});
         }
         const std::string byAppPaths = LocateByAppPaths(view);
         if (!byAppPaths.empty()) {
-            finds.push_back({MapPrefixPath(platform, prefix, byAppPaths), "app-paths"});
+            search.Finds.push_back({MapPrefixPath(platform, prefix, byAppPaths), "app-paths"});
         }
+        if (search.Finds.empty()) search.Nothing = LocateFailureText(view);
     } catch (...) {
         // A probe answers; it never fails. What was found before the failure stands.
+        if (search.Finds.empty() && search.Nothing.empty()) search.Nothing = "could not be read";
     }
-    return finds;
+    return search;
+}
+
+std::vector<TPrefixFind> LocateInWinePrefix(const std::string& prefix,
+                                            TPlatform& platform) noexcept {
+    return SearchWinePrefix(prefix, platform).Finds;
 }

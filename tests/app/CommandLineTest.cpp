@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "tests/support/BuildKind.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -25,6 +26,8 @@ TEST(CommandLineTest, OptionsAndFolder) {
         {{"x", "--explain"}, false, true, false, false, false, true, "x"},
         {{"--lang", "en", "x"}, false, false, true, false, false, true, "x"},
         {{"--lang=en", "--lang", "ru"}, false, false, false, false, false, false, ""},
+        {{"--lang", "EN"}, false, false, true, false, false, false, ""},
+        {{"--lang=En", "--lang", "rU"}, false, false, false, false, false, false, ""},
         {{"-h"}, false, false, false, true, false, false, ""},
         {{"--help"}, false, false, false, true, false, false, ""},
         {{"-V"}, false, false, false, false, true, false, ""},
@@ -60,6 +63,7 @@ TEST(CommandLineTest, UsageErrorsNameTheFirstProblem) {
         {{"--", ""}, "FOLDER is empty"},
         {{"--lang"}, "option '--lang' needs a value"},
         {{"--lang", "de"}, "--lang takes ru or en, not 'de'"},
+        {{"--lang", "ENG"}, "--lang takes ru or en, not 'ENG'"},
         {{"--lang="}, "--lang takes ru or en, not ''"},
         {{"--json=yes"}, "option '--json' takes no value"},
     };
@@ -91,6 +95,103 @@ TEST(CommandLineTest, UnusableFolders) {
     EXPECT_EQ(UnusableFolderText(dir.PathOf("file.txt"), platform),
               platform.SystemErrorMessage(errDirectoryName));
     EXPECT_NE(UnusableFolderText(dir.PathOf("file.txt"), platform), "");
+}
+
+class ChooseRootTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Game = Dir.MakeFolder("HoMM5");
+        Dir.WriteFile("HoMM5/profiles/autoexec_a2.cfg", "");
+        Dir.WriteFile("HoMM5/bin/H5_Game.exe", "MZ");
+        Dir.WriteFile("HoMM5/readme.txt", "text");
+        Dir.MakeFolder("HoMM5/UserMODs");
+        Dir.MakeFolder("HoMM5/data");
+        Dir.WriteFile("Loose/notes.txt", "text");
+    }
+    // relative under the folder, with a trailing delimiter when it ends in "/".
+    std::string Path(const std::string& relative) const {
+        std::string path = Dir.PathOf(relative);
+        if (!relative.empty() && relative.back() == '/') path += Platform.PathDelimiter();
+        return path;
+    }
+
+    TTempDir Dir;
+    TPlatform& Platform = TPlatform::Default();
+    std::string Game;
+};
+
+TEST_F(ChooseRootTest, FolderFormsNamingTheInstallation) {
+    const char* const forms[] = {
+        "HoMM5",
+        "HoMM5/",
+        "HoMM5/bin",
+        "HoMM5/bin/H5_Game.exe",
+        "HoMM5/bin/h5_game.EXE",
+        "HoMM5/readme.txt",
+        "HoMM5/USERMODS",
+        "HoMM5/usermods/",
+        "HoMM5/Data/",
+        "HoMM5/data/../bin/",
+    };
+    for (const char* form : forms) {
+        const TFolderChoice choice = ChooseInstallationRoot(Path(form), Platform);
+        EXPECT_EQ(choice.Error, "") << form;
+        EXPECT_EQ(choice.Root, Game) << form;
+        EXPECT_EQ(choice.Folder, Path(form)) << form;
+    }
+}
+
+TEST_F(ChooseRootTest, WhatCannotBeChecked) {
+    struct {
+        const char* Form;
+        uint32_t Code;
+    } const cases[] = {
+        {"missing", errFileNotFound},
+        {"nowhere/deeper", errPathNotFound},
+        {"Loose/notes.txt", errDirectoryName},
+        {"Loose/notes.txt/", errDirectoryName},
+    };
+    for (const auto& row : cases) {
+        const TFolderChoice choice = ChooseInstallationRoot(Path(row.Form), Platform);
+        EXPECT_EQ(choice.Error, Platform.SystemErrorMessage(row.Code)) << row.Form;
+        EXPECT_EQ(choice.Folder, Path(row.Form)) << row.Form;
+    }
+    if (!IsWindowsBuild) {
+        EXPECT_EQ(ChooseInstallationRoot(Path("nowhere/deeper"), Platform).Error,
+                  "No such file or directory");
+    }
+}
+
+// A current folder that the system cannot name.
+class TNamelessCurrentFolder : public TPlatformWrapper {
+  public:
+    TNamelessCurrentFolder() : TPlatformWrapper(TPlatform::Default()) {}
+    TResult<std::string> CurrentFolder() override { return TStatus(206); }
+};
+
+TEST_F(ChooseRootTest, RelativeFolderNeedsACurrentFolder) {
+    TNamelessCurrentFolder platform;
+    for (const char* form : {".", "HoMM5", "..", "bin/H5_Game.exe"}) {
+        const TFolderChoice choice = ChooseInstallationRoot(form, platform);
+        EXPECT_EQ(choice.Error, Platform.SystemErrorMessage(206)) << form;
+        EXPECT_EQ(choice.Folder, form);
+    }
+    EXPECT_EQ(ChooseInstallationRoot(Game, platform).Root, Game) << "a full path needs none";
+}
+
+TEST_F(ChooseRootTest, TrailingQuote) {
+    const TFolderChoice choice = ChooseInstallationRoot(Game + "\"", Platform);
+    if (IsWindowsBuild) {
+        // What `rot-check "C:\Games\HoMM5\"` hands over.
+        EXPECT_EQ(choice.Error, "");
+        EXPECT_EQ(choice.Root, Game);
+        EXPECT_EQ(choice.Folder, Game);
+    } else {
+        // A POSIX name may end in a quote: the folder is another one, and missing here.
+        EXPECT_EQ(choice.Error, Platform.SystemErrorMessage(errFileNotFound));
+        const std::string quoted = Dir.MakeFolder("HoMM5\"");
+        EXPECT_EQ(ChooseInstallationRoot(quoted, Platform).Root, quoted);
+    }
 }
 
 }  // namespace

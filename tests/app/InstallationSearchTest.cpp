@@ -60,6 +60,19 @@ TEST(InstallationSearchTest, WindowsListsBothLookupsEachFolderOnce) {
     search = SearchInstallations(platform);
     EXPECT_TRUE(search.Found.empty());
     EXPECT_NE(InstallationChoiceNote(search).find("h5c_auto_file"), std::string::npos);
+    const std::string places =
+        "  registry: HKEY_CLASSES_ROOT\\h5c_auto_file\\shell\\open\\command and "
+        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App "
+        "Paths\\H5_Game.exe: ";
+    EXPECT_EQ(InstallationListingNote(search),
+              "rot-check: no installation of the game was found.\nLooked in:\n" + places +
+                  "no registry entry for the game\n");
+
+    platform.Registry["Path"] = dir.PathOf("Gone") + "\\bin";
+    search = SearchInstallations(platform);
+    EXPECT_EQ(InstallationListingNote(search),
+              "rot-check: no installation of the game was found.\nLooked in:\n" + places +
+                  "the registry names a missing folder: " + dir.PathOf("Gone") + "\n");
 }
 
 TEST(InstallationSearchTest, LinuxSteamLibrariesOfTheHomeFolder) {
@@ -88,6 +101,47 @@ TEST(InstallationSearchTest, LinuxSteamLibrariesOfTheHomeFolder) {
                   dir.PathOf("lib/SteamApps/common/B") + " (" + source +
                   ")\nrot-check: to check another one, pass its folder: rot-check FOLDER "
                   "(rot-check --list lists them all)\n");
+}
+
+TEST(InstallationSearchTest, LinuxPlacesThatGaveNothingSayWhy) {
+    if (IsWindowsBuild) GTEST_SKIP() << "Wine prefixes and Steam libraries are searched on Linux";
+    TTempDir dir;
+    TSearchPlatform platform;
+    platform.Home = dir.MakeFolder("home");
+    dir.WriteFile("home/.wine/system.reg", "WINE REGISTRY Version 2\n");
+    dir.WriteFile("home/.wine/user.reg", "WINE REGISTRY Version 2\n");
+    dir.WriteFile("home/Games/broken/system.reg", "not a registry");
+    dir.WriteFile("home/Games/broken/user.reg", "");
+    const std::string library = dir.MakeFolder("lib");
+    dir.MakeFolder("lib/steamapps/common/Empty");
+    dir.WriteFile("home/.local/share/Steam/steamapps/libraryfolders.vdf",
+                  "\"libraryfolders\" { \"0\" { \"path\" \"" + library + "\" } }");
+
+    TInstallationSearch search = SearchInstallations(platform);
+    EXPECT_TRUE(search.Found.empty());
+    const std::string lines[] = {
+        "  $WINEPREFIX: not set\n",
+        "  wine-prefix ~/.wine: no registry entry for the game\n",
+        "  Steam library list ~/.steam/steam/steamapps/libraryfolders.vdf: missing\n",
+        "  steam-library " + library + ": no game in steamapps/common (no bin/H5_Game.exe)\n",
+        "  steam-library ~/.local/share/Steam: no steamapps/common folder\n",
+        "  lutris-prefix ~/Games/broken: system.reg: not a Wine registry file\n",
+        "  bottles-prefix ~/.local/share/bottles/bottles/*: none\n",
+    };
+    std::string note = InstallationListingNote(search);
+    EXPECT_EQ(note.rfind("rot-check: no installation of the game was found.\nLooked in:\n", 0), 0u)
+        << note;
+    for (const std::string& line : lines) EXPECT_NE(note.find(line), std::string::npos) << line;
+    EXPECT_NE(InstallationChoiceNote(search).find(lines[1]), std::string::npos);
+
+    // Once something is found, the note keeps to the places that gave nothing.
+    dir.WriteFile("lib/steamapps/common/Game/bin/H5_Game.exe", "MZ");
+    search = SearchInstallations(platform);
+    ASSERT_EQ(search.Found.size(), 1u);
+    note = InstallationListingNote(search);
+    EXPECT_EQ(note.rfind("rot-check: nothing found in:\n", 0), 0u) << note;
+    EXPECT_NE(note.find(lines[1]), std::string::npos) << note;
+    EXPECT_EQ(note.find("steam-library " + library), std::string::npos) << note;
 }
 
 TEST(InstallationSearchTest, LinuxWithoutAHomeFolderSaysSo) {

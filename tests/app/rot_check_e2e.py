@@ -11,6 +11,7 @@ import argparse
 import json
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -40,13 +41,14 @@ class Programs:
         """The path as the program under test sees it."""
         return "Z:" + linux_path.replace("/", "\\") if self.wine else linux_path
 
-    def run(self, program, args, locale=None, env=None, stdout=subprocess.PIPE):
+    def run(self, program, args, locale=None, env=None, stdout=subprocess.PIPE, cwd=None,
+            preexec_fn=None):
         """Exit status and standard output; under Wine, locale replaces the Russian one."""
         command = ([self.wine] if self.wine else []) + [program] + args
         if locale:
             env = dict(env or os.environ, ROT_WINE_LOCALE=locale)
         done = subprocess.run(command, stdout=stdout, stderr=subprocess.PIPE, timeout=300,
-                              env=env)
+                              env=env, cwd=cwd, preexec_fn=preexec_fn)
         self.last_error = done.stderr.decode("utf-8", "replace")
         # Redirected output is UTF-8 on every build and code page; a stray byte must show.
         return done.returncode, (done.stdout or b"").decode("utf-8", "backslashreplace")
@@ -350,6 +352,13 @@ def english_log(p, root, suite):
                  "files/folders:", "   " + join(p, folder, "data", "Mod.pak")]
     suite.expect("English log of the small installation", status == 1 and
                  out.splitlines() == expected, out)
+    for code in ("EN", "En"):
+        status, out = p.check("--lang", code, p.path(folder))
+        suite.expect(f"--lang {code}: the English log", status == 1 and
+                     out.splitlines() == expected, out)
+    status, out = p.check("--lang=RU", p.path(folder))
+    suite.expect("--lang=RU: the Russian log", status == 1 and EDITION_ADDON2 in out.splitlines(),
+                 out)
 
 
 UNREADABLE = ("an official archive of the game could not be read (Invalid file - not a PKZip "
@@ -582,6 +591,76 @@ def unusable_folders(p, root, suite):
                      status == 2 and p.last_error.startswith("rot-check: "), p.last_error)
 
 
+def folder_forms(p, root, suite):
+    """FOLDER written as players write it names the installation: "." inside one of its
+    folders, a known folder in another case, the game's executable, and on Windows a quoted
+    folder with a trailing backslash, which reaches the program with a quote at its end."""
+    folder = os.path.join(root, "small")
+    status, plain = p.check(p.path(folder))
+    forms = [(["."], "bin"), (["."], "data"), ([p.sep.join([".", ""])], "UserMODs"),
+             ([join(p, folder, "USERMODS")], None), ([join(p, folder, "usermods", "")], None),
+             ([join(p, folder, "bin", "H5_Game.exe")], None),
+             ([join(p, folder, "data", "..", "maps")], None)]
+    if p.wine:
+        forms.append(([p.path(folder) + '"'], None))
+    for args, current in forms:
+        cwd = os.path.join(folder, current) if current else None
+        form_status, out = p.run(p.rot_check, args, cwd=cwd)
+        suite.expect(f"FOLDER {args[0]} in {current or 'anywhere'}: the installation's log",
+                     form_status == status == 1 and out == plain,
+                     f"exit {form_status}\n{out}{p.last_error}")
+
+    status, out = p.check(join(p, root, "nowhere", "deeper"))
+    suite.expect("missing folder at depth: exit 2", status == 2 and out == "", p.last_error)
+    if not p.wine:
+        suite.expect("missing folder at depth: no such file", p.last_error ==
+                     f"rot-check: {root}/nowhere/deeper: No such file or directory\n",
+                     p.last_error)
+
+
+def special_files(p, root, suite):
+    """A FIFO, a device and a socket where archives are looked for are no regular files; the
+    check reads past them without waiting."""
+    folder = os.path.join(root, "special")
+    p.demo(folder, "--layout", "clean")
+    fifo = os.path.join(folder, "UserMODs", "Pipe.h5u")
+    os.mkfifo(fifo)
+    device = os.path.join(folder, "data", "Null.pak")
+    os.symlink("/dev/null", device)
+    sock = os.path.join(folder, "Maps", "Sock.h5m")
+    server = socket.socket(socket.AF_UNIX)
+    try:
+        server.bind(sock)
+        status, out = p.check("--json", p.path(folder))
+    finally:
+        server.close()
+    report = json.loads(out) if out.startswith("{") else {}
+    reasons = {v["path"]: json.dumps(v["reason"]) for v in report.get("verdicts", [])}
+    for path in (fifo, device, sock):
+        reason = reasons.get(path, "")
+        suite.expect(f"{os.path.basename(path)}: not a regular file",
+                     "Not a regular file" in reason and "Permission denied" not in reason,
+                     f"{reason}\n{out}")
+
+
+def deep_current_folder(p, root, suite):
+    """A current folder nested deeper than a path can name: said once, exit 2."""
+    here = os.getcwd()
+    os.chdir(root)
+    try:
+        for _ in range(24):
+            os.mkdir("d" * 200)
+            os.chdir("d" * 200)
+        for args in (["."], ["bin"]):
+            status, out = p.check(*args)
+            suite.expect(f"deep current folder, FOLDER {args[0]}: one line, exit 2",
+                         status == 2 and out == "" and
+                         p.last_error == f"rot-check: {args[0]}: File name too long\n",
+                         f"exit {status}\n{out}{p.last_error}")
+    finally:
+        os.chdir(here)
+
+
 def write_failure(p, root, suite):
     folder = p.path(os.path.join(root, "small"))
     for args in ([folder], ["--json", folder], ["--help"]):
@@ -589,6 +668,11 @@ def write_failure(p, root, suite):
             status, _ = p.check_to(full, *args)
         suite.expect(f"write to a full disk {args[0]}: message and exit 2",
                      status == 2 and p.last_error.startswith("rot-check: write error: "),
+                     f"exit {status}\n{p.last_error}")
+    if not p.wine:
+        status, _ = p.run(p.rot_check, ["--version"], preexec_fn=lambda: os.close(1))
+        suite.expect("closed standard output: the system's text",
+                     status == 2 and p.last_error == "rot-check: write error: Bad file descriptor\n",
                      f"exit {status}\n{p.last_error}")
 
 
@@ -627,6 +711,13 @@ def usage(p, root, suite):
         os.makedirs(env["HOME"], exist_ok=True)
     status, _ = p.run(p.rot_check, [], env=env)
     suite.expect("no folder and none found", status == 2, f"exit {status}\n{p.last_error}")
+    status, out = p.run(p.rot_check, ["--list"], env=env)
+    error = p.last_error.splitlines()
+    where = "$WINEPREFIX: not set" if not p.wine else "Paths\\H5_Game.exe: no registry entry"
+    suite.expect("--list and none found: where it looked, exit 1",
+                 status == 1 and out == "" and
+                 error[:2] == ["rot-check: no installation of the game was found.", "Looked in:"] and
+                 any(where in line for line in error[2:]), f"exit {status}\n{p.last_error}")
 
 
 def same_verdicts(p, linux_rot_check, root, suite):
@@ -746,9 +837,13 @@ def main():
         verdict_reasons(p, root, suite)
         english_log(p, root, suite)
         mend(p, root, suite)
+        folder_forms(p, root, suite)
         unusable_folders(p, root, suite)
         damaged_and_hidden(p, root, suite)
         unlistable_folder_Linux(p, root, suite)
+        if not p.wine:
+            special_files(p, root, suite)
+            deep_current_folder(p, root, suite)
         write_failure(p, root, suite)
         usage(p, root, suite)
         if args.linux_rot_check:

@@ -1,7 +1,9 @@
 #include "platform/Platform.h"
 
 #ifndef _WIN32
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -98,6 +100,80 @@ TEST(PlatformTest, FifoIsRefusedWithoutWaiting_Linux) {
     EXPECT_THROW(Os().OpenRead(path, TShareMode::shDenyNone), EFOpenError);
     EXPECT_FALSE(Os().FileVersionBlock(path).IsOk());
 }
+
+#ifndef _WIN32
+// A socket bound at path for the object's life.
+class TBoundSocket {
+  public:
+    explicit TBoundSocket(const std::string& path) : FFd(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        FBound =
+            FFd >= 0 && ::bind(FFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    TBoundSocket(const TBoundSocket&) = delete;
+    TBoundSocket& operator=(const TBoundSocket&) = delete;
+    ~TBoundSocket() {
+        if (FFd >= 0) ::close(FFd);
+    }
+    bool Bound() const { return FBound; }
+
+  private:
+    int FFd;
+    bool FBound = false;
+};
+
+TEST(PlatformTest, SpecialFilesAreNotRegularFiles_Linux) {
+    TTempDir dir;
+    const std::string fifo = dir.PathOf("fifo.h5u");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string device = dir.PathOf("device.pak");
+    ASSERT_EQ(::symlink("/dev/null", device.c_str()), 0);
+    const std::string socket = dir.PathOf("socket.h5m");
+    const TBoundSocket bound(socket);
+    ASSERT_TRUE(bound.Bound());
+    for (const std::string& path : {fifo, device, socket}) {
+        try {
+            Os().OpenRead(path, TShareMode::shDenyNone);
+            ADD_FAILURE() << path << " opened";
+        } catch (const EFOpenError& error) {
+            EXPECT_EQ(error.Message(), "Cannot open file \"" + path + "\". Not a regular file");
+        }
+        const TResult<TFixedFileInfo> block = Os().FileVersionBlock(path);
+        EXPECT_EQ(block.Status().Message(Os()), "Not a regular file") << path;
+    }
+}
+
+TEST(PlatformTest, MissingPathsAreMissingAtAnyDepth_Linux) {
+    TTempDir dir;
+    dir.WriteFile("file.txt", "text");
+    struct {
+        const char* Path;
+        uint32_t Code;
+    } const cases[] = {
+        {"none", errFileNotFound},
+        {"none/deeper", errPathNotFound},
+        {"none/deeper/still", errPathNotFound},
+        {"file.txt/inside", errPathNotFound},
+    };
+    for (const auto& row : cases) {
+        const std::string path = dir.PathOf(row.Path);
+        const TResult<TFileAttributes> attributes = Os().FileAttributes(path);
+        EXPECT_EQ(attributes.Status().Code(), row.Code) << row.Path;
+        EXPECT_EQ(attributes.Status().Message(Os()), "No such file or directory") << row.Path;
+        try {
+            Os().OpenRead(path, TShareMode::shDenyNone);
+            ADD_FAILURE() << row.Path << " opened";
+        } catch (const EFOpenError& error) {
+            EXPECT_EQ(error.Message(),
+                      "Cannot open file \"" + path + "\". No such file or directory");
+        }
+    }
+    // Only a file where a folder is wanted is "not a directory".
+    EXPECT_EQ(Os().SystemErrorMessage(errDirectoryName), "Not a directory");
+}
+#endif
 
 TEST(PlatformTest, SystemErrorTextHasNoTrailingBlanksOrStop) {
     for (uint32_t code : {errFileNotFound, errPathNotFound, errAccessDenied, errSharingViolation}) {

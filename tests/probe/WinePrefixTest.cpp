@@ -138,6 +138,43 @@ TEST_F(WinePrefixTest, WhatIsAPrefix) {
     EXPECT_TRUE(LocateInWinePrefix(Prefix).empty());
 }
 
+TEST_F(WinePrefixTest, APrefixThatGivesNothingSaysWhy) {
+    Dir.MakeFolder("prefix/drive_c/Games/HoMM5/bin");
+    struct {
+        const char* Name;
+        std::string Association;
+        std::string AppPath;
+        const char* Nothing;
+    } const cases[] = {
+        {"found", "\"C:\\Games\\HoMM5\\bin\\H5_Game.exe\"", "", ""},
+        {"no entry", "", "", "no registry entry for the game"},
+        {"association names a missing folder", "\"C:\\Gone\\bin\\H5_Game.exe\"", "",
+         "the registry names a missing folder: C:\\Gone"},
+        {"both name missing folders", "\"C:\\Gone\\bin\\H5_Game.exe\"", "D:\\Away\\bin",
+         "the registry names a missing folder: C:\\Gone, D:\\Away"},
+    };
+    for (const auto& row : cases) {
+        Registry(row.Association, row.AppPath);
+        const TPrefixSearch search = SearchWinePrefix(Prefix);
+        EXPECT_EQ(search.Finds.empty(), *row.Nothing != '\0') << row.Name;
+        EXPECT_EQ(search.Nothing, row.Nothing) << row.Name;
+    }
+    Dir.WriteFile("prefix/system.reg", "not a registry");
+    EXPECT_EQ(SearchWinePrefix(Prefix).Nothing, "system.reg: not a Wine registry file");
+    Dir.RemoveFile("prefix/system.reg");
+    EXPECT_EQ(SearchWinePrefix(Prefix).Nothing, "system.reg: missing");
+}
+
+TEST_F(WinePrefixTest, WholeFileReadsSayWhyTheyGaveNothing) {
+    const std::string file = Dir.WriteFile("list.vdf", "0123456789");
+    std::string failure;
+    EXPECT_EQ(ReadWholeFile(TPlatform::Default(), file, 10, &failure), "0123456789");
+    EXPECT_FALSE(ReadWholeFile(TPlatform::Default(), file, 9, &failure));
+    EXPECT_EQ(failure, "too large (10 bytes)");
+    EXPECT_FALSE(ReadWholeFile(TPlatform::Default(), Dir.PathOf("none.vdf"), 9, &failure));
+    EXPECT_EQ(failure, "missing");
+}
+
 TEST_F(WinePrefixTest, ResolvingTakesTheFirstListedOfNamesThatDifferInCaseOnly) {
     Dir.MakeFolder("twins/data");
     Dir.MakeFolder("twins/DATA");
