@@ -12,6 +12,8 @@ namespace {
 constexpr const char* Usage =
     "usage: rot-check [OPTION]... [FOLDER]\n"
     "       rot-check --list\n"
+    "       rot-check --mods [--game FOLDER | --names-from LIST] FILE...\n"
+    "       rot-check --reserved-names [FOLDER]\n"
     "\n"
     "Checks whether the Heroes of Might and Magic V installation in FOLDER suits the\n"
     "modification RoT, and prints the check's log line by line.\n"
@@ -23,6 +25,12 @@ constexpr const char* Usage =
     "      --lang ru|en  the language of the log (default ru, as in the window)\n"
     "      --json        print one JSON report instead of the log\n"
     "      --list        print every installation found, a tab and where it was found\n"
+    "      --mods FILE...  judge archives before they are installed (any name; '-' reads\n"
+    "                    names from stdin, one a line) against the reserved names of the\n"
+    "                    installation found, of --game FOLDER, or of --names-from LIST;\n"
+    "                    one verdict line and its reason per file; exit 1 when one offends\n"
+    "      --reserved-names  print the reserved names of the installation, one a line,\n"
+    "                    after '#' comments saying where they came from (a LIST file)\n"
     "  -h, --help        print this help\n"
     "  -V, --version     print the version\n"
     "\n"
@@ -74,6 +82,28 @@ const TOption Options[] = {
          }
          return std::string();
      }},
+    {"mods", 0, false,
+     [](TCommandLine& line, const std::string&) {
+         line.Mods = true;
+         return std::string();
+     }},
+    {"game", 0, true,
+     [](TCommandLine& line, const std::string& value) {
+         line.Game = value;
+         line.HaveGame = true;
+         return value.empty() ? std::string("--game needs a FOLDER") : std::string();
+     }},
+    {"names-from", 0, true,
+     [](TCommandLine& line, const std::string& value) {
+         line.NamesFrom = value;
+         line.HaveNamesFrom = true;
+         return value.empty() ? std::string("--names-from needs a LIST") : std::string();
+     }},
+    {"reserved-names", 0, false,
+     [](TCommandLine& line, const std::string&) {
+         line.ReservedNames = true;
+         return std::string();
+     }},
     {"json", 0, false,
      [](TCommandLine& line, const std::string&) {
          line.Json = true;
@@ -118,6 +148,28 @@ const TOption* FindOption(const std::string& argument, std::string& value, bool&
     return nullptr;
 }
 
+// FILEs with --mods, else one FOLDER; and the options that only go with others.
+template <typename TFail>
+void TakeOperands(TCommandLine& line, const std::vector<std::string>& operands, TFail&& fail) {
+    const char* what = line.Mods ? "FILE" : "FOLDER";
+    for (const std::string& operand : operands) {
+        if (operand.empty()) fail(std::string(what) + " is empty");
+    }
+    if (line.Mods) {
+        line.Files = operands;
+        if (operands.empty()) fail("--mods needs at least one FILE ('-' reads them from stdin)");
+    } else if (!operands.empty()) {
+        if (operands.size() > 1) fail("only one FOLDER may be given");
+        line.Folder = operands.front();
+        line.HaveFolder = true;
+    }
+    if ((line.HaveGame || line.HaveNamesFrom) && !line.Mods) {
+        fail(std::string(line.HaveGame ? "--game" : "--names-from") + " goes with --mods");
+    }
+    if (line.HaveGame && line.HaveNamesFrom) fail("--game and --names-from exclude each other");
+    if (line.Mods && line.ReservedNames) fail("--mods and --reserved-names exclude each other");
+}
+
 }  // namespace
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -126,6 +178,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         if (line.Error.empty()) line.Error = error;
     };
     bool optionsEnded = false;
+    std::vector<std::string> operands;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (!optionsEnded && argument == "--") {
@@ -133,13 +186,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             continue;
         }
         if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-            if (argument.empty()) {
-                fail("FOLDER is empty");
-            } else if (line.HaveFolder) {
-                fail("only one FOLDER may be given");
-            }
-            line.Folder = line.HaveFolder ? line.Folder : argument;
-            line.HaveFolder = true;
+            operands.push_back(argument);
             continue;
         }
         std::string value;
@@ -156,6 +203,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             fail(option->Apply(line, value));
         }
     }
+    TakeOperands(line, operands, fail);
     return line;
 }
 

@@ -18,6 +18,14 @@ struct TCommandLine {
     bool List = false;
     bool HaveFolder = false;
     std::string Folder;
+    // --mods: the FILEs to judge, in order, "-" for standard input's lines.
+    bool Mods = false;
+    std::vector<std::string> Files;
+    bool HaveGame = false;
+    std::string Game;
+    bool HaveNamesFrom = false;
+    std::string NamesFrom;
+    bool ReservedNames = false;
     // The first usage error, in one line; empty when the arguments are well formed.
     std::string Error;
 };

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/CheckRun.h"
+#include "platform/Utf8.h"
 #include "probe/FileLookup.h"
 #include "probe/InstallationLayout.h"
 #include "probe/UHoMM5Locate.h"
@@ -189,9 +190,10 @@ std::string PlacesText(const TInstallationSearch& search, bool onlyEmpty) {
     std::string text;
     for (const TSearchedPlace& place : search.Places) {
         if (place.Nothing.empty()) {
-            if (!onlyEmpty) text += "  " + place.Where + "\n";
+            if (!onlyEmpty) text += "  " + EscapeControlCharacters(place.Where) + "\n";
         } else {
-            text += "  " + place.Where + ": " + place.Nothing + "\n";
+            text += "  " + EscapeControlCharacters(place.Where) + ": " +
+                    EscapeControlCharacters(place.Nothing) + "\n";
         }
     }
     return text;
@@ -204,7 +206,10 @@ TInstallationSearch SearchInstallations(TPlatform& platform) { return TSearcher(
 std::string InstallationListing(const TInstallationSearch& search) {
     std::string text;
     for (const TFoundInstallation& found : search.Found) {
-        text += found.Folder + "\t" + found.Source + "\n";
+        // A folder or a registry value may hold a tab or a line break; the listing's columns
+        // and lines must stay its own.
+        text += EscapeControlCharacters(found.Folder) + "\t" +
+                EscapeControlCharacters(found.Source) + "\n";
     }
     return text;
 }
@@ -218,11 +223,13 @@ std::string InstallationChoiceNote(const TInstallationSearch& search) {
                "Pass the installation folder: rot-check FOLDER\n";
     }
     const TFoundInstallation& first = search.Found.front();
-    std::string text = "rot-check: checking " + first.Folder + " (found in " + first.Source + ")\n";
+    std::string text = "rot-check: checking " + EscapeControlCharacters(first.Folder) +
+                       " (found in " + EscapeControlCharacters(first.Source) + ")\n";
     if (search.Found.size() > 1) {
         text += "rot-check: other installations found:\n";
         for (size_t i = 1; i < search.Found.size(); ++i) {
-            text += "  " + search.Found[i].Folder + " (" + search.Found[i].Source + ")\n";
+            text += "  " + EscapeControlCharacters(search.Found[i].Folder) + " (" +
+                    EscapeControlCharacters(search.Found[i].Source) + ")\n";
         }
         text +=
             "rot-check: to check another one, pass its folder: rot-check FOLDER "

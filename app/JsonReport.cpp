@@ -89,6 +89,46 @@ std::string VersionString(const TFileVersion& v) {
            std::to_string(v.Release) + "." + std::to_string(v.Revision);
 }
 
+json ReasonJson(const std::string& code, const std::string& words) {
+    return json{{"code", code}, {"text", words}};
+}
+
+// One verdict as the check's report and the mods' report give it.
+json VerdictJson(const TVerdict& verdict, TLanguage language) {
+    json why = ReasonJson(ReasonCode(verdict.Reason), VerdictReasonText(verdict, language));
+    switch (verdict.Reason) {
+        case vrReservedEntry:
+            why["entry"] = verdict.Entry;
+            why["reservedName"] = verdict.ReservedName;
+            break;
+        case vrReservedFolder:
+            why["reservedName"] = verdict.ReservedName;
+            break;
+        case vrCannotOpen:
+        case vrNotZip:
+        case vrCannotList:
+        case vrCannotRead:
+            why["error"] = verdict.Error;
+            break;
+        case vrNoReservedEntry:
+            why["entries"] = verdict.Entries;
+            why["onlyExempt"] = verdict.OnlyExempt;
+            break;
+        case vrNotAnArchive:
+        case vrFolderNotReserved:
+            break;
+    }
+    return {{"kind", KindName(verdict.Kind)},
+            {"verdict", verdict.Offending ? "offending" : "questionable"},
+            {"path", verdict.Path},
+            {"reason", why}};
+}
+
+// File names need not be valid UTF-8; such bytes are replaced rather than refused.
+std::string DumpCompact(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 std::string Dump(const json& document) {
     // File names need not be valid UTF-8; such bytes are replaced rather than refused.
     return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
@@ -97,9 +137,7 @@ std::string Dump(const json& document) {
 }  // namespace
 
 std::string JsonReport(const TRunReport& report, TLanguage language) {
-    auto reason = [&](const std::string& code, const std::string& words) {
-        return json{{"code", code}, {"text", words}};
-    };
+    const auto reason = ReasonJson;
 
     json document;
     document["schemaVersion"] = JsonSchemaVersion;
@@ -154,34 +192,7 @@ std::string JsonReport(const TRunReport& report, TLanguage language) {
 
     document["verdicts"] = json::array();
     for (const TVerdict& verdict : report.Verdicts) {
-        json why = reason(ReasonCode(verdict.Reason), VerdictReasonText(verdict, language));
-        switch (verdict.Reason) {
-            case vrReservedEntry:
-                why["entry"] = verdict.Entry;
-                why["reservedName"] = verdict.ReservedName;
-                break;
-            case vrReservedFolder:
-                why["reservedName"] = verdict.ReservedName;
-                break;
-            case vrCannotOpen:
-            case vrNotZip:
-            case vrCannotList:
-            case vrCannotRead:
-                why["error"] = verdict.Error;
-                break;
-            case vrNoReservedEntry:
-                why["entries"] = verdict.Entries;
-                why["onlyExempt"] = verdict.OnlyExempt;
-                break;
-            case vrNotAnArchive:
-            case vrFolderNotReserved:
-                break;
-        }
-        document["verdicts"].push_back(
-            {{"kind", KindName(verdict.Kind)},
-             {"verdict", verdict.Offending ? "offending" : "questionable"},
-             {"path", verdict.Path},
-             {"reason", why}});
+        document["verdicts"].push_back(VerdictJson(verdict, language));
     }
 
     document["offendingArchives"] = json::array();
@@ -202,4 +213,20 @@ std::string JsonErrorReport(const std::string& kind, const std::string& message)
     document["error"] = {{"kind", kind}, {"message", message}};
     document["result"] = "error";
     return Dump(document);
+}
+
+std::string JsonModsHead(const TNamesSource& source) {
+    json names = {{"kind", source.FromFile ? "namesFile" : "installation"},
+                  {"path", source.Path},
+                  {"names", source.Count}};
+    return "{\"schemaVersion\": " + std::to_string(JsonSchemaVersion) +
+           ", \"reservedNamesFrom\": " + DumpCompact(names) + ", \"files\": [\n";
+}
+
+std::string JsonModsFile(const TVerdict& verdict, TLanguage language, bool first) {
+    return (first ? "  " : ", ") + DumpCompact(VerdictJson(verdict, language)) + "\n";
+}
+
+std::string JsonModsTail(bool anyOffending) {
+    return std::string("], \"result\": \"") + (anyOffending ? "offending" : "clean") + "\"}\n";
 }

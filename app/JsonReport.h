@@ -1,6 +1,7 @@
 // A check run's report as one JSON document, in UTF-8, and the document a usage error gives.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "app/RunReport.h"
@@ -15,3 +16,16 @@ std::string JsonReport(const TRunReport& report, TLanguage language);
 
 // A document naming an error that kept the check from running: kind "usage" or "folder".
 std::string JsonErrorReport(const std::string& kind, const std::string& message);
+
+// Where the reserved names of a mods' check came from.
+struct TNamesSource {
+    bool FromFile = false;
+    std::string Path;  // the installation's root, or the names file
+    size_t Count = 0;  // names in the set
+};
+
+// The mods' report, written as it goes so that a batch of any size costs no memory: the head,
+// one part per file in the order judged, and the tail. Together they make one JSON document.
+std::string JsonModsHead(const TNamesSource& source);
+std::string JsonModsFile(const TVerdict& verdict, TLanguage language, bool first);
+std::string JsonModsTail(bool anyOffending);

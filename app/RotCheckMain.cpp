@@ -12,6 +12,7 @@
 #include "app/ConsoleFrontEnd.h"
 #include "app/InstallationSearch.h"
 #include "app/JsonReport.h"
+#include "app/ModsCommands.h"
 #include "app/Version.h"
 
 namespace {
@@ -36,6 +37,30 @@ int Finish(TConsoleFrontEnd& console, int status, TPlatform& platform) {
     return StatusUsage;
 }
 
+// The installation root of FOLDER (haveFolder and given), or of the installation found: 0 and
+// root set; else the exit status, the reason said.
+int FindRoot(TConsoleFrontEnd& console, const TCommandLine& line, bool haveFolder,
+             const std::string& given, TPlatform& platform, std::string& root) {
+    std::string folder = given;
+    if (!haveFolder) {
+        const TInstallationSearch search = SearchInstallations(platform);
+        const std::string note = InstallationChoiceNote(search);
+        if (search.Found.empty()) {
+            std::fputs(note.c_str(), stderr);
+            if (line.Json) console.Write(JsonErrorReport("folder", "no installation found"));
+            return StatusUsage;
+        }
+        std::fputs(note.c_str(), stderr);
+        folder = search.Found.front().Folder;
+    }
+    const TFolderChoice choice = ChooseInstallationRoot(folder, platform);
+    if (!choice.Error.empty()) {
+        return Refuse(console, line, "folder", choice.Folder + ": " + choice.Error, false);
+    }
+    root = choice.Root;
+    return 0;
+}
+
 int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform) {
     if (!line.Error.empty()) return Refuse(console, line, "usage", line.Error, true);
     if (line.Help) {
@@ -56,25 +81,20 @@ int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform
         std::fputs(InstallationListingNote(search).c_str(), stderr);
         return search.Found.empty() ? 1 : 0;
     }
-    std::string folder = line.Folder;
-    if (!line.HaveFolder) {
-        const TInstallationSearch search = SearchInstallations(platform);
-        const std::string note = InstallationChoiceNote(search);
-        if (search.Found.empty()) {
-            std::fputs(note.c_str(), stderr);
-            if (line.Json) console.Write(JsonErrorReport("folder", "no installation found"));
-            return StatusUsage;
+    std::string root;
+    // --mods with a names file needs no installation.
+    if (!(line.Mods && line.HaveNamesFrom)) {
+        const bool given = line.Mods ? line.HaveGame : line.HaveFolder;
+        if (const int status = FindRoot(console, line, given, line.Mods ? line.Game : line.Folder,
+                                        platform, root)) {
+            return status;
         }
-        std::fputs(note.c_str(), stderr);
-        folder = search.Found.front().Folder;
     }
-    const TFolderChoice choice = ChooseInstallationRoot(folder, platform);
-    if (!choice.Error.empty()) {
-        return Refuse(console, line, "folder", choice.Folder + ": " + choice.Error, false);
-    }
+    if (line.Mods) return RunMods(console, line, root, platform);
+    if (line.ReservedNames) return RunReservedNames(console, line, root, platform);
 
     TCheckRun run(console, platform, line.Language);
-    run.RunCheck(choice.Root);
+    run.RunCheck(root);
     if (line.Json) console.Write(JsonReport(run.Report(), line.Language));
     if (!line.Json && !line.Explain && !run.Report().Success) {
         // The log goes first, so the hint stands after it on a terminal; output that could not
@@ -92,7 +112,8 @@ int main(int argc, char** argv) {
     TPlatform& platform = TPlatform::Default();
     const TCommandLine line = ParseCommandLine(platform.CommandLineArguments(argc, argv));
     try {
-        TConsoleFrontEnd console(platform, line.Json, line.Explain);
+        // A mod's verdict always comes with its reason.
+        TConsoleFrontEnd console(platform, line.Json, line.Explain || line.Mods);
         const int status = Run(console, line, platform);
         return Finish(console, status, platform);
     } catch (const std::exception& error) {

@@ -156,4 +156,18 @@ TEST(InstallationSearchTest, LinuxWithoutAHomeFolderSaysSo) {
     EXPECT_NE(note.find("home folder: unknown"), std::string::npos) << note;
 }
 
+// A folder or a registry value can hold anything; the listing's lines and columns stay its own.
+TEST(InstallationSearchTest, NamesCannotForgeListingLines) {
+    TInstallationSearch search;
+    search.Found.push_back({"/games/a\nb\x1b[2J", "wine-prefix /p\tq"});
+    search.Places.push_back({"wine-prefix /p\nq", "system.reg: missing\r"});
+    EXPECT_EQ(InstallationListing(search), "/games/a\\nb\\x1b[2J\twine-prefix /p\\tq\n");
+    EXPECT_EQ(InstallationChoiceNote(search),
+              "rot-check: checking /games/a\\nb\\x1b[2J (found in wine-prefix /p\\tq)\n");
+    search.Found.clear();
+    EXPECT_NE(
+        InstallationListingNote(search).find("  wine-prefix /p\\nq: system.reg: missing\\r\n"),
+        std::string::npos);
+}
+
 }  // namespace

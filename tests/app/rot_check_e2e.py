@@ -527,6 +527,90 @@ def damaged_and_hidden(p, root, suite):
                      p.last_error)
 
 
+def mods_before_installing(p, root, suite):
+    """--mods judges archives anywhere against an installation's names or a names file."""
+    game = os.path.join(root, "mods-game")
+    p.demo(game, "--layout", "clean")
+    mods = os.path.join(root, "downloads 模組")
+    os.makedirs(mods)
+    write_zip(os.path.join(mods, "Offending.zip"), ["GameMechanics/x.xdb"])
+    write_zip(os.path.join(mods, "Clean.h5u"), ["MyMod/x.xdb"])
+    write_zip(os.path.join(mods, "Exempt.h5m"), ["Maps/x.xdb", "test/y.xdb"])
+    with open(os.path.join(mods, "readme.txt"), "w") as file:
+        file.write("not an archive\n")
+    names = ["Offending.zip", "Clean.h5u", "Exempt.h5m", "readme.txt", "missing.h5u"]
+    files = [join(p, mods, name) for name in names]
+    expected_codes = ["reservedEntry", "noReservedEntry", "noReservedEntry", "notZip",
+                      "cannotOpen"]
+
+    status, out = p.check("--mods", "--lang", "en", "--game", p.path(game), *files)
+    lines = out.splitlines()
+    suite.expect("--mods: a verdict and its reason per file, in order; exit 1",
+                 status == 1 and lines[0::2] == ["[!!!]  " + files[0]] +
+                 ["[???]  " + f for f in files[1:]] and
+                 lines[1] == '       entry "GameMechanics/x.xdb" lies under "gamemechanics", a '
+                 "name the game's official archives use" and
+                 lines[5] == "       read, entries: 2; all lie under names mods may use (maps, "
+                 "test, campaigns)", out)
+    status, out = p.check("--mods", "--game", p.path(game), *files[1:3])
+    suite.expect("--mods: clean files, exit 0", status == 0 and out.count("[???]") == 2, out)
+
+    status, names_file = p.check("--reserved-names", p.path(game))
+    listed = [line for line in names_file.splitlines() if line and not line.startswith("#")]
+    suite.expect("--reserved-names: comments, then the names in order",
+                 status == 0 and names_file.startswith("# ") and "gamemechanics" in listed and
+                 "maps" not in listed and listed == sorted(listed) and
+                 "rot-check 1.0" in names_file, names_file)
+    names_path = os.path.join(root, "names.txt")
+    with open(names_path, "w", encoding="utf-8", newline="") as file:
+        file.write(names_file.replace("\n", "\r\n") + "\n\n")
+    by_game = p.check("--mods", "--json", "--game", p.path(game), *files)
+    by_file = p.check("--mods", "--json", "--names-from", p.path(names_path), *files)
+    reports = [json.loads(out) for _, out in (by_game, by_file)]
+    suite.expect("--mods --json: one document, the same verdicts from the game and its names",
+                 by_game[0] == by_file[0] == 1 and
+                 [[f["reason"]["code"] for f in r["files"]] for r in reports] ==
+                 [expected_codes, expected_codes] and
+                 [r["reservedNamesFrom"]["kind"] for r in reports] == ["installation",
+                                                                      "namesFile"] and
+                 reports[0]["files"][0]["path"] == files[0] and
+                 reports[0]["result"] == "offending" and reports[0]["schemaVersion"] == 2,
+                 by_game[1] + by_file[1])
+
+    # A catalogue on standard input: blank lines passed over, names in any script.
+    catalogue = "\n" + "\n\n".join(files) + "\r\n"
+    command = ([p.wine] if p.wine else []) + [p.rot_check, "--mods", "--names-from",
+                                              p.path(names_path), "-"]
+    done = subprocess.run(command, input=catalogue.encode("utf-8"), stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=120)
+    out = done.stdout.decode("utf-8", "backslashreplace")
+    suite.expect("--mods -: file names from standard input",
+                 done.returncode == 1 and out.splitlines()[0::2] == lines[0::2], out)
+
+    garbage = os.path.join(root, "names.bin")
+    with open(garbage, "wb") as file:
+        file.write(b"PK\x03\x04\x00\x00binary")
+    for name, listing in (("missing", os.path.join(root, "no-names.txt")), ("not text", garbage)):
+        status, out = p.check("--mods", "--names-from", p.path(listing), files[0])
+        suite.expect(f"--names-from a LIST that is {name}: exit 2, said on stderr",
+                     status == 2 and out == "" and
+                     p.last_error.startswith("rot-check: " + p.path(listing) + ": "),
+                     p.last_error)
+
+    damaged = os.path.join(root, "mods-damaged")
+    p.demo(damaged, "--layout", "clean", "--truncate-official", "texts.pak")
+    status, out = p.check("--mods", "--game", p.path(damaged), files[1])
+    suite.expect("--mods on a damaged installation: no verdict, exit 2",
+                 status == 2 and out == "" and "texts.pak" in p.last_error, p.last_error)
+    status, out = p.check("--reserved-names", p.path(damaged))
+    suite.expect("--reserved-names on a damaged installation: exit 1, nothing printed",
+                 status == 1 and out == "" and "texts.pak" in p.last_error, p.last_error)
+    for args in (["--mods"], ["--game", p.path(game), files[0]], ["--mods", "--game", "x",
+                                                                  "--names-from", "y", "z"]):
+        status, _ = p.check(*args)
+        suite.expect(f"usage error {args}: exit 2", status == 2, p.last_error)
+
+
 def unlistable_folder_Linux(p, root, suite):
     """UserMODs that another user cannot list (mode 0711): the check fails and says why. Run as
     an unprivileged user, since root lists every folder."""
@@ -841,6 +925,7 @@ def main():
         unusable_folders(p, root, suite)
         damaged_and_hidden(p, root, suite)
         unlistable_folder_Linux(p, root, suite)
+        mods_before_installing(p, root, suite)
         if not p.wine:
             special_files(p, root, suite)
             deep_current_folder(p, root, suite)
