@@ -1,4 +1,5 @@
-// floor INSTALLATION | floor --list ARCHIVE: the least a whole check (or a listing) has to do, in
+// floor INSTALLATION | floor --list ARCHIVE | floor --mods NAMES < FILES: the least a whole
+// check (a listing, a batch of mods judged against a names file) has to do, in
 // plain POSIX C++ without the project's classes, for the benchmarks to measure against. Per
 // archive one open, one fstat, one tail read for the end record and one read of the central
 // directory into a buffer kept across archives; a judged archive's walk stops at its first hit.
@@ -152,9 +153,41 @@ int Check(const std::string& root) {
     return offending > 0 ? 1 : 0;
 }
 
+// The names of a names file, then each archive named on standard input judged against them: two
+// lines a file, its verdict and why.
+int Mods(const char* namesFile) {
+    std::unordered_set<std::string> reserved;
+    if (FILE* names = std::fopen(namesFile, "r")) {
+        char line[4096];
+        while (std::fgets(line, sizeof line, names)) {
+            std::string name(line, std::strcspn(line, "\r\n"));
+            if (!name.empty() && name[0] != '#') reserved.insert(name);
+        }
+        std::fclose(names);
+    }
+    int offending = 0;
+    char line[4096];
+    while (std::fgets(line, sizeof line, stdin)) {
+        const std::string path(line, std::strcspn(line, "\r\n"));
+        if (path.empty()) continue;
+        bool hit = false;
+        const bool read = Walk(path, [&](std::string_view entry) {
+            if (entry.empty() || entry.back() == '/') return true;
+            hit = reserved.count(Lower(First(entry))) != 0;
+            return !hit;
+        });
+        offending += hit;
+        Line((hit ? "[!!!]  " : "[???]  ") + path);
+        Line(hit ? "       touches a reserved name" : read ? "       is fine" : "       unread");
+    }
+    Flush(true);
+    return offending > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--mods") == 0) return Mods(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--list") == 0) {
         long count = 0;
         const bool read = Walk(argv[2], [&](std::string_view entry) {
@@ -166,7 +199,8 @@ int main(int argc, char** argv) {
         return read ? 0 : 1;
     }
     if (argc != 2) {
-        std::fputs("usage: floor INSTALLATION | floor --list ARCHIVE\n", stderr);
+        std::fputs("usage: floor INSTALLATION | floor --list ARCHIVE | floor --mods NAMES\n",
+                   stderr);
         return 2;
     }
     return Check(argv[1]);

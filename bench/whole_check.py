@@ -20,9 +20,15 @@ import tempfile
 
 
 def run(command):
-    """CPU seconds and wall seconds of one run; its output is thrown away."""
+    """CPU seconds and wall seconds of one run; its output is thrown away. A command whose last
+    item is a tuple ("<", path) reads that file as its standard input."""
+    stdin = None
+    if command and isinstance(command[-1], tuple):
+        command, stdin = command[:-1], open(command[-1][1], "rb")
     start = os.times().elapsed
-    child = subprocess.Popen(command, stdout=subprocess.DEVNULL)
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stdin=stdin)
+    if stdin:
+        stdin.close()
     _, _, usage = os.wait4(child.pid, 0)
     return usage.ru_utime + usage.ru_stime, os.times().elapsed - start
 
@@ -30,9 +36,14 @@ def run(command):
 def peak(command):
     """Peak resident KiB of command. A child's peak starts at its parent's size when it was
     forked, so the measuring parent is GNU time, small, rather than this script."""
+    stdin = None
+    if command and isinstance(command[-1], tuple):
+        command, stdin = command[:-1], open(command[-1][1], "rb")
     with tempfile.NamedTemporaryFile("r") as report:
         subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name, *command],
-                       stdout=subprocess.DEVNULL, check=False)
+                       stdout=subprocess.DEVNULL, stdin=stdin, check=False)
+        if stdin:
+            stdin.close()
         return int(report.read().split()[-1])
 
 
@@ -142,6 +153,25 @@ def main():
         print_memory_target("whole check beside a hostile spanned set",
                             peak([rot_check, hostile]),
                             max(set_bytes, largest_directory(hostile)))
+
+        # A mod site's catalogue: 10,000 small archives named on standard input, judged against
+        # a names file.
+        batch = os.path.join(root, "batch")
+        subprocess.run([make_demo, "--layout", "clean", "--extra-mods", "10000", batch],
+                       check=True, stdout=subprocess.DEVNULL)
+        names = os.path.join(root, "names.txt")
+        with open(names, "wb") as out:
+            subprocess.run([rot_check, "--reserved-names", batch], stdout=out, check=True)
+        catalogue = os.path.join(root, "catalogue.txt")
+        mods = os.path.join(batch, "UserMODs")
+        with open(catalogue, "w") as out:
+            out.writelines(os.path.join(mods, name) + "\n" for name in sorted(os.listdir(mods)))
+        print(f"batch: {len(os.listdir(mods))} archives from standard input")
+        compare("mods batch", [rot_check, "--mods", "--names-from", names, "-", ("<", catalogue)],
+                [floor, "--mods", names, ("<", catalogue)], runs)
+        print_memory_target("mods batch",
+                            peak([rot_check, "--mods", "--names-from", names, "-",
+                                  ("<", catalogue)]), largest_directory(mods))
 
         if cold:
             compare_cold("whole check", [rot_check, folder], [floor, folder])
