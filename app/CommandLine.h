@@ -15,6 +15,9 @@ struct TCommandLine {
     bool Help = false;
     bool Version = false;
     bool List = false;
+    bool SetAside = false;
+    bool Restore = false;
+    bool DryRun = false;
     bool HaveFolder = false;
     std::string Folder;
     // The first usage error, in one line; empty when the arguments are well formed.

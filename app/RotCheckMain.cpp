@@ -12,6 +12,7 @@
 #include "app/ConsoleFrontEnd.h"
 #include "app/InstallationSearch.h"
 #include "app/JsonReport.h"
+#include "app/SetAsideCommand.h"
 #include "app/Version.h"
 
 namespace {
@@ -46,6 +47,9 @@ int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform
         console.Write("rot-check " ROT_VERSION_TEXT "\n");
         return 0;
     }
+    if (const std::string error = SetAsideUsageError(line); !error.empty()) {
+        return Refuse(console, line, "usage", error, true);
+    }
     if (line.List && line.HaveFolder) {
         return Refuse(console, line, "usage", "--list takes no FOLDER", true);
     }
@@ -69,6 +73,7 @@ int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform
     const std::string unusable = UnusableFolderText(folder, platform);
     if (!unusable.empty()) return Refuse(console, line, "folder", folder + ": " + unusable, false);
 
+    if (line.SetAside || line.Restore) return RunSetAsideCommand(console, line, platform, folder);
     TCheckRun run(console, platform, line.Language);
     run.Button1Click(folder);
     if (line.Json) console.Write(JsonReport(run.Report(), line.Language));
