@@ -31,6 +31,12 @@ constexpr const char* Usage =
     "                    one verdict line and its reason per file; exit 1 when one offends\n"
     "      --reserved-names  print the reserved names of the installation, one a line,\n"
     "                    after '#' comments saying where they came from (a LIST file)\n"
+    "      --set-aside   check, move each offending archive lying directly in data,\n"
+    "                    UserMODs, Maps or UserCampaigns to\n"
+    "                    FOLDER/RoT-set-aside/DATE-TIME/<folder>/, then check again\n"
+    "  -n, --dry-run     with --set-aside: print what would move, move nothing\n"
+    "      --restore     move the files of the last set back where they came from;\n"
+    "                    a file found there again is never overwritten\n"
     "  -h, --help        print this help\n"
     "  -V, --version     print the version\n"
     "\n"
@@ -51,8 +57,16 @@ constexpr const char* Usage =
     "own files: on the closing list they carry a note; repair the game (reinstall it\n"
     "or verify its files), never remove them.\n"
     "\n"
+    "The check itself only reads. --set-aside and --restore are the only options that\n"
+    "change anything: they rename files within the installation's volume (never copy,\n"
+    "never overwrite), journal every move in the set's journal.txt before making it,\n"
+    "and never touch the six official archives, RoT's own files or sub-folders. After\n"
+    "an interrupted run, --restore brings the tree back.\n"
+    "\n"
     "Exit status: 0 the check passed, 1 it failed, 2 a usage error, an unusable FOLDER,\n"
-    "no installation found, or output that could not be written.\n";
+    "no installation found, or output that could not be written. --set-aside gives the\n"
+    "second check's status, or 2 when a move failed; --restore 0 when every file went\n"
+    "back, 2 otherwise.\n";
 
 // One option: its names, whether it takes a value, and what it sets. Answers a usage error's
 // text, or nothing.
@@ -112,6 +126,21 @@ const TOption Options[] = {
     {"list", 0, false,
      [](TCommandLine& line, const std::string&) {
          line.List = true;
+         return std::string();
+     }},
+    {"set-aside", 0, false,
+     [](TCommandLine& line, const std::string&) {
+         line.SetAside = true;
+         return std::string();
+     }},
+    {"restore", 0, false,
+     [](TCommandLine& line, const std::string&) {
+         line.Restore = true;
+         return std::string();
+     }},
+    {"dry-run", 'n', false,
+     [](TCommandLine& line, const std::string&) {
+         line.DryRun = true;
          return std::string();
      }},
     {"help", 'h', false,

@@ -16,6 +16,9 @@ struct TCommandLine {
     bool Help = false;
     bool Version = false;
     bool List = false;
+    bool SetAside = false;
+    bool Restore = false;
+    bool DryRun = false;
     bool HaveFolder = false;
     std::string Folder;
     // --mods: the FILEs to judge, in order, "-" for standard input's lines.

@@ -13,6 +13,7 @@
 #include "app/InstallationSearch.h"
 #include "app/JsonReport.h"
 #include "app/ModsCommands.h"
+#include "app/SetAsideCommand.h"
 #include "app/Version.h"
 
 namespace {
@@ -71,6 +72,9 @@ int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform
         console.Write("rot-check " ROT_VERSION_TEXT "\n");
         return 0;
     }
+    if (const std::string error = SetAsideUsageError(line); !error.empty()) {
+        return Refuse(console, line, "usage", error, true);
+    }
     if (line.List && line.HaveFolder) {
         return Refuse(console, line, "usage", "--list takes no FOLDER", true);
     }
@@ -93,6 +97,7 @@ int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform
     if (line.Mods) return RunMods(console, line, root, platform);
     if (line.ReservedNames) return RunReservedNames(console, line, root, platform);
 
+    if (line.SetAside || line.Restore) return RunSetAsideCommand(console, line, platform, root);
     TCheckRun run(console, platform, line.Language);
     run.RunCheck(root);
     if (line.Json) console.Write(JsonReport(run.Report(), line.Language));

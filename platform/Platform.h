@@ -1,7 +1,8 @@
 // The one door to the operating system. Every layer above reaches files, drives, code pages
 // and error texts through TPlatform; one implementation per operating system is compiled in.
-// Nothing here ever creates, changes or deletes a file. Every text crossing this door is UTF-8:
-// paths, names, registry strings and the system's messages alike.
+// Nothing here creates, changes or deletes a file, except the calls marked as writing below: the
+// set-aside unit alone uses them, to move mods out of the way and back. Every text crossing this
+// door is UTF-8: paths, names, registry strings and the system's messages alike.
 #pragma once
 
 #include <cstddef>
@@ -121,6 +122,22 @@ class TReadFile {
     // Reads up to count bytes at offset into buffer and returns how many arrived: fewer only
     // at the end of the file. Throws EReadError when the system fails the read.
     virtual size_t ReadAt(int64_t offset, void* buffer, size_t count) = 0;
+};
+
+// A journal opened for appending. Each line is on the disk, not merely handed to the system,
+// when AppendLine returns success; the file is closed when the object goes.
+class TJournalWriter {
+  public:
+    virtual ~TJournalWriter() = default;
+    // Appends line and a line break and flushes them to the disk.
+    virtual TStatus AppendLine(std::string_view line) = 0;
+};
+
+// An exclusive lock on a file, held while the object lives. The system drops it with the process,
+// so a killed run never leaves it behind.
+class TFileLock {
+  public:
+    virtual ~TFileLock() = default;
 };
 
 class TPlatform {
@@ -249,6 +266,27 @@ class TPlatform {
     // empty when path does not exist.
     virtual std::string RealPath(const std::string& path) = 0;
 
+    // Writing: renames the file from to to on the same volume. Never copies and never replaces:
+    // errAlreadyExists when to exists, and from stays.
+    virtual TStatus MoveFileNoReplace(const std::string& from, const std::string& to) = 0;
+    // Writing: creates the folder path (its parent must exist); errAlreadyExists when something
+    // is there.
+    virtual TStatus CreateFolder(const std::string& path) = 0;
+    // Writing: deletes the file path.
+    virtual TStatus RemoveFile(const std::string& path) = 0;
+    // Writing: deletes the folder path, only when it is empty (errDirNotEmpty otherwise).
+    virtual TStatus RemoveEmptyFolder(const std::string& path) = 0;
+    // Success when a file could be created in folder now; tried with a file that never gets a
+    // name or vanishes on its own, so a killed run leaves nothing behind.
+    virtual TStatus ProbeFolderWritable(const std::string& folder) = 0;
+    // Writing: opens path for appending, creating it when missing.
+    virtual TResult<std::unique_ptr<TJournalWriter>> OpenJournal(const std::string& path) = 0;
+    // Writing: creates path when missing and holds it locked; errLockViolation when another
+    // holder has it, in this process or another.
+    virtual TResult<std::unique_ptr<TFileLock>> LockFile(const std::string& path) = 0;
+    // The local date and time as YYYYMMDD-HHMMSS.
+    virtual std::string LocalTimeStamp() = 0;
+
     // Whether text ends with suffix, case ignored as SameTextIgnoreCase does. False when suffix
     // is empty or longer than text, or when the tail would begin inside a character.
     bool EndsTextIgnoreCase(std::string_view text, std::string_view suffix);
@@ -323,6 +361,24 @@ class TPlatformWrapper : public TPlatform {
     std::pmr::memory_resource& LargeBlockMemory() override { return FTarget.LargeBlockMemory(); }
     std::string HomeFolder() override { return FTarget.HomeFolder(); }
     std::string RealPath(const std::string& path) override { return FTarget.RealPath(path); }
+    TStatus MoveFileNoReplace(const std::string& from, const std::string& to) override {
+        return FTarget.MoveFileNoReplace(from, to);
+    }
+    TStatus CreateFolder(const std::string& path) override { return FTarget.CreateFolder(path); }
+    TStatus RemoveFile(const std::string& path) override { return FTarget.RemoveFile(path); }
+    TStatus RemoveEmptyFolder(const std::string& path) override {
+        return FTarget.RemoveEmptyFolder(path);
+    }
+    TStatus ProbeFolderWritable(const std::string& folder) override {
+        return FTarget.ProbeFolderWritable(folder);
+    }
+    TResult<std::unique_ptr<TJournalWriter>> OpenJournal(const std::string& path) override {
+        return FTarget.OpenJournal(path);
+    }
+    TResult<std::unique_ptr<TFileLock>> LockFile(const std::string& path) override {
+        return FTarget.LockFile(path);
+    }
+    std::string LocalTimeStamp() override { return FTarget.LocalTimeStamp(); }
 
   protected:
     TPlatform& Target() { return FTarget; }

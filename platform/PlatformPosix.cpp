@@ -6,8 +6,10 @@
 #include <limits.h>
 #include <locale.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <cwctype>
 #include <vector>
 
@@ -54,6 +57,12 @@ constexpr TErrnoCode ErrnoCodes[] = {
     {ELOOP, 1921},
     {ENOSPC, 112},
     {EPIPE, 109},
+    {EEXIST, errAlreadyExists},
+    {EXDEV, errNotSameDevice},
+    {EROFS, errWriteProtect},
+    {EBUSY, errSharingViolation},
+    {ENOTEMPTY, errDirNotEmpty},
+    {EWOULDBLOCK, errLockViolation},
 };
 
 // An errno without a Windows code travels in the range Windows leaves to applications (bit 29),
@@ -146,6 +155,66 @@ class TPosixReadFile : public TReadFile {
   private:
     TScopedFd FFd;
     int64_t FSize = -1;
+};
+
+// Retried while a signal interrupts it; -1 with errno set on failure.
+template <typename TCall>
+int Retry(TCall call) {
+    int result;
+    do {
+        result = call();
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+TStatus ErrnoStatus(int error) { return TStatus(CodeFromErrno(error)); }
+
+// A rename that fails rather than replace; glibc before 2.28 lacks the wrapper.
+int RenameNoReplace(const char* from, const char* to) {
+#ifdef SYS_renameat2
+    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 1u));
+#else
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+// Renames and creates only reach the disk once their folder's entry is flushed too.
+void FlushFolderOf(const std::string& path) {
+    TScopedFd folder(::open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() >= 0) ::fsync(folder.Get());
+}
+
+class TPosixJournal : public TJournalWriter {
+  public:
+    explicit TPosixJournal(int fd) : FFd(fd) {}
+    TStatus AppendLine(std::string_view line) override {
+        std::string text(line);
+        text += '\n';
+        size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t wrote = ::write(FFd.Get(), text.data() + done, text.size() - done);
+            if (wrote < 0) {
+                if (errno == EINTR) continue;
+                return ErrnoStatus(errno);
+            }
+            done += static_cast<size_t>(wrote);
+        }
+        if (Retry([&] { return ::fsync(FFd.Get()); }) != 0) return ErrnoStatus(errno);
+        return TStatus();
+    }
+
+  private:
+    TScopedFd FFd;
+};
+
+// flock belongs to the open file: closing the descriptor, or the process dying, drops it.
+class TPosixLock : public TFileLock {
+  public:
+    explicit TPosixLock(int fd) : FFd(fd) {}
+
+  private:
+    TScopedFd FFd;
 };
 
 // The listing's own type spares a stat; a link or an unknown type is followed as before.
@@ -479,6 +548,83 @@ class TPosixPlatform : public TPlatform {
     }
 
     std::pmr::memory_resource& LargeBlockMemory() override { return FHugePageMemory; }
+
+    TStatus MoveFileNoReplace(const std::string& from, const std::string& to) override {
+        if (RenameNoReplace(from.c_str(), to.c_str()) == 0) {
+            FlushFolderOf(to);
+            FlushFolderOf(from);
+            return TStatus();
+        }
+        if (errno != EINVAL && errno != ENOSYS) return ErrnoStatus(errno);
+        // A file system without the flag: a second name, then the first one gone. link never
+        // replaces, and at any moment the file has at least one of its names.
+        struct stat info {};
+        if (::lstat(from.c_str(), &info) != 0) return ErrnoStatus(errno);
+        if (S_ISDIR(info.st_mode)) return ErrnoStatus(EISDIR);
+        if (::link(from.c_str(), to.c_str()) != 0) return ErrnoStatus(errno);
+        if (::unlink(from.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(to.c_str());
+            return ErrnoStatus(error);
+        }
+        FlushFolderOf(to);
+        FlushFolderOf(from);
+        return TStatus();
+    }
+
+    TStatus CreateFolder(const std::string& path) override {
+        if (::mkdir(path.c_str(), 0777) != 0) return ErrnoStatus(errno);
+        FlushFolderOf(path);
+        return TStatus();
+    }
+
+    TStatus RemoveFile(const std::string& path) override {
+        if (::unlink(path.c_str()) != 0) return ErrnoStatus(errno);
+        return TStatus();
+    }
+
+    TStatus RemoveEmptyFolder(const std::string& path) override {
+        if (::rmdir(path.c_str()) != 0) return ErrnoStatus(errno == EEXIST ? ENOTEMPTY : errno);
+        return TStatus();
+    }
+
+    TStatus ProbeFolderWritable(const std::string& folder) override {
+        TScopedFd probe(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        if (probe.Get() >= 0) return TStatus();
+        // File systems without unnamed files: the permission and read-only tests alone.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return ErrnoStatus(errno);
+        if (::access(folder.c_str(), W_OK | X_OK) != 0) return ErrnoStatus(errno);
+        return TStatus();
+    }
+
+    TResult<std::unique_ptr<TJournalWriter>> OpenJournal(const std::string& path) override {
+        const int fd = Retry(
+            [&] { return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644); });
+        if (fd < 0) return ErrnoStatus(errno);
+        auto journal = std::make_unique<TPosixJournal>(fd);
+        FlushFolderOf(path);
+        return std::unique_ptr<TJournalWriter>(std::move(journal));
+    }
+
+    TResult<std::unique_ptr<TFileLock>> LockFile(const std::string& path) override {
+        const int fd =
+            Retry([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644); });
+        if (fd < 0) return ErrnoStatus(errno);
+        auto lock = std::make_unique<TPosixLock>(fd);
+        if (Retry([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0) {
+            return ErrnoStatus(errno);
+        }
+        return std::unique_ptr<TFileLock>(std::move(lock));
+    }
+
+    std::string LocalTimeStamp() override {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        ::localtime_r(&now, &local);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+        return text;
+    }
 
     std::string RealPath(const std::string& path) override {
         if (path.empty()) return std::string();

@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -117,6 +118,38 @@ class TWin32FolderSearch : public TFolderSearch {
     }
 
     TScopedFind FHandle;
+};
+
+class TWin32Journal : public TJournalWriter {
+  public:
+    explicit TWin32Journal(TScopedHandle handle) : FHandle(std::move(handle)) {}
+    TStatus AppendLine(std::string_view line) override {
+        std::string text(line);
+        text += "\n";
+        size_t done = 0;
+        while (done < text.size()) {
+            DWORD wrote = 0;
+            if (!::WriteFile(FHandle.Get(), text.data() + done,
+                             static_cast<DWORD>(text.size() - done), &wrote, nullptr)) {
+                return LastError();
+            }
+            done += wrote;
+        }
+        if (!::FlushFileBuffers(FHandle.Get())) return LastError();
+        return TStatus();
+    }
+
+  private:
+    TScopedHandle FHandle;
+};
+
+// The open handle, shared with nobody, is the lock; the system closes it with the process.
+class TWin32Lock : public TFileLock {
+  public:
+    explicit TWin32Lock(TScopedHandle handle) : FHandle(std::move(handle)) {}
+
+  private:
+    TScopedHandle FHandle;
 };
 
 // UTF-8 as the UTF-16 a comparison takes. Short ASCII texts, the most common by far, are copied
@@ -404,6 +437,73 @@ class TWin32Platform : public TPlatform {
     }
 
     std::string HomeFolder() override { return EnvironmentVariable("USERPROFILE"); }
+
+    // Without MOVEFILE_COPY_ALLOWED a move to another volume fails instead of copying; without
+    // MOVEFILE_REPLACE_EXISTING an existing target fails it.
+    TStatus MoveFileNoReplace(const std::string& from, const std::string& to) override {
+        if (::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
+                          MOVEFILE_WRITE_THROUGH)) {
+            return TStatus();
+        }
+        const TStatus status = LastError();
+        return status.Code() == ERROR_FILE_EXISTS ? TStatus(errAlreadyExists) : status;
+    }
+
+    TStatus CreateFolder(const std::string& path) override {
+        if (::CreateDirectoryW(WideFromUtf8(path).c_str(), nullptr)) return TStatus();
+        return LastError();
+    }
+
+    TStatus RemoveFile(const std::string& path) override {
+        if (::DeleteFileW(WideFromUtf8(path).c_str())) return TStatus();
+        return LastError();
+    }
+
+    TStatus RemoveEmptyFolder(const std::string& path) override {
+        if (::RemoveDirectoryW(WideFromUtf8(path).c_str())) return TStatus();
+        return LastError();
+    }
+
+    TStatus ProbeFolderWritable(const std::string& folder) override {
+        // A fresh name each time, deleted by the system when the handle closes, even in a crash.
+        static unsigned counter = 0;
+        const std::string name = IncludeTrailingDelimiter(folder) + "~rot-check-probe-" +
+                                 std::to_string(::GetCurrentProcessId()) + "-" +
+                                 std::to_string(++counter) + ".tmp";
+        TScopedHandle probe(::CreateFileW(
+            WideFromUtf8(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+            FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (!probe.IsValid()) return LastError();
+        return TStatus();
+    }
+
+    TResult<std::unique_ptr<TJournalWriter>> OpenJournal(const std::string& path) override {
+        TScopedHandle handle(::CreateFileW(WideFromUtf8(path).c_str(), FILE_APPEND_DATA,
+                                           FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!handle.IsValid()) return LastError();
+        return std::unique_ptr<TJournalWriter>(std::make_unique<TWin32Journal>(std::move(handle)));
+    }
+
+    TResult<std::unique_ptr<TFileLock>> LockFile(const std::string& path) override {
+        TScopedHandle handle(::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                           FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!handle.IsValid()) {
+            const TStatus status = LastError();
+            return status.Code() == ERROR_SHARING_VIOLATION ? TStatus(errLockViolation) : status;
+        }
+        return std::unique_ptr<TFileLock>(std::make_unique<TWin32Lock>(std::move(handle)));
+    }
+
+    std::string LocalTimeStamp() override {
+        SYSTEMTIME now{};
+        ::GetLocalTime(&now);
+        char text[32];
+        std::snprintf(text, sizeof text, "%04u%02u%02u-%02u%02u%02u", now.wYear, now.wMonth,
+                      now.wDay, now.wHour, now.wMinute, now.wSecond);
+        return text;
+    }
 
     // Windows has no links in the paths this program follows: the full path, if it exists.
     std::string RealPath(const std::string& path) override {

@@ -1,0 +1,15 @@
+// --set-aside and --restore on the command line: the check, the engine's moves, and the check
+// again, all on one console.
+#pragma once
+
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/ConsoleFrontEnd.h"
+
+// Why these options cannot go together as given; empty when they can.
+std::string SetAsideUsageError(const TCommandLine& line);
+
+// Runs --set-aside or --restore on the installation at root and returns the exit status.
+int RunSetAsideCommand(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform,
+                       const std::string& root);

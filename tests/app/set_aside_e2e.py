@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""rot-check --set-aside and --restore end to end, on installations that make-demo writes: the
+check passes after the set-aside, the restore gives back names, bytes and modification times
+(Cyrillic and CJK names among them), a file put back by the player is never overwritten,
+--dry-run writes nothing, and a process killed while it moves files is mended by --restore.
+
+usage: set_aside_e2e.py ROT_CHECK MAKE_DEMO [--wine WINE_RUN]
+"""
+import argparse
+import glob
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+sys.path.insert(0, HERE)
+from check_suite import Suite  # noqa: E402
+from rot_check_e2e import Programs  # noqa: E402
+
+STORE = "RoT-set-aside"
+SUCCESS_LINE = " Проверка на соотв. требованиям RoT успешно завершена."
+
+
+def tree(root):
+    """{relative path: (bytes, modification time in ns)} of every file but the store's."""
+    files = {}
+    for folder, dirs, names in os.walk(root):
+        dirs[:] = [d for d in dirs if os.path.relpath(os.path.join(folder, d), root) != STORE]
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                files[os.path.relpath(path, root)] = (f.read(), os.stat(path).st_mtime_ns)
+        for name in dirs:
+            files[os.path.relpath(os.path.join(folder, name), root) + "/"] = None
+    return files
+
+
+def demo_with_names(p, root):
+    p.demo(root, "--layout", "mixed")
+    mods = os.path.join(root, "UserMODs")
+    for name in ["Мод баланса.h5u", "平衡模组.h5u"]:
+        shutil.copy2(os.path.join(mods, "BalanceFix.H5U"), os.path.join(mods, name))
+    os.utime(os.path.join(mods, "平衡模组.h5u"), ns=(1_000_000_000, 1_234_567_891_000_000_000))
+
+
+def round_trip(p, base, suite):
+    root = os.path.join(base, "round-trip")
+    demo_with_names(p, root)
+    before = tree(root)
+    status, out = p.check("--set-aside", p.path(root))
+    moved = [line for line in out.splitlines() if line.startswith("перемещён: ")]
+    suite.expect("set-aside exit 0", status == 0, out + p.last_error)
+    suite.expect("set-aside moved four", len(moved) == 4, out)
+    suite.expect("second check passes", out.rstrip().endswith(SUCCESS_LINE), out)
+    suite.expect("cyrillic moved", any("Мод баланса.h5u ->" in line for line in moved), out)
+    suite.expect("cjk moved", any("平衡模组.h5u ->" in line for line in moved), out)
+    after = tree(root)
+    suite.expect("official archives stay", "data/data.pak" in after and "data/texts.pak" in after)
+    suite.expect("mod files stay", "UserMODs/RoT_MOD.h5u" in after
+                 and "Maps/Realm_of_Tirash.h5m" in after)
+    journals = glob.glob(os.path.join(root, STORE, "*", "journal.txt"))
+    suite.expect("one journal", len(journals) == 1, str(journals))
+    status, out = p.check("--restore", p.path(root))
+    suite.expect("restore exit 0", status == 0, out + p.last_error)
+    suite.expect("restore said", out.count("возвращён: ") == 4, out)
+    suite.expect("tree back exactly", tree(root) == before,
+                 str(set(tree(root)) ^ set(before)))
+    suite.expect("store removed", not os.path.exists(os.path.join(root, STORE)))
+    status, _ = p.check("--restore", p.path(root))
+    suite.expect("no set: exit 2", status == 2)
+    suite.expect("no set: nothing written", not os.path.exists(os.path.join(root, STORE)))
+
+
+def english_and_dry_run(p, base, suite):
+    root = os.path.join(base, "dry")
+    demo_with_names(p, root)
+    before = tree(root)
+    status, out = p.check("--set-aside", "--dry-run", "--lang", "en", p.path(root))
+    suite.expect("dry run exit 1", status == 1, out + p.last_error)
+    suite.expect("dry run says", out.count("would move: ") == 4, out)
+    suite.expect("dry run writes nothing", tree(root) == before
+                 and not os.path.exists(os.path.join(root, STORE)))
+    status, out = p.check("--set-aside", "-n", p.path(root))
+    suite.expect("dry run in Russian", out.count("будет перемещён: ") == 4, out)
+    clean = os.path.join(base, "clean")
+    p.demo(clean, "--layout", "clean")
+    status, out = p.check("--set-aside", "--lang", "en", p.path(clean))
+    suite.expect("nothing to set aside", "nothing to set aside" in out and status == 0, out)
+    suite.expect("nothing: no store", not os.path.exists(os.path.join(clean, STORE)))
+    status, out = p.check("--set-aside", p.path(clean))
+    suite.expect("nothing in Russian", "убирать нечего" in out, out)
+    status, _ = p.check("--set-aside", "--restore", p.path(clean))
+    suite.expect("both options: usage", status == 2)
+
+
+def put_back(p, base, suite):
+    root = os.path.join(base, "put-back")
+    demo_with_names(p, root)
+    before = tree(root)
+    status, out = p.check("--set-aside", p.path(root))
+    suite.expect("put back: set aside", status == 0, out + p.last_error)
+    mine = os.path.join(root, "UserMODs", "Мод баланса.h5u")
+    with open(mine, "wb") as f:
+        f.write(b"the player's own")
+    status, out = p.check("--restore", "--lang", "en", p.path(root))
+    suite.expect("put back: exit 2", status == 2, out + p.last_error)
+    suite.expect("put back: named", "Мод баланса.h5u" in p.last_error, p.last_error)
+    with open(mine, "rb") as f:
+        suite.expect("put back: not overwritten", f.read() == b"the player's own")
+    kept = glob.glob(os.path.join(root, STORE, "*", "UserMODs", "Мод баланса.h5u"))
+    suite.expect("put back: set keeps its copy", len(kept) == 1)
+    os.remove(mine)
+    status, out = p.check("--restore", p.path(root))
+    suite.expect("put back: then restored", status == 0 and tree(root) == before,
+                 out + p.last_error)
+
+
+def killed(p, base, suite):
+    root = os.path.join(base, "killed")
+    p.demo(root, "--layout", "small", "--extra-mods", "300")
+    before = tree(root)
+    command = ([p.wine] if p.wine else []) + [p.rot_check, "--set-aside", p.path(root)]
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               start_new_session=True)
+    deadline = time.time() + 120
+    lines = 0
+    while time.time() < deadline and process.poll() is None and lines < 40:
+        for journal in glob.glob(os.path.join(root, STORE, "*", "journal.txt")):
+            with open(journal, "rb") as f:
+                lines = f.read().count(b"\n")
+        time.sleep(0.005)
+    running = process.poll() is None
+    os.killpg(process.pid, signal.SIGKILL)
+    process.wait()
+    suite.expect("killed while moving", running and lines >= 40, f"journal lines {lines}")
+    status, out = p.check("--restore", p.path(root))
+    suite.expect("killed: restore exit 0", status == 0, p.last_error)
+    suite.expect("killed: tree back exactly", tree(root) == before,
+                 str(sorted(set(tree(root)) ^ set(before))[:10]))
+    suite.expect("killed: store removed", not os.path.exists(os.path.join(root, STORE)))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("rot_check")
+    parser.add_argument("make_demo")
+    parser.add_argument("--wine")
+    args = parser.parse_args()
+    p = Programs(args.rot_check, args.make_demo, args.wine)
+    suite = Suite()
+    with tempfile.TemporaryDirectory() as base:
+        round_trip(p, base, suite)
+        english_and_dry_run(p, base, suite)
+        put_back(p, base, suite)
+        killed(p, base, suite)
+    return suite.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
