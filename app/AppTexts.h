@@ -6,8 +6,9 @@
 
 namespace AppTexts {
 
-inline constexpr const char* LineFormat = " * %s: %s";
-inline constexpr const char* VersionFormat = "%u.%u.%u.%u";
+// %1, %2 ... are filled in, as in every text.
+inline constexpr const char* LineFormat = " * %1: %2";
+inline constexpr const char* VersionFormat = "%1.%2.%3.%4";
 inline constexpr const char* OffenderIndent = "   ";
 inline constexpr const char* ClosingCaption = "Проверка завершена";
 inline constexpr const char* ClosingBoxFailure =
@@ -32,6 +33,7 @@ struct TLogTexts {
     // Reasons: %1, %2 ... are filled in.
     const char* EditionPassed;  // %1 the required edition
     const char* EditionFailed;  // %1 the required edition, %2 the one found
+    // The version rule: %2 the lowest version, %3 the major version it keeps to.
     const char* VersionPassed;  // %1 the version found
     const char* VersionFailed;  // %1 the version found
     const char* VersionUnread;  // %1 the executable's path
@@ -52,9 +54,9 @@ inline constexpr TLogTexts Russian = {
     {nullptr, nullptr, nullptr, nullptr},
     "требуется второе дополнение (%1), и найдено именно оно",
     "требуется второе дополнение (%1); найдено: %2",
-    "%1 отвечает правилу: 3.1 или новее в пределах старшей версии 3",
-    "требуется 3.1 или новее в пределах старшей версии 3; найдено: %1",
-    "требуется 3.1 или новее в пределах старшей версии 3; версию %1 прочитать не удалось",
+    "%1 отвечает правилу: %2 или новее в пределах старшей версии %3",
+    "требуется %2 или новее в пределах старшей версии %3; найдено: %1",
+    "требуется %2 или новее в пределах старшей версии %3; версию %1 прочитать не удалось",
     "файл модификации на месте",
     "файла модификации нет; проверка на этом остановлена",
     "запустите с --explain, чтобы увидеть причину",
@@ -72,9 +74,9 @@ inline constexpr TLogTexts English = {
      "Heroes of Might and Magic V - Tribes of the East"},
     "the second add-on (%1) is required, and that is what was found",
     "the second add-on (%1) is required; found: %2",
-    "%1 meets the rule: 3.1 or later within major version 3",
-    "required: 3.1 or later within major version 3; found: %1",
-    "required: 3.1 or later within major version 3; the version of %1 could not be read",
+    "%1 meets the rule: %2 or later within major version %3",
+    "required: %2 or later within major version %3; found: %1",
+    "required: %2 or later within major version %3; the version of %1 could not be read",
     "the modification's file is there",
     "the modification's file is missing; the check stops here",
     "run with --explain to see why",

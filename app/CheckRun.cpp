@@ -5,10 +5,10 @@
 
 #include "app/AppTexts.h"
 #include "checker/URoTChecker.h"
+#include "platform/InstallationLayout.h"
 #include "platform/RuntimeErrors.h"
 #include "platform/Utf8.h"
 #include "probe/FileVersion.h"
-#include "probe/InstallationLayout.h"
 #include "probe/UHoMM5Locate.h"
 
 namespace {
@@ -20,32 +20,7 @@ class ERunFailure : public EBaseException {
     const char* ClassName() const override { return "ERunFailure"; }
 };
 
-std::string Format(const char* format, const char* label, const std::string& value) {
-    std::string line = format;
-    line.replace(line.find("%s"), 2, label);
-    line.replace(line.find("%s"), 2, value);
-    return line;
-}
-
 }  // namespace
-
-std::string ReduceToInstallationRoot(const std::string& folderText, TPlatform& platform) {
-    // A relative root would fail the archive reader's full-path test and leave every archive
-    // unread while the run ends in success. It is made full before the known sub-folder is
-    // looked for, since "." may itself be "bin" or "data".
-    std::string root = folderText;
-    if (!root.empty() && !platform.IsFullPath(root)) root = platform.ExpandFileName(root);
-    // One delimiter only, however many precede it.
-    root = platform.ExcludeTrailingDelimiter(root);
-    for (std::string_view subfolder : KnownSubfolders) {
-        const std::string ending = PathEnding(platform, subfolder);
-        if (platform.EndsTextIgnoreCase(root, ending)) {
-            root.erase(root.size() - ending.size());
-            break;
-        }
-    }
-    return root;
-}
 
 TCheckRun::TCheckRun(TRunFrontEnd& frontEnd, TPlatform& platform, TLanguage language)
     : FFrontEnd(frontEnd), FPlatform(platform), FLanguage(language) {}
@@ -76,8 +51,8 @@ void TCheckRun::RunCheck(const std::string& root) {
     };
 
     try {
-        Append(Format(AppTexts::LineFormat, texts.EditionLabel,
-                      EditionDisplayText(edition, FLanguage)));
+        Append(FillText(AppTexts::LineFormat,
+                        {texts.EditionLabel, EditionDisplayText(edition, FLanguage)}));
         Explain(EditionReasonText(edition, FLanguage));
         if (edition != RequiredEdition) {
             FReport.Stop = rsEditionGate;
@@ -86,8 +61,8 @@ void TCheckRun::RunCheck(const std::string& root) {
         TFileVersion version;
         FReport.Executable = InstallationFile(FPlatform, root, GameExecutable);
         if (ReadFixedFileVersion(FReport.Executable, version, FPlatform)) FReport.Version = version;
-        Append(Format(AppTexts::LineFormat, texts.VersionLabel,
-                      VersionDisplayText(FReport.Version, FLanguage)));
+        Append(FillText(AppTexts::LineFormat,
+                        {texts.VersionLabel, VersionDisplayText(FReport.Version, FLanguage)}));
         Explain(VersionReasonText(FReport, FLanguage));
         if (!VersionMeetsRule(version)) {
             FReport.Stop = rsVersionGate;

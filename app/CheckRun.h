@@ -28,13 +28,6 @@ class TRunFrontEnd {
     virtual void SetControlsEnabled(bool enabled) = 0;
 };
 
-// The installation root a folder text names: a relative text made full against the current
-// folder (so that "." inside "bin" names the installation, and its archives can be read), one
-// trailing delimiter dropped, then the first of KnownSubfolders the text ends with after a
-// delimiter (letter case ignored). An empty text stays empty.
-std::string ReduceToInstallationRoot(const std::string& folderText,
-                                     TPlatform& platform = TPlatform::Default());
-
 class TCheckRun {
   public:
     // The log and the reasons are written in language.

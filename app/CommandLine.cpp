@@ -4,7 +4,7 @@
 
 #include "app/CheckRun.h"
 #include "platform/AsciiCase.h"
-#include "probe/InstallationLayout.h"
+#include "platform/InstallationLayout.h"
 #include "probe/UHoMM5Locate.h"
 
 namespace {
@@ -243,8 +243,7 @@ std::string UnusableFolderText(const std::string& folder, TPlatform& platform) {
     if (!attributes.IsOk()) return attributes.Status().Message(platform);
     // What the system says when a file stands where a folder is wanted.
     if (!attributes->IsDirectory()) return TStatus(errDirectoryName).Message(platform);
-    const TStatus search =
-        platform.FindFirst(platform.IncludeTrailingDelimiter(folder) + "*").Status();
+    const TStatus search = platform.FindFirst(platform.AppendName(folder, "*")).Status();
     // An empty folder finds nothing, which is no error; the check then says what is missing.
     if (!search.IsOk() && search.Code() != errFileNotFound && search.Code() != errNoMoreFiles) {
         return search.Message(platform);

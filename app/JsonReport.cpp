@@ -146,7 +146,8 @@ std::string JsonReport(const TRunReport& report, TLanguage language) {
                            {"text", EditionText(report.Edition)}};
     document["executableVersion"] =
         report.Version ? json(VersionString(*report.Version)) : json(nullptr);
-    document["requiredVersion"] = {{"atLeast", "3.1"}, {"below", "4.0"}};
+    document["requiredVersion"] = {{"atLeast", LowestVersionText()},
+                                   {"below", FirstVersionAboveText()}};
     const char* stop = StopName(report.Stop);
     document["failedStep"] = stop ? json(stop) : json(nullptr);
 

@@ -1,8 +1,8 @@
 #include "app/ModsCheck.h"
 
 #include "app/Version.h"
+#include "platform/InstallationLayout.h"
 #include "probe/FileVersion.h"
-#include "probe/InstallationLayout.h"
 #include "probe/UHoMM5Locate.h"
 
 TCollectedNames CollectInstallationNames(TRoTChecker& checker, const std::string& root,

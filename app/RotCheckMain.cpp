@@ -10,11 +10,11 @@
 #include "app/CheckRun.h"
 #include "app/CommandLine.h"
 #include "app/ConsoleFrontEnd.h"
-#include "app/InstallationSearch.h"
 #include "app/JsonReport.h"
 #include "app/ModsCommands.h"
 #include "app/SetAsideCommand.h"
 #include "app/Version.h"
+#include "probe/InstallationSearch.h"
 
 namespace {
 

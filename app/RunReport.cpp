@@ -1,13 +1,8 @@
 #include "app/RunReport.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/AppTexts.h"
-
-bool VersionMeetsRule(const TFileVersion& version) {
-    return version.Major == 3 && version.Minor >= 1;
-}
 
 std::string EditionDisplayText(TGameEdition edition, TLanguage language) {
     const char* text = AppTexts::Log(language).Editions[edition];
@@ -16,11 +11,9 @@ std::string EditionDisplayText(TGameEdition edition, TLanguage language) {
 
 std::string VersionDisplayText(const std::optional<TFileVersion>& version, TLanguage language) {
     if (!version) return AppTexts::Log(language).UnknownVersion;
-    char text[32];
-    std::snprintf(text, sizeof text, AppTexts::VersionFormat, unsigned{version->Major},
-                  unsigned{version->Minor}, unsigned{version->Release},
-                  unsigned{version->Revision});
-    return text;
+    return FillText(AppTexts::VersionFormat,
+                    {std::to_string(version->Major), std::to_string(version->Minor),
+                     std::to_string(version->Release), std::to_string(version->Revision)});
 }
 
 std::string EditionReasonText(TGameEdition edition, TLanguage language) {
@@ -32,10 +25,12 @@ std::string EditionReasonText(TGameEdition edition, TLanguage language) {
 
 std::string VersionReasonText(const TRunReport& report, TLanguage language) {
     const AppTexts::TLogTexts& texts = AppTexts::Log(language);
-    if (!report.Version) return FillText(texts.VersionUnread, {report.Executable});
+    const std::string lowest = LowestVersionText();
+    const std::string major = RequiredMajorText();
+    if (!report.Version) return FillText(texts.VersionUnread, {report.Executable, lowest, major});
     const std::string found = VersionDisplayText(report.Version, language);
     return FillText(VersionMeetsRule(*report.Version) ? texts.VersionPassed : texts.VersionFailed,
-                    {found});
+                    {found, lowest, major});
 }
 
 std::string ModFileReasonText(const TModFile& file, TLanguage language) {

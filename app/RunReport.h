@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GateRules.h"
 #include "checker/CheckerTexts.h"
 #include "checker/Verdict.h"
 #include "probe/FileVersion.h"
@@ -39,11 +40,6 @@ struct TRunReport {
     std::vector<TClosingEntry> ClosingList;
     bool Success = false;
 };
-
-// The edition the modification needs.
-inline constexpr TGameEdition RequiredEdition = geAddon2;
-// Whether version is 3.1 or later within major version 3.
-bool VersionMeetsRule(const TFileVersion& version);
 
 // The edition's name as the log shows it.
 std::string EditionDisplayText(TGameEdition edition, TLanguage language);

@@ -6,8 +6,8 @@
 #include <memory>
 #include <set>
 
+#include "platform/InstallationLayout.h"
 #include "platform/Utf8.h"
-#include "probe/InstallationLayout.h"
 
 namespace {
 
@@ -80,14 +80,10 @@ std::string Reason(const TStatus& status, TPlatform& platform, TLanguage languag
     return reason;
 }
 
-std::string Join(TPlatform& platform, const std::string& folder, std::string_view name) {
-    return folder + platform.PathDelimiter() + std::string(name);
-}
-
 // The names in folder, "." and ".." left out; empty when it cannot be listed.
 std::vector<TFolderEntry> ListFolder(TPlatform& platform, const std::string& folder) {
     std::vector<TFolderEntry> entries;
-    auto search = platform.FindFirst(platform.IncludeTrailingDelimiter(folder) + "*");
+    auto search = platform.FindFirst(platform.AppendName(folder, "*"));
     if (!search.IsOk()) return entries;
     do {
         const TFolderEntry& entry = search.Value()->Current();
@@ -134,7 +130,7 @@ void RemoveStoreIfEmpty(TPlatform& platform, const std::string& store,
         if (entry.Name != SetLockName) return;
     }
     lock.reset();
-    platform.RemoveFile(Join(platform, store, SetLockName));
+    platform.RemoveFile(platform.AppendName(store, SetLockName));
     platform.RemoveEmptyFolder(store);
 }
 
@@ -144,20 +140,20 @@ void RemoveSetIfEmpty(TPlatform& platform, const std::string& set) {
     bool onlyJournal = true;
     for (const TFolderEntry& entry : ListFolder(platform, set)) {
         if ((entry.Attributes & faDirectory) != 0) {
-            if (!platform.RemoveEmptyFolder(Join(platform, set, entry.Name)).IsOk())
+            if (!platform.RemoveEmptyFolder(platform.AppendName(set, entry.Name)).IsOk())
                 onlyJournal = false;
         } else if (entry.Name != SetJournalName) {
             onlyJournal = false;
         }
     }
     if (!onlyJournal) return;
-    platform.RemoveFile(Join(platform, set, SetJournalName));
+    platform.RemoveFile(platform.AppendName(set, SetJournalName));
     platform.RemoveEmptyFolder(set);
 }
 
 TResult<std::unique_ptr<TFileLock>> TakeLock(TPlatform& platform, const std::string& store,
                                              TLanguage language, TSetAsideOutput& output) {
-    auto lock = platform.LockFile(Join(platform, store, SetLockName));
+    auto lock = platform.LockFile(platform.AppendName(store, SetLockName));
     if (lock.IsOk()) return lock;
     if (lock.Status().Code() == errLockViolation) {
         output.Complain(Texts(language).Locked + Shown(store));
@@ -263,15 +259,15 @@ std::string SetAsideStore(const std::string& root, TPlatform& platform) {
 std::string NextSetFolder(const std::string& root, TPlatform& platform) {
     const std::string store = SetAsideStore(root, platform);
     const std::string stamp = platform.LocalTimeStamp();
-    std::string set = Join(platform, store, stamp);
+    std::string set = platform.AppendName(store, stamp);
     for (int number = 2; Exists(platform, set); ++number) {
-        set = Join(platform, store, stamp + "-" + std::to_string(number));
+        set = platform.AppendName(store, stamp + "-" + std::to_string(number));
     }
     return set;
 }
 
 std::string SetAsideTarget(const std::string& set, const TSetAsideFile& file, TPlatform& platform) {
-    return Join(platform, Join(platform, set, file.Folder), file.Name);
+    return platform.AppendName(platform.AppendName(set, file.Folder), file.Name);
 }
 
 void ShowSetAsidePlan(const std::string& root, const std::vector<TSetAsideFile>& plan,
@@ -334,11 +330,11 @@ bool SetAsideFiles(const std::string& root, const std::vector<TSetAsideFile>& pl
     std::set<std::string> folders;
     for (const TSetAsideFile& file : plan) {
         if (!folders.insert(file.Folder).second) continue;
-        const std::string folder = Join(platform, set, file.Folder);
+        const std::string folder = platform.AppendName(set, file.Folder);
         status = platform.CreateFolder(folder);
         if (!status.IsOk()) return giveUp(folder, status);
     }
-    const std::string journalPath = Join(platform, set, SetJournalName);
+    const std::string journalPath = platform.AppendName(set, SetJournalName);
     auto journal = platform.OpenJournal(journalPath);
     if (!journal.IsOk()) return giveUp(journalPath, journal.Status());
 
@@ -391,8 +387,8 @@ bool RestoreLastSet(const std::string& root, TPlatform& platform, TLanguage lang
         output.Complain(texts.NothingToRestore + Shown(store));
         return false;
     }
-    const std::string set = Join(platform, store, name);
-    const std::string journalPath = Join(platform, set, SetJournalName);
+    const std::string set = platform.AppendName(store, name);
+    const std::string journalPath = platform.AppendName(set, SetJournalName);
 
     std::vector<TJournalRecord> records;
     if (platform.FileExists(journalPath)) {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "archive/AbExcept.h"
+#include "checker/URoTChecker.h"
 
 namespace {
 
@@ -23,18 +24,16 @@ constexpr TText ReservedEntry = {
 constexpr TText ReservedFolder = {"имя папки «%1» занято официальными архивами игры",
                                   "the folder's name is \"%1\", a name the game's official "
                                   "archives use"};
-constexpr TText NotAnArchive = {"не архив по расширению (.pak, .h5m, .h5c, .h5u); не открывался",
-                                "not an archive by its extension (.pak, .h5m, .h5c, .h5u); "
-                                "not opened"};
+constexpr TText NotAnArchive = {"не архив по расширению (%1); не открывался",
+                                "not an archive by its extension (%1); not opened"};
 constexpr TText CannotOpen = {"не удалось открыть: %1", "could not be opened: %1"};
 constexpr TText NotZip = {"не ZIP-архив или архив повреждён: %1",
                           "not a ZIP archive, or a damaged one: %1"};
 constexpr TText NoReservedEntry = {"прочитан, записей: %1; ни одна не лежит под занятым именем",
                                    "read, entries: %1; none lies under a reserved name"};
 constexpr TText OnlyExemptEntries = {
-    "прочитан, записей: %1; все лежат под именами, которые модам можно занимать (maps, test, "
-    "campaigns)",
-    "read, entries: %1; all lie under names mods may use (maps, test, campaigns)"};
+    "прочитан, записей: %1; все лежат под именами, которые модам можно занимать (%2)",
+    "read, entries: %1; all lie under names mods may use (%2)"};
 constexpr TText FolderNotReserved = {
     "имя папки не занято официальными архивами; её содержимое не проверяется",
     "the folder's name is not a reserved name; its content is not examined"};
@@ -92,6 +91,17 @@ constexpr TText NoOfficialArchiveReason = {
     "none of the game's six official archives is in this folder, so no reserved name could be "
     "collected"};
 
+// "a, b, c": the names of a table, for a text that states it.
+template <typename TTable>
+std::string Listed(const TTable& table) {
+    std::string text;
+    for (std::string_view name : table) {
+        if (!text.empty()) text += ", ";
+        text += name;
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string FillText(const std::string& text, std::initializer_list<std::string> values) {
@@ -123,14 +133,14 @@ std::string VerdictReasonText(const TVerdict& verdict, TLanguage language) {
         case vrReservedFolder:
             return FillText(ReservedFolder.In(language), {verdict.ReservedName});
         case vrNotAnArchive:
-            return NotAnArchive.In(language);
+            return FillText(NotAnArchive.In(language), {Listed(ArchiveExtensions)});
         case vrCannotOpen:
             return FillText(CannotOpen.In(language), {verdict.Error});
         case vrNotZip:
             return FillText(NotZip.In(language), {verdict.Error});
         case vrNoReservedEntry:
             return FillText((verdict.OnlyExempt ? OnlyExemptEntries : NoReservedEntry).In(language),
-                            {std::to_string(verdict.Entries)});
+                            {std::to_string(verdict.Entries), Listed(ExemptNames)});
         case vrCannotList:
             return FillText(CannotList.In(language), {verdict.Error});
         case vrCannotRead:

@@ -22,7 +22,7 @@ bool TDirFileListBuilder::Build(const std::string& path, std::vector<std::string
     if (files == nullptr) throw EAssertionFailed("Assertion failure", UnitName, FilesAssertLine);
 
     // The search closes with this object, whichever way we leave.
-    const auto found = platform.FindFirst(platform.IncludeTrailingDelimiter(path) + "*");
+    const auto found = platform.FindFirst(platform.AppendName(path, "*"));
     if (!found.IsOk()) {
         if (failure != nullptr) *failure = found.Status();
         return false;

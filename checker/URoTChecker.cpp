@@ -230,14 +230,15 @@ void TRoTChecker::ScanFolder(const std::string& folder) {
                                                return FPlatform.EndsTextIgnoreCase(file, extension);
                                            });
         if (isArchive) {
-            CheckArchive(prefix + file);
+            CheckArchive(FPlatform.AppendName(prefix, file));
         } else {
-            CheckPlainFile(prefix + file);
+            CheckPlainFile(FPlatform.AppendName(prefix, file));
         }
     }
     for (const std::string& subfolder : folders) {
         const std::string name = TrimBlanks(subfolder);
-        CheckSubfolder(prefix + name + FPlatform.PathDelimiter(), name);
+        CheckSubfolder(FPlatform.IncludeTrailingDelimiter(FPlatform.AppendName(prefix, name)),
+                       name);
     }
     // A missing folder has nothing to judge; one that is there but cannot be read hides what
     // it holds, so the check cannot pass over it.

@@ -52,6 +52,12 @@ std::string TPlatform::IncludeTrailingDelimiter(const std::string& path) {
     return path + PathDelimiter();
 }
 
+std::string TPlatform::AppendName(const std::string& folder, std::string_view name) {
+    std::string path = IncludeTrailingDelimiter(folder);
+    path += name;
+    return path;
+}
+
 std::string TPlatform::ExcludeTrailingDelimiter(const std::string& path) {
     if (!path.empty() && path.back() == PathDelimiter()) return path.substr(0, path.size() - 1);
     return path;

@@ -212,12 +212,20 @@ class TPlatform {
 
     // The separator of folders in a path: "\" on Windows, "/" on POSIX.
     virtual char PathDelimiter() = 0;
+    // Whether this is Windows itself, whose registry the game's installer wrote to, rather than
+    // a system that runs the game under Wine.
+    virtual bool IsWindows() = 0;
 
-    // The entry name of folder: folder as it stands, the delimiter, then name. On Windows that is
-    // all. POSIX names tell case where Windows names do not, so there name becomes the entry's
-    // real name: name itself when such an entry exists, else the first entry of the folder, in
-    // listing order, that equals it case ignored, else name as given. Never fails.
+    // Two ways to put a name under a folder.
+    // JoinPath, for a fixed name that the game looks up (data, texts.pak, bin\H5_Game.exe ...):
+    // folder as it stands, the delimiter, then name. On Windows that is all. POSIX names tell
+    // case where Windows names do not, so there name becomes the entry's real name: name itself
+    // when such an entry exists, else the first entry of the folder, in listing order, that
+    // equals it case ignored, else name as given. Never fails.
     virtual std::string JoinPath(const std::string& folder, std::string_view name) = 0;
+    // AppendName, for a name taken literally: one just listed from folder, a search pattern, a
+    // name the program makes. folder, the delimiter unless folder ends with one, then name.
+    std::string AppendName(const std::string& folder, std::string_view name);
 
     // The fixed file-information block of the version resource of the file at path; or the
     // failure: the system's code when the file cannot be read, errResourceTypeNotFound when it
@@ -334,6 +342,7 @@ class TPlatformWrapper : public TPlatform {
         return FTarget.CompareTextIgnoreCase(a, b);
     }
     char PathDelimiter() override { return FTarget.PathDelimiter(); }
+    bool IsWindows() override { return FTarget.IsWindows(); }
     std::string JoinPath(const std::string& folder, std::string_view name) override {
         return FTarget.JoinPath(folder, name);
     }

@@ -469,6 +469,7 @@ class TPosixPlatform : public TPlatform {
     }
 
     char PathDelimiter() override { return '/'; }
+    bool IsWindows() override { return false; }
 
     std::string JoinPath(const std::string& folder, std::string_view name) override {
         const std::string prefix = folder + '/';

@@ -292,6 +292,7 @@ class TWin32Platform : public TPlatform {
     }
 
     char PathDelimiter() override { return '\\'; }
+    bool IsWindows() override { return true; }
 
     // Windows finds a name whatever its case.
     std::string JoinPath(const std::string& folder, std::string_view name) override {

@@ -6,7 +6,7 @@
 
 std::vector<std::string> FolderNames(TPlatform& platform, const std::string& folder) {
     std::vector<std::string> names;
-    const auto found = platform.FindFirst(platform.IncludeTrailingDelimiter(folder) + "*");
+    const auto found = platform.FindFirst(platform.AppendName(folder, "*"));
     if (!found.IsOk()) return names;
     TFolderSearch& search = *found.Value();
     do {

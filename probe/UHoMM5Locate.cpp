@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/AsciiCase.h"
-#include "probe/InstallationLayout.h"
+#include "platform/InstallationLayout.h"
 
 namespace {
 

@@ -34,15 +34,16 @@ class TPrefixPlatform : public TPlatformWrapper {
 }  // namespace
 
 bool IsWinePrefix(TPlatform& platform, const std::string& folder) {
-    const std::string base = platform.IncludeTrailingDelimiter(folder);
-    return platform.FileExists(base + "system.reg") && platform.FileExists(base + "user.reg");
+    // Wine writes these names itself, in lower case.
+    return platform.FileExists(platform.AppendName(folder, "system.reg")) &&
+           platform.FileExists(platform.AppendName(folder, "user.reg"));
 }
 
 std::optional<TPrefixRegistry> ReadPrefixRegistry(TPlatform& platform, const std::string& folder,
                                                   std::string* failure) {
-    const std::string base = platform.IncludeTrailingDelimiter(folder);
     std::string why;
-    const auto systemText = ReadWholeFile(platform, base + "system.reg", MaxRegistryFile, &why);
+    const auto systemText =
+        ReadWholeFile(platform, platform.AppendName(folder, "system.reg"), MaxRegistryFile, &why);
     auto system = systemText ? ParseRegFile(*systemText) : std::nullopt;
     if (!system) {
         if (failure != nullptr) {
@@ -52,7 +53,8 @@ std::optional<TPrefixRegistry> ReadPrefixRegistry(TPlatform& platform, const std
     }
     TPrefixRegistry registry;
     registry.System = std::move(*system);
-    if (const auto userText = ReadWholeFile(platform, base + "user.reg", MaxRegistryFile)) {
+    if (const auto userText =
+            ReadWholeFile(platform, platform.AppendName(folder, "user.reg"), MaxRegistryFile)) {
         registry.User = ParseRegFile(*userText);
     }
     return registry;

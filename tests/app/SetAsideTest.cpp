@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/SetAside.h"
-#include "probe/InstallationLayout.h"
+#include "platform/InstallationLayout.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -65,3 +65,10 @@ std::string InstallationFile(TPlatform& platform, const std::string& root, TInst
 std::string PathEnding(TPlatform& platform, std::string_view folder);
 // The delimiter, the file's folder, the delimiter and its name: how a path ends that names it.
 std::string PathEnding(TPlatform& platform, TInstallationFile file);
+
+// The installation root a folder text names: a relative text made full against the current
+// folder (so that "." inside "bin" names the installation, and its archives can be read), one
+// trailing delimiter dropped, then the first of KnownSubfolders the text ends with after a
+// delimiter (letter case ignored). An empty text stays empty.
+std::string ReduceToInstallationRoot(const std::string& folderText,
+                                     TPlatform& platform = TPlatform::Default());

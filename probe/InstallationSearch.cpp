@@ -1,11 +1,11 @@
-#include "app/InstallationSearch.h"
+#include "probe/InstallationSearch.h"
 
 #include <set>
 
 #include "app/CheckRun.h"
+#include "platform/InstallationLayout.h"
 #include "platform/Utf8.h"
 #include "probe/FileLookup.h"
-#include "probe/InstallationLayout.h"
 #include "probe/UHoMM5Locate.h"
 #include "probe/VdfFile.h"
 #include "probe/WinePrefix.h"
@@ -26,7 +26,7 @@ class TSearcher {
     explicit TSearcher(TPlatform& platform) : FPlatform(platform), FHome(platform.HomeFolder()) {}
 
     TInstallationSearch Run() {
-        if (FPlatform.PathDelimiter() == '\\') {
+        if (FPlatform.IsWindows()) {
             SearchRegistry();
             return std::move(FResult);
         }
@@ -160,7 +160,7 @@ class TSearcher {
     }
 
     std::string Join(const std::string& folder, const std::string& name) {
-        return FPlatform.IncludeTrailingDelimiter(folder) + name;
+        return FPlatform.AppendName(folder, name);
     }
 
     std::string Home(const std::string& relative) { return Join(FHome, relative); }

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "app/InstallationSearch.h"
+#include "probe/InstallationSearch.h"
 #include "tests/support/BuildKind.h"
 #include "tests/support/TempDir.h"
 
