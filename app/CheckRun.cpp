@@ -51,23 +51,7 @@ void TCheckRun::RunCheck(const std::string& root) {
     };
 
     try {
-        Append(FillText(AppTexts::LineFormat,
-                        {texts.EditionLabel, EditionDisplayText(edition, FLanguage)}));
-        Explain(EditionReasonText(edition, FLanguage));
-        if (edition != RequiredEdition) {
-            FReport.Stop = rsEditionGate;
-            throw ERunFailure();
-        }
-        TFileVersion version;
-        FReport.Executable = InstallationFile(FPlatform, root, GameExecutable);
-        if (ReadFixedFileVersion(FReport.Executable, version, FPlatform)) FReport.Version = version;
-        Append(FillText(AppTexts::LineFormat,
-                        {texts.VersionLabel, VersionDisplayText(FReport.Version, FLanguage)}));
-        Explain(VersionReasonText(FReport, FLanguage));
-        if (!VersionMeetsRule(version)) {
-            FReport.Stop = rsVersionGate;
-            throw ERunFailure();
-        }
+        CheckGates(root, edition);
         Append("");
         CheckModFiles(root);
         Append("");
@@ -85,6 +69,28 @@ void TCheckRun::RunCheck(const std::string& root) {
     FFrontEnd.ShowClosingBox(failed ? AppTexts::ClosingBoxFailure : AppTexts::ClosingBoxSuccess,
                              AppTexts::ClosingCaption,
                              failed ? mbOk | mbIconError : mbOk | mbIconInformation);
+}
+
+void TCheckRun::CheckGates(const std::string& root, TGameEdition edition) {
+    const AppTexts::TLogTexts& texts = AppTexts::Log(FLanguage);
+    Append(FillText(AppTexts::LineFormat,
+                    {texts.EditionLabel, EditionDisplayText(edition, FLanguage)}));
+    Explain(EditionReasonText(edition, FLanguage));
+    if (edition != RequiredEdition) {
+        FReport.Stop = rsEditionGate;
+        throw ERunFailure();
+    }
+    // The executable is not read for another edition.
+    TFileVersion version;
+    FReport.Executable = InstallationFile(FPlatform, root, GameExecutable);
+    if (ReadFixedFileVersion(FReport.Executable, version, FPlatform)) FReport.Version = version;
+    Append(FillText(AppTexts::LineFormat,
+                    {texts.VersionLabel, VersionDisplayText(FReport.Version, FLanguage)}));
+    Explain(VersionReasonText(FReport, FLanguage));
+    if (!VersionMeetsRule(version)) {
+        FReport.Stop = rsVersionGate;
+        throw ERunFailure();
+    }
 }
 
 void TCheckRun::CheckModFiles(const std::string& root) {

@@ -56,6 +56,8 @@ class TCheckRun {
     const TRunReport& Report() const { return FReport; }
 
   private:
+    // Writes the edition and version lines and fails the run at the first gate not passed.
+    void CheckGates(const std::string& root, TGameEdition edition);
     // The checks after the gates: collect the reserved names, scan the four folders, close the
     // log. Returns true when nothing is on the closing list.
     bool ConformancePass(class TRoTChecker& checker, const std::string& root);

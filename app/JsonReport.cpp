@@ -134,11 +134,53 @@ std::string Dump(const json& document) {
     return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
+// Each gate: what it requires, whether it passed, and why; the version gate is null when the
+// run stopped before it.
+json GatesJson(const TRunReport& report, TLanguage language) {
+    json gates;
+    const bool editionPassed = report.Edition == RequiredEdition;
+    gates["edition"] = {{"required", EditionName(RequiredEdition)},
+                        {"passed", editionPassed},
+                        {"reason", ReasonJson(editionPassed ? "editionFound" : "editionWrong",
+                                              EditionReasonText(report.Edition, language))}};
+    if (report.Executable.empty()) {
+        gates["version"] = nullptr;
+        return gates;
+    }
+    const bool passed = report.Version && VersionMeetsRule(*report.Version);
+    const char* code =
+        passed ? "versionMeetsRule" : (report.Version ? "versionBelowRule" : "versionUnread");
+    gates["version"] = {{"executable", report.Executable},
+                        {"passed", passed},
+                        {"reason", ReasonJson(code, VersionReasonText(report, language))}};
+    return gates;
+}
+
+json ModFilesJson(const TRunReport& report, TLanguage language) {
+    json files = json::array();
+    for (const TModFile& file : report.ModFiles) {
+        json entry = {{"path", file.Path},
+                      {"present", file.Present ? json(*file.Present) : json(nullptr)}};
+        entry["reason"] = file.Present ? ReasonJson(*file.Present ? "present" : "missing",
+                                                    ModFileReasonText(file, language))
+                                       : json(nullptr);
+        files.push_back(entry);
+    }
+    return files;
+}
+
+json OfficialArchiveJson(const TOfficialArchiveReport& archive, TLanguage language) {
+    return {{"path", archive.Path},
+            {"state", StateName(archive.State)},
+            {"entries", archive.Entries},
+            {"reservedAdded", archive.ReservedAdded},
+            {"error", archive.State == osUnreadable ? json(archive.Error) : json(nullptr)},
+            {"text", OfficialArchiveText(archive, language)}};
+}
+
 }  // namespace
 
 std::string JsonReport(const TRunReport& report, TLanguage language) {
-    const auto reason = ReasonJson;
-
     json document;
     document["schemaVersion"] = JsonSchemaVersion;
     document["root"] = report.Root;
@@ -150,52 +192,16 @@ std::string JsonReport(const TRunReport& report, TLanguage language) {
                                    {"below", FirstVersionAboveText()}};
     const char* stop = StopName(report.Stop);
     document["failedStep"] = stop ? json(stop) : json(nullptr);
-
-    json gates;
-    gates["edition"] = {
-        {"required", EditionName(RequiredEdition)},
-        {"passed", report.Edition == RequiredEdition},
-        {"reason", reason(report.Edition == RequiredEdition ? "editionFound" : "editionWrong",
-                          EditionReasonText(report.Edition, language))}};
-    if (report.Executable.empty()) {
-        gates["version"] = nullptr;
-    } else {
-        const bool passed = report.Version && VersionMeetsRule(*report.Version);
-        gates["version"] = {
-            {"executable", report.Executable},
-            {"passed", passed},
-            {"reason", reason(passed ? "versionMeetsRule"
-                                     : (report.Version ? "versionBelowRule" : "versionUnread"),
-                              VersionReasonText(report, language))}};
-    }
-    document["gates"] = gates;
-
-    document["modFiles"] = json::array();
-    for (const TModFile& file : report.ModFiles) {
-        json entry = {{"path", file.Path},
-                      {"present", file.Present ? json(*file.Present) : json(nullptr)}};
-        entry["reason"] = file.Present ? reason(*file.Present ? "present" : "missing",
-                                                ModFileReasonText(file, language))
-                                       : json(nullptr);
-        document["modFiles"].push_back(entry);
-    }
-
+    document["gates"] = GatesJson(report, language);
+    document["modFiles"] = ModFilesJson(report, language);
     document["officialArchives"] = json::array();
     for (const TOfficialArchiveReport& archive : report.OfficialArchives) {
-        document["officialArchives"].push_back(
-            {{"path", archive.Path},
-             {"state", StateName(archive.State)},
-             {"entries", archive.Entries},
-             {"reservedAdded", archive.ReservedAdded},
-             {"error", archive.State == osUnreadable ? json(archive.Error) : json(nullptr)},
-             {"text", OfficialArchiveText(archive, language)}});
+        document["officialArchives"].push_back(OfficialArchiveJson(archive, language));
     }
-
     document["verdicts"] = json::array();
     for (const TVerdict& verdict : report.Verdicts) {
         document["verdicts"].push_back(VerdictJson(verdict, language));
     }
-
     document["offendingArchives"] = json::array();
     document["closingList"] = json::array();
     for (const TClosingEntry& entry : report.ClosingList) {

@@ -1,5 +1,7 @@
 #include "platform/Utf16.h"
 
+#include <optional>
+
 #include "platform/Utf8.h"
 
 namespace {
@@ -18,6 +20,40 @@ bool IsKeptSurrogate(std::string_view text, size_t index) {
     return lead == 0xED && second >= 0xA0 && second <= 0xBF && third >= 0x80 && third <= 0xBF;
 }
 
+// The character at text[at], at moved past what it took; nothing for a byte that begins no
+// well-formed sequence (at moved past it) or a sequence broken off (at moved to the byte that
+// broke it). The range of the second byte rules out overlong forms and code points past
+// U+10FFFF; unlike strict UTF-8, ED A0..BF (a surrogate) is taken: that is how one is kept.
+std::optional<char32_t> DecodeKeepingSurrogates(std::string_view text, size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    ++at;
+    if (lead < 0x80) return lead;
+    int following = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        following = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        following = 2;
+        if (lead == 0xE0) low = 0xA0;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        following = 3;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return std::nullopt;
+    }
+    char32_t code = lead & (0x3F >> following);
+    for (int i = 0; i < following; ++i, ++at) {
+        const auto byte = at < text.size() ? static_cast<unsigned char>(text[at]) : 0;
+        if (at >= text.size() || byte < (i == 0 ? low : 0x80) || byte > (i == 0 ? high : 0xBF)) {
+            return std::nullopt;
+        }
+        code = (code << 6) | (byte & 0x3F);
+    }
+    return code;
+}
+
 }  // namespace
 
 std::u16string Utf16FromUtf8(std::string_view text) {
@@ -25,53 +61,16 @@ std::u16string Utf16FromUtf8(std::string_view text) {
     out.reserve(text.size());
     size_t at = 0;
     while (at < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        if (lead < 0x80) {
-            out += static_cast<char16_t>(lead);
-            ++at;
-            continue;
-        }
-        // The range of the second byte rules out overlong forms and code points past U+10FFFF.
-        // Unlike strict UTF-8, ED A0..BF (a surrogate) is taken: that is how one is kept.
-        int following = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            following = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            following = 2;
-            if (lead == 0xE0) low = 0xA0;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            following = 3;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            out += Replacement;
-            ++at;
-            continue;
-        }
-        char32_t code = lead & (0x3F >> following);
-        size_t next = at + 1;
-        bool complete = true;
-        for (int i = 0; i < following; ++i, ++next) {
-            const auto byte = next < text.size() ? static_cast<unsigned char>(text[next]) : 0;
-            if (next >= text.size() || byte < (i == 0 ? low : 0x80) ||
-                byte > (i == 0 ? high : 0xBF)) {
-                complete = false;
-                break;
-            }
-            code = (code << 6) | (byte & 0x3F);
-        }
-        at = next;
+        const std::optional<char32_t> code = DecodeKeepingSurrogates(text, at);
         // A broken sequence is one U+FFFD for the bytes that began it; the next byte starts anew.
-        if (!complete) {
+        if (!code) {
             out += Replacement;
-        } else if (code >= 0x10000) {
-            code -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (code >> 10));
-            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        } else if (*code >= 0x10000) {
+            const char32_t above = *code - 0x10000;
+            out += static_cast<char16_t>(0xD800 + (above >> 10));
+            out += static_cast<char16_t>(0xDC00 + (above & 0x3FF));
         } else {
-            out += static_cast<char16_t>(code);
+            out += static_cast<char16_t>(*code);
         }
     }
     return out;
