@@ -595,6 +595,22 @@ TEST_F(UnreadableOfficialTest, EmptyNamelessAndCutShortOfficialArchivesAreDamage
     EXPECT_EQ(Front.Log.back(), "   " + Install.Path("UserMODs/Bad.h5u"));
 }
 
+// Memory that runs out on one archive ends that archive alone, named, never the whole check
+// with nothing said.
+TEST_F(UnreadableOfficialTest, RunningOutOfMemoryEndsThatArchiveAlone) {
+    for (std::string_view name : OfficialArchiveNames) AddOfficial(std::string(name).c_str());
+    const std::string mod = Install.AddArchive("UserMODs/Huge.h5u", {"Mine/x.xdb"});
+    Install.Platform.ExhaustMemoryOn = {Install.Path("data/sound.pak"), mod};
+    Check();
+    EXPECT_FALSE(Report.Success);
+    EXPECT_EQ(Report.Stop, rsNone);
+    EXPECT_EQ(Report.OfficialArchives[3].Error,
+              "there was not enough memory to read its directory");
+    EXPECT_EQ(Reason("[???]  " + mod),
+              "could not be read: there was not enough memory to read its directory");
+    EXPECT_EQ(Front.Log.back(), "   " + Install.Path("data/sound.pak") + DamagedNote);
+}
+
 // A scanned folder that is there but cannot be listed hides what it holds: the check fails,
 // naming the folder and the system's reason.
 TEST_F(UnreadableOfficialTest, AFolderThatCannotBeListedFailsTheCheck) {

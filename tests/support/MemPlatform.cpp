@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/PeVersion.h"
 
@@ -92,6 +93,7 @@ std::unique_ptr<TReadFile> TMemPlatform::OpenRead(const std::string& path, TShar
     if (RefuseOpen) RaiseOpenError(path, *RefuseOpen);
     const auto refused = RefuseOpenOf.find(path);
     if (refused != RefuseOpenOf.end()) RaiseOpenError(path, refused->second);
+    if (ExhaustMemoryOn.count(path) != 0) throw std::bad_alloc();
     const auto found = FFiles.find(path);
     if (found == FFiles.end()) RaiseOpenError(path, errFileNotFound);
     return std::make_unique<TMemReadFile>(found->second, *this);

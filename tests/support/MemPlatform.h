@@ -43,6 +43,7 @@ class TMemPlatform : public TPlatformWrapper {
     // Switches.
     std::optional<uint32_t> RefuseOpen;            // OpenRead fails with this error code
     std::map<std::string, uint32_t> RefuseOpenOf;  // OpenRead of these paths fails so
+    std::set<std::string> ExhaustMemoryOn;         // OpenRead of these runs out of memory
     std::optional<TDriveType> DriveAnswer;         // every drive answers this type
     std::optional<unsigned> AnsiCodePageAnswer;
     struct TBreakOff {
