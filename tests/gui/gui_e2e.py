@@ -81,6 +81,16 @@ def explained_lines(wine, rot_check, folder_text):
     return lines
 
 
+def moved_list(wine, rot_check, folder, path):
+    """The files rot-check --set-aside would move from folder, one Windows path a line."""
+    out = wine.run(rot_check, "--set-aside", "--dry-run", folder).stdout.decode("utf-8")
+    moved = [line.split(": ", 1)[1].rsplit(" -> ", 1)[0]
+             for line in out.splitlines() if line.startswith("будет перемещён: ")]
+    with open(path, "w", encoding="utf-8", newline="") as file:
+        file.write("\r\n".join(moved))
+    return moved
+
+
 def reason_arguments(wine, rot_check, folder_text, root):
     """--reason arguments: a double-click on the first offending verdict, Enter on the edition
     line."""
@@ -246,6 +256,15 @@ def main():
                                    os.path.join(root, "large.log")), "failure"]
         common = arguments[:5]
 
+        # The log pane's menu sets the offending archives of a failing installation aside and
+        # brings them back.
+        menu = demo("menu", "--layout", "mixed")
+        moved = moved_list(wine, rot_check, windows_path(menu), os.path.join(root, "moved.txt"))
+        suite.expect("rot-check would move files of the menu's installation", len(moved) > 0)
+        menu_arguments = common + [
+            "--name", "menu", "--menu", windows_path(clean), windows_path(menu),
+            windows_path(os.path.join(root, "moved.txt"))]
+
         statuses = {}
         pictures = {}
         wine.clear_registry()
@@ -254,6 +273,7 @@ def main():
                      '"' + windows_path(clean) + r'\bin\H5_Game.exe" "%1"', "/f", "/reg:32")
             statuses["main"] = drive([wine_run], driver, arguments + [
                 "--dpi", "96", "--code-page", "1251", "--dialog", "--resize"], screen, pictures)
+            statuses["menu"] = drive([wine_run], driver, menu_arguments, screen, pictures)
             # Russian texts read the same on a system with another code page.
             command, environment = foreign_locale(wine_run, "C.UTF-8")
             statuses["cp1252"] = drive(command, driver, common + [
