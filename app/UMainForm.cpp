@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/AppTexts.h"
+#include "app/ModsCheck.h"
 #include "app/Resources.h"
 #include "app/SetAside.h"
 #include "app/Version.h"
@@ -30,7 +31,7 @@ constexpr const char* StartupLines[] = {
     "Native Win32 edition; the same check runs from the command line as rot-check.",
 };
 constexpr const wchar_t* ClassName = L"TMainForm";
-// The log pane's menu and its boxes.
+// The log pane's menu, its boxes and the lines of a drop.
 constexpr const char* SetAsideItem = "Убрать мешающие архивы…";
 constexpr const char* RestoreItem = "Вернуть убранные архивы…";
 constexpr const char* SetAsideCaption = "Убрать мешающие архивы";
@@ -44,6 +45,8 @@ constexpr const char* MoveFailed = "Сделано не всё.";
 constexpr const char* ElevateQuestion =
     "Windows не даёт доступа к папкам игры. Выполнить это действие от имени администратора?";
 constexpr const char* MoreLines = "… и ещё %1";
+constexpr const char* NamesNotCollected =
+    " Архивы не проверены: зарезервированные имена не собраны из-за следующих файлов/папок:";
 // A box shows this many lines of a list at most.
 constexpr size_t BoxLines = 20;
 constexpr TLanguage WindowLanguage = lgRussian;
@@ -143,6 +146,10 @@ struct TItemListDeleter {
 
 struct TMenuDeleter {
     void operator()(HMENU menu) const { ::DestroyMenu(menu); }
+};
+
+struct TDropDeleter {
+    void operator()(HDROP drop) const { ::DragFinish(drop); }
 };
 
 struct THandleDeleter {
@@ -303,6 +310,7 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
             if (!CreateControls()) return -1;
+            ::DragAcceptFiles(FHandle, TRUE);
             FormCreate();
             return 0;
         case WM_SIZE:
@@ -317,6 +325,9 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CONTEXTMENU:
             if (reinterpret_cast<HWND>(wParam) != Memo1) break;
             OnLogPaneMenu(lParam);
+            return 0;
+        case WM_DROPFILES:
+            OnDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
         case WM_CTLCOLORSTATIC:
             if (const auto brush = OnCtlColorStatic(reinterpret_cast<HDC>(wParam),
@@ -513,6 +524,55 @@ void TMainForm::RunElevated(const wchar_t* elevatedSwitch, const std::string& ro
     HANDLE handle = process.get();
     while (::MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) ==
            WAIT_OBJECT_0 + 1) {
+        ProcessMessages();
+    }
+}
+
+void TMainForm::OnDropFiles(HDROP drop) {
+    std::vector<std::string> files;
+    {
+        const std::unique_ptr<std::remove_pointer_t<HDROP>, TDropDeleter> owned(drop);
+        const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            std::wstring name(::DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+            name.resize(::DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
+            if (!name.empty()) files.push_back(Utf8FromWide(name));
+        }
+    }
+    if (files.empty()) return;
+    RunBusy([&] { JudgeDroppedFiles(files); });
+}
+
+void TMainForm::JudgeDroppedFiles(const std::vector<std::string>& files) {
+    TPlatform& platform = TPlatform::Default();
+    SetControlsEnabled(false);
+    struct TEnableAgain {
+        TMainForm& Form;
+        ~TEnableAgain() { Form.SetControlsEnabled(true); }
+    } enableAgain{*this};
+    const std::string root = FolderRoot();
+    FLogShowsCheck = false;
+    ClearLog();
+    TRoTChecker checker(platform);
+    checker.FLanguage = WindowLanguage;
+    const TCollectedNames names = CollectInstallationNames(checker, root, platform);
+    if (!names.Gaps.empty()) {
+        // Names it could not collect would vouch for mods they do not know.
+        TRunReport report;
+        report.Root = root;
+        report.OfficialArchives = names.OfficialArchives;
+        AppendLine(NamesNotCollected);
+        for (const TClosingEntry& gap : names.Gaps) {
+            AppendLine(AppTexts::OffenderIndent + EscapeControlCharacters(gap.Path) +
+                       ClosingNoteText(gap.Code, WindowLanguage));
+            ExplainLine(EscapeControlCharacters(ClosingReasonText(report, gap, WindowLanguage)));
+        }
+        return;
+    }
+    for (const std::string& file : files) {
+        const TVerdict verdict = JudgeModFile(checker, file, platform);
+        AppendLine(EscapeControlCharacters(VerdictLine(verdict)));
+        ExplainLine(EscapeControlCharacters(VerdictReasonText(verdict, WindowLanguage)));
         ProcessMessages();
     }
 }

@@ -1,7 +1,7 @@
 // The program's one window, in plain Win32: the label, the folder edit with its browse button,
 // the check button, the read-only log pane and the status bar. It only adapts the shared check
 // run to these controls; every decision of a run is made by TCheckRun. Reads nothing but the
-// registry and the folder it is asked to check; it moves files only
+// registry, the folder it is asked to check and archives dropped onto it; it moves files only
 // when its log pane's menu is told to, through the set-aside engine.
 #pragma once
 
@@ -60,6 +60,7 @@ class TMainForm : public TRunFrontEnd {
     void OnCommand(WPARAM wParam);
     // The log pane's menu at screen point lParam, or under the pane's caret when it is -1.
     void OnLogPaneMenu(LPARAM lParam);
+    void OnDropFiles(HDROP drop);
     // The brush for a label or the read-only log pane; nullptr leaves the control to the system.
     HBRUSH OnCtlColorStatic(HDC dc, HWND control);
     void OnNextDlgCtl(WPARAM wParam, LPARAM lParam);
@@ -93,6 +94,8 @@ class TMainForm : public TRunFrontEnd {
                     const wchar_t* elevatedSwitch, const std::string& root);
     // Starts this program elevated to do one action on root, and waits for it.
     void RunElevated(const wchar_t* elevatedSwitch, const std::string& root);
+    // Judges each dropped archive against the installation in the folder edit.
+    void JudgeDroppedFiles(const std::vector<std::string>& files);
     std::string FolderRoot() const;
     void BrowseForFolder();
     // Shows the reason of the log's line in a box owned by the window; nothing for a line

@@ -2,7 +2,7 @@
 // messages, and checks what the window shows: start-up text, pre-filled folder, layout, fonts,
 // tab order, the folder dialog, check runs with their closing boxes, resizing, and closing the
 // window during a run, the reason box of a log line, the log pane's menu that sets offending
-// archives aside and brings them back. Prints "FAIL <check>"
+// archives aside and brings them back, and archives dropped onto the window. Prints "FAIL <check>"
 // lines, then "<n> passed, <n> failed"; exit status 1 on any failure.
 //
 // usage: gui-driver --exe EXE [--startup-folder TEXT] [--name NAME] [--dpi DPI]
@@ -11,9 +11,12 @@
 //                   [--reason double-click|enter LINE EXPECTED_REASON]...
 //                   [--close-during-run FOLDER EXPECTED_LOG success|failure]
 //                   [--menu CLEAN_FOLDER FAILING_FOLDER MOVED_LIST]
+//                   [--drop FOLDER EXPECTED_LOG FILE FILE]
 // --menu works the log pane's menu before any run, after a passing run on CLEAN_FOLDER and
 // around a set-aside and a restore on FAILING_FOLDER, whose check passes once the files that
-// MOVED_LIST names (UTF-8, one path a line) are set aside; it comes first after start-up.
+// MOVED_LIST names (UTF-8, one path a line) are set aside; it comes first after start-up. --drop
+// drops the two files onto the window with FOLDER in the folder edit and expects the log pane to
+// show EXPECTED_LOG; it comes after the runs.
 // Start-up, layout and fonts are always checked; the folder dialog, runs, reason boxes (on the
 // last run's log, line LINE counted from 0) and resizing when asked for. The window is closed at
 // the end, during a last run when one is given. --dpi and
@@ -30,11 +33,13 @@
 #include <psapi.h>
 
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -87,6 +92,12 @@ struct TMenuRound {
     std::string MovedList;
 };
 
+struct TDrop {
+    std::string Folder;
+    std::string ExpectedLog;
+    std::vector<std::string> Files;
+};
+
 struct TOptions {
     std::string Exe;
     std::string StartupFolder;
@@ -101,6 +112,7 @@ struct TOptions {
     unsigned CodePage = 0;
     std::string Name;
     std::vector<TMenuRound> Menus;
+    std::vector<TDrop> Drops;
 };
 
 class TSuite {
@@ -239,6 +251,7 @@ class TDriver {
     void CheckSystem();
     void CheckClose();
     void CheckMenu(const TMenuRound& round);
+    void CheckDrop(const TDrop& drop);
 
   private:
     int Scale(int pixels) const { return ::MulDiv(pixels, FDpi, 96); }
@@ -1009,6 +1022,42 @@ void TDriver::CheckMenu(const TMenuRound& round) {
     disabled("menu after the restore: restore disabled", RestoreItem, RestoreCaption);
 }
 
+void TDriver::CheckDrop(const TDrop& drop) {
+    SetText(FEdit, drop.Folder);
+    // A dropped HDROP is memory of the receiving process: it is written there. A pointer serves
+    // as the handle of fixed global memory.
+    std::wstring names;
+    for (const std::string& file : drop.Files) names += WideFromUtf8(file) + L'\0';
+    names += L'\0';
+    std::vector<char> block(sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
+    DROPFILES header{};
+    header.pFiles = sizeof(DROPFILES);
+    header.fWide = TRUE;
+    std::memcpy(block.data(), &header, sizeof header);
+    std::memcpy(block.data() + sizeof header, names.data(), names.size() * sizeof(wchar_t));
+    void* remote = ::VirtualAllocEx(FProcess.hProcess, nullptr, block.size(),
+                                    MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    const bool written =
+        remote != nullptr &&
+        ::WriteProcessMemory(FProcess.hProcess, remote, block.data(), block.size(), nullptr);
+    FSuite.Expect("drop: the files are handed to the window", written);
+    if (!written) return;
+    ::PostMessageW(FMain, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0);
+    const std::string expected = ReadFile(drop.ExpectedLog);
+    std::string log;
+    const bool shown = WaitFor(
+        [&] {
+            log = Text(FMemo);
+            return log == expected;
+        },
+        30000);
+    FSuite.Expect("drop: one verdict line per file, in order", !expected.empty() && shown,
+                  FirstDifference(log, expected));
+    FSuite.Expect("drop: controls enabled after",
+                  WaitFor([&] { return ControlsEnabled(); }, 10000));
+    Shot("drop");
+}
+
 bool ParseRun(const std::vector<std::string>& args, int& i, TRun& run) {
     if (static_cast<size_t>(i) + 3 >= args.size()) return false;
     run.Folder = args[++i];
@@ -1054,6 +1103,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--menu" && i + 3 < count) {
             options.Menus.push_back({args[i + 1], args[i + 2], args[i + 3]});
             i += 3;
+        } else if (arg == "--drop" && i + 4 < count) {
+            options.Drops.push_back({args[i + 1], args[i + 2], {args[i + 3], args[i + 4]}});
+            i += 4;
         } else if (arg == "--close-during-run") {
             ok = options.CloseGiven = ParseRun(args, i, options.CloseDuringRun);
         } else {
@@ -1082,6 +1134,7 @@ int main(int argc, char** argv) {
             for (size_t i = 0; i < options.Runs.size(); ++i) {
                 driver.CheckRun(options.Runs[i], static_cast<int>(i) + 1);
             }
+            for (const TDrop& drop : options.Drops) driver.CheckDrop(drop);
             for (const TReason& reason : options.Reasons) driver.CheckReason(reason);
             if (options.Resize) driver.CheckResize();
             if (options.CloseGiven) {
