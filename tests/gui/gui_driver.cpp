@@ -272,10 +272,10 @@ class TDriver {
     void CheckTextWidth(const std::string& name, HWND control, const std::string& text,
                         const wchar_t* face, int height, BYTE charSet, BYTE pitch);
     void Shot(const std::string& name);
-    // Opens the log pane's menu with a right click and chooses item by the keyboard; returns the
-    // box captioned caption that the choice opened, or nullptr when it opened none (a disabled
-    // item does nothing).
-    HWND ChooseMenuItem(int item, const char* caption);
+    // Opens the log pane's menu with a right click, or as the keyboard does, and chooses item by
+    // the keyboard; returns the box captioned caption that the choice opened, or nullptr when it
+    // opened none (a disabled item does nothing).
+    HWND ChooseMenuItem(int item, const char* caption, bool keyboard = false);
     HWND MenuWindow() const;
     void CloseBox(HWND box, int button);
     // Runs the check on folder and dismisses its closing box; returns the log it showed.
@@ -886,13 +886,21 @@ HWND TDriver::MenuWindow() const {
     return found.Menu;
 }
 
-HWND TDriver::ChooseMenuItem(int item, const char* caption) {
-    const LPARAM at = MAKELPARAM(Scale(20), Scale(20));
-    ::PostMessageW(FMemo, WM_RBUTTONDOWN, MK_RBUTTON, at);
-    ::PostMessageW(FMemo, WM_RBUTTONUP, 0, at);
+HWND TDriver::ChooseMenuItem(int item, const char* caption, bool keyboard) {
+    if (keyboard) {
+        // What the system sends for Shift+F10 and the menu key; Wine makes nothing of a posted
+        // menu key.
+        ::PostMessageW(FMemo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(FMemo), -1);
+    } else {
+        const LPARAM at = MAKELPARAM(Scale(20), Scale(20));
+        ::PostMessageW(FMemo, WM_RBUTTONDOWN, MK_RBUTTON, at);
+        ::PostMessageW(FMemo, WM_RBUTTONUP, 0, at);
+    }
     HWND menu = nullptr;
     if (!WaitFor([&] { return (menu = MenuWindow()) != nullptr; }, 10000)) {
-        FSuite.Expect("a right click on the log pane opens its menu", false);
+        FSuite.Expect(keyboard ? "the keyboard's menu request on the log pane opens its menu"
+                               : "a right click on the log pane opens its menu",
+                      false);
         return nullptr;
     }
     // The menu's loop reads the keys of the whole thread.
@@ -964,8 +972,9 @@ void TDriver::CheckMenu(const TMenuRound& round) {
 
     RunAndDismiss("menu: failing run", round.Failing, false);
     disabled("menu with no set: restore disabled", RestoreItem, RestoreCaption);
-    HWND ask = ChooseMenuItem(SetAsideItem, SetAsideCaption);
-    FSuite.Expect("menu after a failed run: set-aside enabled, asks first", ask != nullptr);
+    HWND ask = ChooseMenuItem(SetAsideItem, SetAsideCaption, true);
+    FSuite.Expect("menu after a failed run, from the keyboard: set-aside enabled, asks first",
+                  ask != nullptr);
     if (ask == nullptr) return;
     FSuite.Expect("set-aside box owned by the window", ::GetWindow(ask, GW_OWNER) == FMain);
     FSuite.Expect("set-aside box lists the files", lists(ask), Text(::GetDlgItem(ask, BoxTextId)));
