@@ -903,6 +903,7 @@ HWND TDriver::ChooseMenuItem(int item, const char* caption, bool keyboard) {
                       false);
         return nullptr;
     }
+    Shot("log-pane-menu");
     // The menu's loop reads the keys of the whole thread.
     for (int i = 0; i <= item; ++i) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 1);
     ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 1);
