@@ -27,6 +27,7 @@ struct TTexts {
     const char* Kept;
     const char* Missing;
     const char* CannotRead;
+    const char* WouldRestore;
 };
 
 constexpr TTexts English = {
@@ -45,6 +46,7 @@ constexpr TTexts English = {
     "kept: a file exists again at ",
     "missing: neither the set nor the installation holds ",
     "cannot read the journal ",
+    "would restore: ",
 };
 
 constexpr TTexts Russian = {
@@ -63,6 +65,7 @@ constexpr TTexts Russian = {
     "оставлен: снова есть файл ",
     "не найден ни в наборе, ни в установке: ",
     "нельзя прочитать журнал ",
+    "будет возвращён: ",
 };
 
 const TTexts& Texts(TLanguage language) { return language == lgEnglish ? English : Russian; }
@@ -70,8 +73,10 @@ const TTexts& Texts(TLanguage language) { return language == lgEnglish ? English
 std::string Shown(const std::string& path) { return EscapeControlCharacters(path); }
 
 // The system's reason, with the way out Windows offers when it denies access.
-std::string Reason(const TStatus& status, TPlatform& platform, TLanguage language) {
+std::string Reason(const TStatus& status, TPlatform& platform, TLanguage language,
+                   TSetAsideOutput& output) {
     std::string reason = status.Message(platform);
+    if (status.Code() == errAccessDenied) output.AccessDenied();
 #ifdef _WIN32
     if (status.Code() == errAccessDenied) reason += Texts(language).RunAsAdministrator;
 #else
@@ -159,7 +164,8 @@ TResult<std::unique_ptr<TFileLock>> TakeLock(TPlatform& platform, const std::str
         output.Complain(Texts(language).Locked + Shown(store));
     } else {
         output.Complain(Texts(language).CannotWrite + Shown(store) + ": " +
-                        Reason(lock.Status(), platform, language) + Texts(language).NothingMoved);
+                        Reason(lock.Status(), platform, language, output) +
+                        Texts(language).NothingMoved);
     }
     return lock;
 }
@@ -168,6 +174,48 @@ struct TJournalRecord {
     std::string From;
     std::string To;
 };
+
+// The name of store's most recent set; empty when it holds none.
+std::string LastSetName(TPlatform& platform, const std::string& store) {
+    std::vector<TSetName> sets;
+    for (const TFolderEntry& entry : ListFolder(platform, store)) {
+        TSetName set;
+        if ((entry.Attributes & faDirectory) != 0 && ParseSetName(entry.Name, set))
+            sets.push_back(set);
+    }
+    auto last = std::max_element(sets.begin(), sets.end(), [](const auto& a, const auto& b) {
+        return a.Stamp != b.Stamp ? a.Stamp < b.Stamp : a.Number < b.Number;
+    });
+    return last == sets.end() ? std::string() : last->Name;
+}
+
+// The moves a journal records, each once, in order; a missing journal records none. False when
+// it cannot be read.
+bool ReadJournal(TPlatform& platform, const std::string& journalPath,
+                 std::vector<TJournalRecord>& records) {
+    if (!platform.FileExists(journalPath)) return true;
+    std::string text;
+    try {
+        auto file = platform.OpenRead(journalPath, TShareMode::shDenyNone);
+        text.resize(static_cast<size_t>(file->Size()));
+        text.resize(file->ReadAt(0, text.data(), text.size()));
+    } catch (const std::exception&) {
+        return false;
+    }
+    std::set<std::pair<std::string, std::string>> seen;
+    size_t start = 0;
+    // A line without its break was cut short by a crash before its move was made.
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = text.substr(start, end - start);
+        const size_t first = line.find('\t');
+        const size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+        if (second == std::string::npos || line.compare(0, first, "move") != 0) continue;
+        TJournalRecord record{UnescapeJournalField(line.substr(first + 1, second - first - 1)),
+                              UnescapeJournalField(line.substr(second + 1))};
+        if (seen.insert({record.From, record.To}).second) records.push_back(record);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -288,7 +336,7 @@ bool SetAsideFiles(const std::string& root, const std::vector<TSetAsideFile>& pl
     const TTexts& texts = Texts(language);
     auto cannotWrite = [&](const std::string& folder, const TStatus& status) {
         output.Complain(texts.CannotWrite + Shown(folder) + ": " +
-                        Reason(status, platform, language) + texts.NothingMoved);
+                        Reason(status, platform, language, output) + texts.NothingMoved);
         return false;
     };
     // Every folder is tried before anything moves, so a refusal leaves the tree as it was.
@@ -342,8 +390,9 @@ bool SetAsideFiles(const std::string& root, const std::vector<TSetAsideFile>& pl
         const std::string to = SetAsideTarget(set, file, platform);
         const std::string fields = EscapeJournalField(file.From) + "\t" + EscapeJournalField(to);
         auto stop = [&](const char* what, const std::string& path, const TStatus& failure) {
-            output.Complain(what + Shown(path) + ": " + Reason(failure, platform, language) +
-                            texts.Stopped + Shown(journalPath));
+            output.Complain(what + Shown(path) + ": " +
+                            Reason(failure, platform, language, output) + texts.Stopped +
+                            Shown(journalPath));
             return false;
         };
         // The record reaches the disk before the file moves: a crash between them leaves a
@@ -359,22 +408,35 @@ bool SetAsideFiles(const std::string& root, const std::vector<TSetAsideFile>& pl
     return true;
 }
 
+bool HasSetAside(const std::string& root, TPlatform& platform) {
+    return !root.empty() && !LastSetName(platform, SetAsideStore(root, platform)).empty();
+}
+
+void ShowRestorePlan(const std::string& root, TPlatform& platform, TLanguage language,
+                     TSetAsideOutput& output) {
+    const std::string store = SetAsideStore(root, platform);
+    const std::string name = LastSetName(platform, store);
+    if (name.empty()) {
+        output.Complain(Texts(language).NothingToRestore + Shown(store));
+        return;
+    }
+    const std::string journalPath = Join(platform, Join(platform, store, name), SetJournalName);
+    std::vector<TJournalRecord> records;
+    if (!ReadJournal(platform, journalPath, records)) {
+        output.Complain(Texts(language).CannotRead + Shown(journalPath));
+        return;
+    }
+    for (const TJournalRecord& record : records) {
+        if (!Exists(platform, record.To)) continue;
+        output.Say(Texts(language).WouldRestore + Shown(record.To) + " -> " + Shown(record.From));
+    }
+}
+
 bool RestoreLastSet(const std::string& root, TPlatform& platform, TLanguage language,
                     TSetAsideOutput& output) {
     const TTexts& texts = Texts(language);
     const std::string store = SetAsideStore(root, platform);
-    auto lastSet = [&] {
-        std::vector<TSetName> sets;
-        for (const TFolderEntry& entry : ListFolder(platform, store)) {
-            TSetName set;
-            if ((entry.Attributes & faDirectory) != 0 && ParseSetName(entry.Name, set))
-                sets.push_back(set);
-        }
-        auto last = std::max_element(sets.begin(), sets.end(), [](const auto& a, const auto& b) {
-            return a.Stamp != b.Stamp ? a.Stamp < b.Stamp : a.Number < b.Number;
-        });
-        return last == sets.end() ? std::string() : last->Name;
-    };
+    const auto lastSet = [&] { return LastSetName(platform, store); };
     // Nothing is written, not even the lock, when there is nothing to restore.
     if (lastSet().empty()) {
         output.Complain(texts.NothingToRestore + Shown(store));
@@ -391,28 +453,9 @@ bool RestoreLastSet(const std::string& root, TPlatform& platform, TLanguage lang
     const std::string journalPath = platform.AppendName(set, SetJournalName);
 
     std::vector<TJournalRecord> records;
-    if (platform.FileExists(journalPath)) {
-        std::string text;
-        try {
-            auto file = platform.OpenRead(journalPath, TShareMode::shDenyNone);
-            text.resize(static_cast<size_t>(file->Size()));
-            text.resize(file->ReadAt(0, text.data(), text.size()));
-        } catch (const std::exception&) {
-            output.Complain(texts.CannotRead + Shown(journalPath));
-            return false;
-        }
-        std::set<std::pair<std::string, std::string>> seen;
-        size_t start = 0;
-        // A line without its break was cut short by a crash before its move was made.
-        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-            const std::string line = text.substr(start, end - start);
-            const size_t first = line.find('\t');
-            const size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
-            if (second == std::string::npos || line.compare(0, first, "move") != 0) continue;
-            TJournalRecord record{UnescapeJournalField(line.substr(first + 1, second - first - 1)),
-                                  UnescapeJournalField(line.substr(second + 1))};
-            if (seen.insert({record.From, record.To}).second) records.push_back(record);
-        }
+    if (!ReadJournal(platform, journalPath, records)) {
+        output.Complain(texts.CannotRead + Shown(journalPath));
+        return false;
     }
 
     bool allBack = true;
@@ -435,7 +478,7 @@ bool RestoreLastSet(const std::string& root, TPlatform& platform, TLanguage lang
         }
         if (!status.IsOk()) {
             output.Complain(texts.CannotMove + Shown(record.To) + ": " +
-                            Reason(status, platform, language));
+                            Reason(status, platform, language, output));
             return false;
         }
         output.Say(texts.Restored + Shown(record.To) + " -> " + Shown(record.From));

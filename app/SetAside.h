@@ -29,6 +29,8 @@ class TSetAsideOutput {
     virtual ~TSetAsideOutput() = default;
     virtual void Say(const std::string& line) = 0;
     virtual void Complain(const std::string& line) = 0;
+    // Comes with a complaint whose cause is denied access, which an administrator may overcome.
+    virtual void AccessDenied() {}
 };
 
 // The offending archives of report's closing list that lie directly in a scanned folder, the
@@ -53,6 +55,13 @@ void ShowNothingToSetAside(TLanguage language, TSetAsideOutput& output);
 // another run holds the lock, otherwise what moved before stays journalled.
 bool SetAsideFiles(const std::string& root, const std::vector<TSetAsideFile>& plan,
                    TPlatform& platform, TLanguage language, TSetAsideOutput& output);
+
+// Whether root has a set to bring back. Reads only.
+bool HasSetAside(const std::string& root, TPlatform& platform);
+// Says what a restore would move back now: each file of root's most recent set that is still in
+// it, and where it goes. Moves nothing.
+void ShowRestorePlan(const std::string& root, TPlatform& platform, TLanguage language,
+                     TSetAsideOutput& output);
 
 // Moves every file of root's most recent set back where it came from; a file that exists there
 // now is never replaced: the set keeps its copy. A set left empty is removed, and the store when

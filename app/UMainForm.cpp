@@ -3,13 +3,18 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <shellapi.h>
+
 #include <algorithm>
 #include <iterator>
 #include <string>
 
 #include "app/AppTexts.h"
+#include "app/ModsCheck.h"
 #include "app/Resources.h"
+#include "app/SetAside.h"
 #include "app/Version.h"
+#include "platform/Utf8.h"
 #include "platform/Win32Text.h"
 
 namespace {
@@ -26,6 +31,25 @@ constexpr const char* StartupLines[] = {
     "Native Win32 edition; the same check runs from the command line as rot-check.",
 };
 constexpr const wchar_t* ClassName = L"TMainForm";
+// The log pane's menu, its boxes and the lines of a drop.
+constexpr const char* SetAsideItem = "Убрать мешающие архивы…";
+constexpr const char* RestoreItem = "Вернуть убранные архивы…";
+constexpr const char* SetAsideCaption = "Убрать мешающие архивы";
+constexpr const char* RestoreCaption = "Вернуть убранные архивы";
+constexpr const char* SetAsideQuestion =
+    "Переместить эти архивы из установки? Вернуть их можно пунктом «Вернуть убранные архивы…» "
+    "в меню журнала.";
+constexpr const char* RestoreQuestion = "Вернуть архивы последнего набора на их прежние места?";
+constexpr const char* MoveDone = "Готово.";
+constexpr const char* MoveFailed = "Сделано не всё.";
+constexpr const char* ElevateQuestion =
+    "Windows не даёт доступа к папкам игры. Выполнить это действие от имени администратора?";
+constexpr const char* MoreLines = "… и ещё %1";
+constexpr const char* NamesNotCollected =
+    " Архивы не проверены: зарезервированные имена не собраны из-за следующих файлов/папок:";
+// A box shows this many lines of a list at most.
+constexpr size_t BoxLines = 20;
+constexpr TLanguage WindowLanguage = lgRussian;
 
 // Sizes and positions in pixels at 96 dots per inch.
 struct TDesignBox {
@@ -59,6 +83,8 @@ constexpr int MemoId = 102;
 constexpr int ButtonId = 103;
 constexpr int LabelId = 104;
 constexpr int StatusBarId = 105;
+constexpr int SetAsideItemId = 200;
+constexpr int RestoreItemId = 201;
 
 // Posted by the log pane with a line index, so the box opens once the mouse is let go.
 constexpr UINT WmShowReason = WM_APP + 1;
@@ -118,7 +144,86 @@ struct TItemListDeleter {
     void operator()(LPITEMIDLIST list) const { ::CoTaskMemFree(list); }
 };
 
+struct TMenuDeleter {
+    void operator()(HMENU menu) const { ::DestroyMenu(menu); }
+};
+
+struct TDropDeleter {
+    void operator()(HDROP drop) const { ::DragFinish(drop); }
+};
+
+struct THandleDeleter {
+    void operator()(HANDLE handle) const { ::CloseHandle(handle); }
+};
+
+// A head, then the lines of a list, cut short so that the box fits on the screen.
+std::string BoxText(const std::string& head, const std::vector<std::string>& lines) {
+    std::string text = head;
+    if (!lines.empty()) text += '\n';
+    for (size_t i = 0; i < lines.size() && i < BoxLines; ++i) {
+        text += '\n';
+        text += lines[i];
+    }
+    if (lines.size() > BoxLines) {
+        text += '\n';
+        text += FillText(MoreLines, {std::to_string(lines.size() - BoxLines)});
+    }
+    return text;
+}
+
+int Box(HWND owner, const std::string& text, const std::string& caption, UINT flags) {
+    return ::MessageBoxW(owner, ShownWideFromUtf8(text).c_str(), ShownWideFromUtf8(caption).c_str(),
+                         flags);
+}
+
+// A run that shows nothing: the elevated instance only needs its report.
+class TSilentFrontEnd : public TRunFrontEnd {
+  public:
+    void ClearLog() override {}
+    void AppendLine(const std::string&) override {}
+    void ProcessMessages() override {}
+    void ShowClosingBox(const std::string&, const std::string&, unsigned) override {}
+    void SetControlsEnabled(bool) override {}
+};
+
 }  // namespace
+
+// What the set-aside engine says, kept for a box.
+class TCollectedLines : public TSetAsideOutput {
+  public:
+    void Say(const std::string& line) override { Lines.push_back(line); }
+    void Complain(const std::string& line) override { Lines.push_back(line); }
+    void AccessDenied() override { Denied = true; }
+
+    std::vector<std::string> Lines;
+    bool Denied = false;
+};
+
+int RunElevatedAction(const std::wstring& elevatedSwitch, const std::string& root) {
+    TPlatform& platform = TPlatform::Default();
+    TCollectedLines done;
+    bool ok = false;
+    const bool setAside = elevatedSwitch == SetAsideElevatedSwitch;
+    if (setAside) {
+        // The plan comes from a fresh check: the window's report may be stale by now.
+        TSilentFrontEnd silent;
+        TCheckRun run(silent, platform, WindowLanguage);
+        run.RunCheck(root);
+        const std::vector<TSetAsideFile> plan = PlanSetAside(run.Report(), platform);
+        if (plan.empty()) {
+            ShowNothingToSetAside(WindowLanguage, done);
+            ok = true;
+        } else {
+            ok = SetAsideFiles(root, plan, platform, WindowLanguage, done);
+        }
+    } else {
+        ok = RestoreLastSet(root, platform, WindowLanguage, done);
+    }
+    Box(nullptr, BoxText(ok ? MoveDone : MoveFailed, done.Lines),
+        setAside ? SetAsideCaption : RestoreCaption,
+        MB_OK | (ok ? MB_ICONINFORMATION : MB_ICONERROR));
+    return ok ? 0 : 1;
+}
 
 void ShowFailureBox(HWND owner, const std::exception& failure) {
     std::string text = failure.what();
@@ -205,6 +310,7 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
             if (!CreateControls()) return -1;
+            ::DragAcceptFiles(FHandle, TRUE);
             FormCreate();
             return 0;
         case WM_SIZE:
@@ -215,6 +321,13 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_COMMAND:
             OnCommand(wParam);
+            return 0;
+        case WM_CONTEXTMENU:
+            if (reinterpret_cast<HWND>(wParam) != Memo1) break;
+            OnLogPaneMenu(lParam);
+            return 0;
+        case WM_DROPFILES:
+            OnDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
         case WM_CTLCOLORSTATIC:
             if (const auto brush = OnCtlColorStatic(reinterpret_cast<HDC>(wParam),
@@ -250,6 +363,217 @@ void TMainForm::OnCommand(WPARAM wParam) {
         Button1Click();
     } else if (LOWORD(wParam) == BrowseId) {
         BrowseForFolder();
+    } else if (LOWORD(wParam) == SetAsideItemId) {
+        SetAsideClick();
+    } else if (LOWORD(wParam) == RestoreItemId) {
+        RestoreClick();
+    }
+}
+
+void TMainForm::OnLogPaneMenu(LPARAM lParam) {
+    POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    if (lParam == -1) {
+        // From the keyboard: under the caret, as the pane shows it.
+        DWORD start = 0;
+        ::SendMessageW(Memo1, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+        const LRESULT position = ::SendMessageW(Memo1, EM_POSFROMCHAR, start, 0);
+        at = position == -1 ? POINT{0, 0}
+                            : POINT{static_cast<short>(LOWORD(position)),
+                                    static_cast<short>(HIWORD(position))};
+        RECT client{};
+        ::GetClientRect(Memo1, &client);
+        at.x = std::clamp<LONG>(at.x, 0, client.right);
+        at.y = std::clamp<LONG>(at.y + Scale(LogFontHeight), 0, client.bottom);
+        ::ClientToScreen(Memo1, &at);
+    }
+    const std::unique_ptr<std::remove_pointer_t<HMENU>, TMenuDeleter> menu(::CreatePopupMenu());
+    if (!menu) return;
+    const auto add = [&](int id, const char* caption, bool enabled) {
+        ::AppendMenuW(menu.get(), MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED),
+                      static_cast<UINT_PTR>(id), ShownWideFromUtf8(caption).c_str());
+    };
+    add(SetAsideItemId, SetAsideItem, CanSetAside());
+    add(RestoreItemId, RestoreItem, CanRestore());
+    // The choice comes back as a command, so the action runs from the window's own loop.
+    ::TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
+                     FHandle, nullptr);
+}
+
+std::string TMainForm::FolderRoot() const {
+    return ReduceToInstallationRoot(Utf8FromWide(WindowText(JvDirectoryEdit1)));
+}
+
+bool TMainForm::CanSetAside() const {
+    return !FRunning && FLogShowsCheck && !FRun.Report().Success &&
+           !PlanSetAside(FRun.Report(), TPlatform::Default()).empty();
+}
+
+bool TMainForm::CanRestore() const {
+    return !FRunning && HasSetAside(FolderRoot(), TPlatform::Default());
+}
+
+template <typename TAction>
+void TMainForm::RunBusy(TAction&& action) {
+    // The controls are disabled during a run; a click that slipped through must not nest a run.
+    if (FRunning) return;
+    FRunning = true;
+    struct TRunEnd {
+        TMainForm& Form;
+        ~TRunEnd() {
+            Form.FRunning = false;
+            // Posted rather than done: a failure on its way out is shown first, over the window.
+            if (Form.FCloseWanted) ::PostMessageW(Form.FHandle, WM_CLOSE, 0, 0);
+        }
+    } runEnd{*this};
+    action();
+}
+
+void TMainForm::CheckAgain(const std::string& root) {
+    SetControlsEnabled(false);
+    struct TEnableAgain {
+        TMainForm& Form;
+        ~TEnableAgain() { Form.SetControlsEnabled(true); }
+    } enableAgain{*this};
+    FRun.RunCheck(root);
+    FLogShowsCheck = true;
+}
+
+void TMainForm::SetAsideClick() {
+    if (!CanSetAside()) return;
+    RunBusy([&] {
+        TPlatform& platform = TPlatform::Default();
+        // The report is replaced by the check that follows.
+        const std::string root = FRun.Report().Root;
+        const std::vector<TSetAsideFile> plan = PlanSetAside(FRun.Report(), platform);
+        TCollectedLines preview;
+        ShowSetAsidePlan(root, plan, platform, WindowLanguage, preview);
+        if (Box(FHandle, BoxText(SetAsideQuestion, preview.Lines), SetAsideCaption,
+                MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK) {
+            return;
+        }
+        TCollectedLines done;
+        const bool ok = SetAsideFiles(root, plan, platform, WindowLanguage, done);
+        FinishMove(SetAsideCaption, done, ok, SetAsideElevatedSwitch, root);
+    });
+}
+
+void TMainForm::RestoreClick() {
+    if (!CanRestore()) return;
+    RunBusy([&] {
+        TPlatform& platform = TPlatform::Default();
+        const std::string root = FolderRoot();
+        TCollectedLines preview;
+        ShowRestorePlan(root, platform, WindowLanguage, preview);
+        if (Box(FHandle, BoxText(RestoreQuestion, preview.Lines), RestoreCaption,
+                MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK) {
+            return;
+        }
+        TCollectedLines done;
+        const bool ok = RestoreLastSet(root, platform, WindowLanguage, done);
+        FinishMove(RestoreCaption, done, ok, RestoreElevatedSwitch, root);
+    });
+}
+
+void TMainForm::FinishMove(const std::string& caption, const TCollectedLines& done, bool ok,
+                           const wchar_t* elevatedSwitch, const std::string& root) {
+    const std::string text = BoxText(ok ? MoveDone : MoveFailed, done.Lines);
+    if (!ok && done.Denied) {
+        if (Box(FHandle, text + "\n\n" + ElevateQuestion, caption, MB_YESNO | MB_ICONWARNING) ==
+            IDYES) {
+            RunElevated(elevatedSwitch, root);
+        }
+    } else {
+        Box(FHandle, text, caption, MB_OK | (ok ? MB_ICONINFORMATION : MB_ICONERROR));
+    }
+    CheckAgain(root);
+}
+
+void TMainForm::RunElevated(const wchar_t* elevatedSwitch, const std::string& root) {
+    std::wstring exe(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
+        if (length == 0) return;
+        if (length < exe.size()) {
+            exe.resize(length);
+            break;
+        }
+        exe.resize(exe.size() * 2);
+    }
+    std::wstring folder = WideFromUtf8(root);
+    // A backslash before the closing quote would escape it.
+    if (!folder.empty() && folder.back() == L'\\') folder += L'\\';
+    const std::wstring parameters = std::wstring(elevatedSwitch) + L" \"" + folder + L"\"";
+    SHELLEXECUTEINFOW execute{};
+    execute.cbSize = sizeof execute;
+    execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
+    execute.hwnd = FHandle;
+    execute.lpVerb = L"runas";
+    execute.lpFile = exe.c_str();
+    execute.lpParameters = parameters.c_str();
+    execute.nShow = SW_SHOWNORMAL;
+    // Declined at the system's prompt: nothing more to do.
+    if (!::ShellExecuteExW(&execute) || execute.hProcess == nullptr) return;
+    const std::unique_ptr<void, THandleDeleter> process(execute.hProcess);
+    SetControlsEnabled(false);
+    struct TEnableAgain {
+        TMainForm& Form;
+        ~TEnableAgain() { Form.SetControlsEnabled(true); }
+    } enableAgain{*this};
+    // The window keeps painting while the other instance works; that one shows what it did.
+    HANDLE handle = process.get();
+    while (::MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) ==
+           WAIT_OBJECT_0 + 1) {
+        ProcessMessages();
+    }
+}
+
+void TMainForm::OnDropFiles(HDROP drop) {
+    std::vector<std::string> files;
+    {
+        const std::unique_ptr<std::remove_pointer_t<HDROP>, TDropDeleter> owned(drop);
+        const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            std::wstring name(::DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+            name.resize(::DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
+            if (!name.empty()) files.push_back(Utf8FromWide(name));
+        }
+    }
+    if (files.empty()) return;
+    RunBusy([&] { JudgeDroppedFiles(files); });
+}
+
+void TMainForm::JudgeDroppedFiles(const std::vector<std::string>& files) {
+    TPlatform& platform = TPlatform::Default();
+    SetControlsEnabled(false);
+    struct TEnableAgain {
+        TMainForm& Form;
+        ~TEnableAgain() { Form.SetControlsEnabled(true); }
+    } enableAgain{*this};
+    const std::string root = FolderRoot();
+    FLogShowsCheck = false;
+    ClearLog();
+    TRoTChecker checker(platform);
+    checker.FLanguage = WindowLanguage;
+    const TCollectedNames names = CollectInstallationNames(checker, root, platform);
+    if (!names.Gaps.empty()) {
+        // Names it could not collect would vouch for mods they do not know.
+        TRunReport report;
+        report.Root = root;
+        report.OfficialArchives = names.OfficialArchives;
+        AppendLine(NamesNotCollected);
+        for (const TClosingEntry& gap : names.Gaps) {
+            AppendLine(AppTexts::OffenderIndent + EscapeControlCharacters(gap.Path) +
+                       ClosingNoteText(gap.Code, WindowLanguage));
+            ExplainLine(EscapeControlCharacters(ClosingReasonText(report, gap, WindowLanguage)));
+        }
+        return;
+    }
+    for (const std::string& file : files) {
+        const TVerdict verdict = JudgeModFile(checker, file, platform);
+        AppendLine(EscapeControlCharacters(VerdictLine(verdict)));
+        ExplainLine(EscapeControlCharacters(VerdictReasonText(verdict, WindowLanguage)));
+        ProcessMessages();
     }
 }
 
@@ -402,18 +726,10 @@ void TMainForm::LayOut(int width, int height) {
 }
 
 void TMainForm::Button1Click() {
-    // The controls are disabled during a run; a click that slipped through must not nest a run.
-    if (FRunning) return;
-    FRunning = true;
-    struct TRunEnd {
-        TMainForm& Form;
-        ~TRunEnd() {
-            Form.FRunning = false;
-            // Posted rather than done: a failure on its way out is shown first, over the window.
-            if (Form.FCloseWanted) ::PostMessageW(Form.FHandle, WM_CLOSE, 0, 0);
-        }
-    } runEnd{*this};
-    FRun.Button1Click(Utf8FromWide(WindowText(JvDirectoryEdit1)));
+    RunBusy([&] {
+        FRun.Button1Click(Utf8FromWide(WindowText(JvDirectoryEdit1)));
+        FLogShowsCheck = true;
+    });
 }
 
 LRESULT CALLBACK TMainForm::LogPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam,
@@ -434,6 +750,9 @@ LRESULT CALLBACK TMainForm::LogPaneProc(HWND pane, UINT message, WPARAM wParam, 
         case WM_CHAR:
             if (wParam == '\r') return 0;
             break;
+        case WM_CONTEXTMENU:
+            // The window's menu replaces the edit control's own.
+            return ::SendMessageW(owner, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane), lParam);
         case WM_NCDESTROY:
             ::RemoveWindowSubclass(pane, &TMainForm::LogPaneProc, 0);
             break;

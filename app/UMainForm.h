@@ -1,16 +1,20 @@
 // The program's one window, in plain Win32: the label, the folder edit with its browse button,
 // the check button, the read-only log pane and the status bar. It only adapts the shared check
 // run to these controls; every decision of a run is made by TCheckRun. Reads nothing but the
-// registry and the folder it is asked to check, and writes nothing.
+// registry, the folder it is asked to check and archives dropped onto it; it moves files only
+// when its log pane's menu is told to, through the set-aside engine.
 #pragma once
 
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <exception>
 #include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "app/CheckRun.h"
 
@@ -54,6 +58,9 @@ class TMainForm : public TRunFrontEnd {
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // One handler per message the window answers itself.
     void OnCommand(WPARAM wParam);
+    // The log pane's menu at screen point lParam, or under the pane's caret when it is -1.
+    void OnLogPaneMenu(LPARAM lParam);
+    void OnDropFiles(HDROP drop);
     // The brush for a label or the read-only log pane; nullptr leaves the control to the system.
     HBRUSH OnCtlColorStatic(HDC dc, HWND control);
     void OnNextDlgCtl(WPARAM wParam, LPARAM lParam);
@@ -71,6 +78,25 @@ class TMainForm : public TRunFrontEnd {
     // distance.
     void LayOut(int width, int height);
     void Button1Click();
+    // Runs action as a run: nothing else starts meanwhile, and a close wished for meanwhile
+    // happens after it.
+    template <typename TAction>
+    void RunBusy(TAction&& action);
+    // A check of root with the controls disabled, as the check button starts it.
+    void CheckAgain(const std::string& root);
+    // The menu's two actions: each asks, moves, says what it did, and checks again.
+    bool CanSetAside() const;
+    bool CanRestore() const;
+    void SetAsideClick();
+    void RestoreClick();
+    // Shows what an action did; when access was denied, offers to repeat it as administrator.
+    void FinishMove(const std::string& caption, const class TCollectedLines& done, bool ok,
+                    const wchar_t* elevatedSwitch, const std::string& root);
+    // Starts this program elevated to do one action on root, and waits for it.
+    void RunElevated(const wchar_t* elevatedSwitch, const std::string& root);
+    // Judges each dropped archive against the installation in the folder edit.
+    void JudgeDroppedFiles(const std::vector<std::string>& files);
+    std::string FolderRoot() const;
     void BrowseForFolder();
     // Shows the reason of the log's line in a box owned by the window; nothing for a line
     // without one, or while a run is under way.
@@ -99,8 +125,18 @@ class TMainForm : public TRunFrontEnd {
     SIZE FLabelSize{};
     bool FRunning = false;
     bool FCloseWanted = false;
+    // The log holds a check's lines, whose report the set-aside acts on.
+    bool FLogShowsCheck = false;
     TCheckRun FRun;
 };
+
+// The switches that start this program elevated for one action on the installation named after
+// them: set the offending archives aside, or bring the last set back.
+inline constexpr const wchar_t* SetAsideElevatedSwitch = L"--set-aside-elevated";
+inline constexpr const wchar_t* RestoreElevatedSwitch = L"--restore-elevated";
+// Does the action of elevatedSwitch on root without a window, shows what it did in a box, and
+// returns the exit code: 0 when all went well.
+int RunElevatedAction(const std::wstring& elevatedSwitch, const std::string& root);
 
 // Shows a failure that nothing else handled in a message box owned by owner (may be null), with
 // the program's name as the caption, as the application's default handling of failures does.

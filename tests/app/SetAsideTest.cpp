@@ -71,8 +71,10 @@ class TCollect : public TSetAsideOutput {
   public:
     void Say(const std::string& line) override { Said.push_back(line); }
     void Complain(const std::string& line) override { Complaints.push_back(line); }
+    void AccessDenied() override { Denied = true; }
     std::vector<std::string> Said;
     std::vector<std::string> Complaints;
+    bool Denied = false;
 };
 
 fs::path Native(const std::string& utf8) {
@@ -262,8 +264,53 @@ TEST_F(SetAsideTest, AnUnwritableFolderMovesNothingAndCreatesNothing) {
     EXPECT_FALSE(SetAsideFiles(FDir.Path(), Plan(), faults, lgEnglish, output));
     ASSERT_EQ(output.Complaints.size(), 1u);
     EXPECT_NE(output.Complaints[0].find("cannot write to "), std::string::npos);
+    EXPECT_TRUE(output.Denied);
     EXPECT_EQ(Tree(FDir.Path()), Original);
     EXPECT_FALSE(StoreExists(FDir.Path()));
+}
+
+TEST_F(SetAsideTest, AFailureOtherThanDeniedAccessIsNotCalledDenied) {
+    TFaultPlatform faults;
+    faults.FailMoveAt = 1;
+    TCollect output;
+    EXPECT_FALSE(SetAsideFiles(FDir.Path(), Plan(), faults, lgEnglish, output));
+    EXPECT_FALSE(output.Denied);
+    ExpectRestored();
+}
+
+TEST_F(SetAsideTest, HasSetAsideOnlyWhileASetIsThere) {
+    EXPECT_FALSE(HasSetAside(FDir.Path(), Os));
+    EXPECT_FALSE(HasSetAside("", Os));
+    EXPECT_FALSE(StoreExists(FDir.Path()));
+    TCollect output;
+    ASSERT_TRUE(SetAsideFiles(FDir.Path(), Plan(), Os, lgEnglish, output));
+    EXPECT_TRUE(HasSetAside(FDir.Path(), Os));
+    ExpectRestored();
+    EXPECT_FALSE(HasSetAside(FDir.Path(), Os));
+}
+
+TEST_F(SetAsideTest, TheRestorePlanNamesTheLastSetsFilesAndMovesNothing) {
+    TCollect none;
+    ShowRestorePlan(FDir.Path(), Os, lgEnglish, none);
+    EXPECT_TRUE(none.Said.empty());
+    ASSERT_EQ(none.Complaints.size(), 1u);
+    EXPECT_NE(none.Complaints[0].find("nothing to restore"), std::string::npos);
+    EXPECT_FALSE(StoreExists(FDir.Path()));
+
+    const auto plan = Plan();
+    TCollect output;
+    ASSERT_TRUE(SetAsideFiles(FDir.Path(), plan, Os, lgEnglish, output));
+    const auto after = Tree(FDir.Path());
+    TCollect shown;
+    ShowRestorePlan(FDir.Path(), Os, lgEnglish, shown);
+    EXPECT_TRUE(shown.Complaints.empty());
+    ASSERT_EQ(shown.Said.size(), plan.size());
+    for (size_t i = 0; i < plan.size(); ++i) {
+        EXPECT_EQ(shown.Said[i].rfind("would restore: ", 0), 0u) << shown.Said[i];
+        EXPECT_NE(shown.Said[i].find(" -> " + plan[i].From), std::string::npos) << shown.Said[i];
+    }
+    EXPECT_EQ(Tree(FDir.Path()), after);
+    ExpectRestored();
 }
 
 TEST_F(SetAsideTest, NoSetIsNothingToRestoreAndWritesNothing) {

@@ -1,14 +1,22 @@
 // gui-driver: drives RoT.Checker.exe from another process as a user would, through window
 // messages, and checks what the window shows: start-up text, pre-filled folder, layout, fonts,
 // tab order, the folder dialog, check runs with their closing boxes, resizing, and closing the
-// window during a run, and the reason box of a log line. Prints "FAIL <check>" lines, then "<n>
-// passed, <n> failed"; exit status 1 on any failure.
+// window during a run, the reason box of a log line, the log pane's menu that sets offending
+// archives aside and brings them back, and archives dropped onto the window. Prints "FAIL <check>"
+// lines, then "<n> passed, <n> failed"; exit status 1 on any failure.
 //
 // usage: gui-driver --exe EXE [--startup-folder TEXT] [--name NAME] [--dpi DPI]
 //                   [--code-page CP] [--shots] [--dialog] [--resize]
 //                   [--run FOLDER EXPECTED_LOG success|failure]...
 //                   [--reason double-click|enter LINE EXPECTED_REASON]...
 //                   [--close-during-run FOLDER EXPECTED_LOG success|failure]
+//                   [--menu CLEAN_FOLDER FAILING_FOLDER MOVED_LIST]
+//                   [--drop FOLDER EXPECTED_LOG FILE FILE]
+// --menu works the log pane's menu before any run, after a passing run on CLEAN_FOLDER and
+// around a set-aside and a restore on FAILING_FOLDER, whose check passes once the files that
+// MOVED_LIST names (UTF-8, one path a line) are set aside; it comes first after start-up. --drop
+// drops the two files onto the window with FOLDER in the folder edit and expects the log pane to
+// show EXPECTED_LOG; it comes after the runs.
 // Start-up, layout and fonts are always checked; the folder dialog, runs, reason boxes (on the
 // last run's log, line LINE counted from 0) and resizing when asked for. The window is closed at
 // the end, during a last run when one is given. --dpi and
@@ -24,10 +32,14 @@
 #include <commctrl.h>
 #include <psapi.h>
 
+#include <shellapi.h>
+#include <shlobj.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -49,6 +61,12 @@ constexpr const char* ReasonCaption = "Причина";
 constexpr const char* SuccessBoxText = "Проверка на соотв. требованиям RoT успешно завершена.";
 constexpr const char* FailureBoxText =
     "Проверка на соотв. требованиям RoT завершена с ошибками (см. логи)";
+constexpr const char* SetAsideCaption = "Убрать мешающие архивы";
+constexpr const char* RestoreCaption = "Вернуть убранные архивы";
+constexpr const char* MoveDone = "Готово.";
+constexpr const char* SuccessLine = " Проверка на соотв. требованиям RoT успешно завершена.";
+constexpr int SetAsideItem = 0;
+constexpr int RestoreItem = 1;
 // Control identifiers in the system's message box.
 constexpr int BoxTextId = 0xFFFF;
 constexpr int BoxIconId = 1088;
@@ -68,6 +86,18 @@ struct TReason {
     std::string Expected;  // file holding the reason in UTF-8
 };
 
+struct TMenuRound {
+    std::string Clean;
+    std::string Failing;
+    std::string MovedList;
+};
+
+struct TDrop {
+    std::string Folder;
+    std::string ExpectedLog;
+    std::vector<std::string> Files;
+};
+
 struct TOptions {
     std::string Exe;
     std::string StartupFolder;
@@ -81,6 +111,8 @@ struct TOptions {
     int Dpi = 0;
     unsigned CodePage = 0;
     std::string Name;
+    std::vector<TMenuRound> Menus;
+    std::vector<TDrop> Drops;
 };
 
 class TSuite {
@@ -218,6 +250,8 @@ class TDriver {
     // The DPI setting and code page the options expect, as this process sees them.
     void CheckSystem();
     void CheckClose();
+    void CheckMenu(const TMenuRound& round);
+    void CheckDrop(const TDrop& drop);
 
   private:
     int Scale(int pixels) const { return ::MulDiv(pixels, FDpi, 96); }
@@ -238,6 +272,14 @@ class TDriver {
     void CheckTextWidth(const std::string& name, HWND control, const std::string& text,
                         const wchar_t* face, int height, BYTE charSet, BYTE pitch);
     void Shot(const std::string& name);
+    // Opens the log pane's menu with a right click, or as the keyboard does, and chooses item by
+    // the keyboard; returns the box captioned caption that the choice opened, or nullptr when it
+    // opened none (a disabled item does nothing).
+    HWND ChooseMenuItem(int item, const char* caption, bool keyboard = false);
+    HWND MenuWindow() const;
+    void CloseBox(HWND box, int button);
+    // Runs the check on folder and dismisses its closing box; returns the log it showed.
+    std::string RunAndDismiss(const std::string& name, const std::string& folder, bool success);
 
     const TOptions& FOptions;
     TSuite& FSuite;
@@ -829,6 +871,203 @@ void TDriver::Shot(const std::string& name) {
     if (std::fgets(line, sizeof line, stdin) == nullptr) std::puts("no answer to SHOT");
 }
 
+HWND TDriver::MenuWindow() const {
+    struct TFound {
+        HWND Menu = nullptr;
+    } found;
+    ::EnumThreadWindows(
+        FProcess.dwThreadId,
+        [](HWND window, LPARAM data) -> BOOL {
+            if (ClassOf(window) != "#32768" || !::IsWindowVisible(window)) return TRUE;
+            reinterpret_cast<TFound*>(data)->Menu = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.Menu;
+}
+
+HWND TDriver::ChooseMenuItem(int item, const char* caption, bool keyboard) {
+    if (keyboard) {
+        // What the system sends for Shift+F10 and the menu key; Wine makes nothing of a posted
+        // menu key.
+        ::PostMessageW(FMemo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(FMemo), -1);
+    } else {
+        const LPARAM at = MAKELPARAM(Scale(20), Scale(20));
+        ::PostMessageW(FMemo, WM_RBUTTONDOWN, MK_RBUTTON, at);
+        ::PostMessageW(FMemo, WM_RBUTTONUP, 0, at);
+    }
+    HWND menu = nullptr;
+    if (!WaitFor([&] { return (menu = MenuWindow()) != nullptr; }, 10000)) {
+        FSuite.Expect(keyboard ? "the keyboard's menu request on the log pane opens its menu"
+                               : "a right click on the log pane opens its menu",
+                      false);
+        return nullptr;
+    }
+    Shot("log-pane-menu");
+    // The menu's loop reads the keys of the whole thread.
+    for (int i = 0; i <= item; ++i) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 1);
+    ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 1);
+    if (!WaitFor([&] { return MenuWindow() == nullptr; }, 3000)) {
+        // A disabled item may leave the menu open.
+        ::PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 1);
+        WaitFor([&] { return MenuWindow() == nullptr; }, 5000);
+    }
+    HWND box = nullptr;
+    WaitFor([&] { return (box = FindBox(caption)) != nullptr; }, 2000);
+    return box;
+}
+
+void TDriver::CloseBox(HWND box, int button) {
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
+    WaitFor([&] { return !::IsWindow(box); }, 10000);
+}
+
+std::string TDriver::RunAndDismiss(const std::string& name, const std::string& folder,
+                                   bool success) {
+    SetText(FEdit, folder);
+    ::PostMessageW(FButton, BM_CLICK, 0, 0);
+    HWND box = nullptr;
+    const bool shown = WaitFor([&] { return (box = FindBox()) != nullptr; }, 120000);
+    FSuite.Expect(name + ": closing box appears", shown);
+    if (!shown) return "";
+    const std::string text = Text(::GetDlgItem(box, BoxTextId));
+    FSuite.Expect(name + std::string(": the check ") + (success ? "passes" : "fails"),
+                  text == (success ? SuccessBoxText : FailureBoxText), text);
+    const std::string log = Text(FMemo);
+    CloseBox(box, IDOK);
+    WaitFor([&] { return ControlsEnabled(); }, 10000);
+    return log;
+}
+
+bool Exists(const std::string& path) {
+    return ::GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void TDriver::CheckMenu(const TMenuRound& round) {
+    std::vector<std::string> moved;
+    for (const std::string& line : Lines(ReadFile(round.MovedList))) {
+        if (!line.empty()) moved.push_back(line);
+    }
+    FSuite.Expect("menu: files to move are given", !moved.empty());
+    const auto allThere = [&](bool there) {
+        return std::all_of(moved.begin(), moved.end(),
+                           [&](const std::string& path) { return Exists(path) == there; });
+    };
+    const auto lists = [&](HWND box) {
+        const std::string text = Text(::GetDlgItem(box, BoxTextId));
+        return std::all_of(moved.begin(), moved.end(), [&](const std::string& path) {
+            return text.find(path) != std::string::npos;
+        });
+    };
+    const auto disabled = [&](const std::string& name, int item, const char* caption) {
+        HWND box = ChooseMenuItem(item, caption);
+        FSuite.Expect(name, box == nullptr);
+        if (box != nullptr) CloseBox(box, IDCANCEL);
+    };
+
+    disabled("menu before any run: set-aside disabled", SetAsideItem, SetAsideCaption);
+    disabled("menu before any run: restore disabled", RestoreItem, RestoreCaption);
+    RunAndDismiss("menu: clean run", round.Clean, true);
+    disabled("menu after a passing run: set-aside disabled", SetAsideItem, SetAsideCaption);
+
+    RunAndDismiss("menu: failing run", round.Failing, false);
+    disabled("menu with no set: restore disabled", RestoreItem, RestoreCaption);
+    HWND ask = ChooseMenuItem(SetAsideItem, SetAsideCaption, true);
+    FSuite.Expect("menu after a failed run, from the keyboard: set-aside enabled, asks first",
+                  ask != nullptr);
+    if (ask == nullptr) return;
+    FSuite.Expect("set-aside box owned by the window", ::GetWindow(ask, GW_OWNER) == FMain);
+    FSuite.Expect("set-aside box lists the files", lists(ask), Text(::GetDlgItem(ask, BoxTextId)));
+    FSuite.Expect("set-aside box has OK and Cancel",
+                  ::GetDlgItem(ask, IDOK) != nullptr && ::GetDlgItem(ask, IDCANCEL) != nullptr);
+    CloseBox(ask, IDCANCEL);
+    FSuite.Expect("set-aside cancelled: nothing moved", allThere(true));
+
+    ask = ChooseMenuItem(SetAsideItem, SetAsideCaption);
+    FSuite.Expect("set-aside chosen again: asks", ask != nullptr);
+    if (ask == nullptr) return;
+    Shot("set-aside-ask");
+    CloseBox(ask, IDOK);
+    HWND done = nullptr;
+    FSuite.Expect("set-aside confirmed: a box says what moved",
+                  WaitFor([&] { return (done = FindBox(SetAsideCaption)) != nullptr; }, 30000));
+    if (done == nullptr) return;
+    const std::string doneText = Text(::GetDlgItem(done, BoxTextId));
+    FSuite.Expect("set-aside result: done, every file named",
+                  doneText.rfind(MoveDone, 0) == 0 && lists(done), doneText);
+    FSuite.Expect("set-aside: the files left their folders", allThere(false));
+    CloseBox(done, IDOK);
+    HWND closing = nullptr;
+    FSuite.Expect("set-aside: the check runs again",
+                  WaitFor([&] { return (closing = FindBox()) != nullptr; }, 120000));
+    if (closing == nullptr) return;
+    const std::vector<std::string> log = Lines(Text(FMemo));
+    FSuite.Expect(
+        "set-aside: the new check passes, shown in the log",
+        Text(::GetDlgItem(closing, BoxTextId)) == SuccessBoxText && log.back() == SuccessLine,
+        Text(FMemo));
+    CloseBox(closing, IDOK);
+    WaitFor([&] { return ControlsEnabled(); }, 10000);
+    disabled("menu after the set-aside: set-aside disabled", SetAsideItem, SetAsideCaption);
+
+    ask = ChooseMenuItem(RestoreItem, RestoreCaption);
+    FSuite.Expect("menu with a set: restore enabled, asks first", ask != nullptr);
+    if (ask == nullptr) return;
+    FSuite.Expect("restore box lists the files", lists(ask), Text(::GetDlgItem(ask, BoxTextId)));
+    CloseBox(ask, IDOK);
+    FSuite.Expect("restore confirmed: a box says what moved back",
+                  WaitFor([&] { return (done = FindBox(RestoreCaption)) != nullptr; }, 30000));
+    if (done == nullptr) return;
+    FSuite.Expect("restore result: done",
+                  Text(::GetDlgItem(done, BoxTextId)).rfind(MoveDone, 0) == 0,
+                  Text(::GetDlgItem(done, BoxTextId)));
+    FSuite.Expect("restore: the files are back", allThere(true));
+    CloseBox(done, IDOK);
+    FSuite.Expect("restore: the check runs again and fails",
+                  WaitFor([&] { return (closing = FindBox()) != nullptr; }, 120000) &&
+                      Text(::GetDlgItem(closing, BoxTextId)) == FailureBoxText);
+    if (closing != nullptr) CloseBox(closing, IDOK);
+    WaitFor([&] { return ControlsEnabled(); }, 10000);
+    disabled("menu after the restore: restore disabled", RestoreItem, RestoreCaption);
+}
+
+void TDriver::CheckDrop(const TDrop& drop) {
+    SetText(FEdit, drop.Folder);
+    // A dropped HDROP is memory of the receiving process: it is written there. A pointer serves
+    // as the handle of fixed global memory.
+    std::wstring names;
+    for (const std::string& file : drop.Files) names += WideFromUtf8(file) + L'\0';
+    names += L'\0';
+    std::vector<char> block(sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
+    DROPFILES header{};
+    header.pFiles = sizeof(DROPFILES);
+    header.fWide = TRUE;
+    std::memcpy(block.data(), &header, sizeof header);
+    std::memcpy(block.data() + sizeof header, names.data(), names.size() * sizeof(wchar_t));
+    void* remote = ::VirtualAllocEx(FProcess.hProcess, nullptr, block.size(),
+                                    MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    const bool written =
+        remote != nullptr &&
+        ::WriteProcessMemory(FProcess.hProcess, remote, block.data(), block.size(), nullptr);
+    FSuite.Expect("drop: the files are handed to the window", written);
+    if (!written) return;
+    ::PostMessageW(FMain, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0);
+    const std::string expected = ReadFile(drop.ExpectedLog);
+    std::string log;
+    const bool shown = WaitFor(
+        [&] {
+            log = Text(FMemo);
+            return log == expected;
+        },
+        30000);
+    FSuite.Expect("drop: one verdict line per file, in order", !expected.empty() && shown,
+                  FirstDifference(log, expected));
+    FSuite.Expect("drop: controls enabled after",
+                  WaitFor([&] { return ControlsEnabled(); }, 10000));
+    Shot("drop");
+}
+
 bool ParseRun(const std::vector<std::string>& args, int& i, TRun& run) {
     if (static_cast<size_t>(i) + 3 >= args.size()) return false;
     run.Folder = args[++i];
@@ -871,6 +1110,12 @@ int main(int argc, char** argv) {
             options.Reasons.push_back(
                 {args[i + 1] == "enter", std::atoi(args[i + 2].c_str()), args[i + 3]});
             i += 3;
+        } else if (arg == "--menu" && i + 3 < count) {
+            options.Menus.push_back({args[i + 1], args[i + 2], args[i + 3]});
+            i += 3;
+        } else if (arg == "--drop" && i + 4 < count) {
+            options.Drops.push_back({args[i + 1], args[i + 2], {args[i + 3], args[i + 4]}});
+            i += 4;
         } else if (arg == "--close-during-run") {
             ok = options.CloseGiven = ParseRun(args, i, options.CloseDuringRun);
         } else {
@@ -894,10 +1139,12 @@ int main(int argc, char** argv) {
         driver.CheckSystem();
         if (driver.Start()) {
             driver.CheckStartUp();
+            for (const TMenuRound& round : options.Menus) driver.CheckMenu(round);
             if (options.Dialog) driver.CheckFolderDialog();
             for (size_t i = 0; i < options.Runs.size(); ++i) {
                 driver.CheckRun(options.Runs[i], static_cast<int>(i) + 1);
             }
+            for (const TDrop& drop : options.Drops) driver.CheckDrop(drop);
             for (const TReason& reason : options.Reasons) driver.CheckReason(reason);
             if (options.Resize) driver.CheckResize();
             if (options.CloseGiven) {

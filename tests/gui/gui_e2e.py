@@ -14,12 +14,16 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zipfile
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from check_suite import Suite  # noqa: E402
 
 ASSOCIATION_KEY = r"HKCR\h5c_auto_file"
+# The window's line before the closing-list lines of a game whose names could not be collected.
+NAMES_NOT_COLLECTED = (" Архивы не проверены: зарезервированные имена не собраны из-за следующих "
+                       "файлов/папок:")
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 SCALED_DPI = 120
 COMMAND_KEY = ASSOCIATION_KEY + r"\shell\open\command"
@@ -79,6 +83,16 @@ def explained_lines(wine, rot_check, folder_text):
         else:
             lines.append([line, None])
     return lines
+
+
+def moved_list(wine, rot_check, folder, path):
+    """The files rot-check --set-aside would move from folder, one Windows path a line."""
+    out = wine.run(rot_check, "--set-aside", "--dry-run", folder).stdout.decode("utf-8")
+    moved = [line.split(": ", 1)[1].rsplit(" -> ", 1)[0]
+             for line in out.splitlines() if line.startswith("будет перемещён: ")]
+    with open(path, "w", encoding="utf-8", newline="") as file:
+        file.write("\r\n".join(moved))
+    return moved
 
 
 def reason_arguments(wine, rot_check, folder_text, root):
@@ -246,6 +260,49 @@ def main():
                                    os.path.join(root, "large.log")), "failure"]
         common = arguments[:5]
 
+        # The log pane's menu sets the offending archives of a failing installation aside and
+        # brings them back; archives dropped onto the window are judged against the folder's.
+        menu = demo("menu", "--layout", "mixed")
+        moved = moved_list(wine, rot_check, windows_path(menu), os.path.join(root, "moved.txt"))
+        suite.expect("rot-check would move files of the menu's installation", len(moved) > 0)
+        downloads = os.path.join(root, "downloads")
+        os.makedirs(downloads)
+        dropped = [os.path.join(downloads, "Мод.pak"), os.path.join(downloads, "Clean.h5u")]
+        shutil.copy(os.path.join(small, "data", "Mod.pak"), dropped[0])
+        with zipfile.ZipFile(dropped[1], "w") as archive:
+            archive.writestr("MyMod/x.xdb", "mod")
+        dropped = [windows_path(path) for path in dropped]
+        drop_log = os.path.join(root, "drop.log")
+        out = wine.run(rot_check, "--mods", "--game", windows_path(clean), *dropped).stdout
+        # Each verdict is followed by its reason, indented by seven blanks.
+        verdicts = [line for line in out.split(b"\n")[:-1] if not line.startswith(b" " * 7)]
+        reasons = [line[7:] for line in out.split(b"\n") if line.startswith(b" " * 7)]
+        with open(drop_log, "wb") as file:
+            file.write(b"\r\n".join(verdicts))
+        drop_reason = os.path.join(root, "drop-reason.txt")
+        with open(drop_reason, "wb") as file:
+            file.write(reasons[0] if reasons else b"")
+        suite.expect("rot-check judges the dropped files [!!!], then [???]",
+                     [line.decode("utf-8") for line in verdicts] ==
+                     ["[!!!]  " + dropped[0], "[???]  " + dropped[1]] and len(reasons) == 2,
+                     out.decode("utf-8"))
+        # A game whose official archive is damaged vouches for no mod: the log says why, as the
+        # check's closing list does, and judges nothing.
+        with open(os.path.join(root, "mend.log"), encoding="utf-8", newline="") as file:
+            damaged = [line for line in file.read().split("\r\n")
+                       if line.startswith("   " + windows_path(mend) + "\\data\\texts.pak")]
+        suite.expect("rot-check's log names the damaged official archive", len(damaged) == 1,
+                     f"  {damaged}")
+        damaged_log = os.path.join(root, "drop-damaged.log")
+        with open(damaged_log, "w", encoding="utf-8", newline="") as file:
+            file.write("\r\n".join([NAMES_NOT_COLLECTED] + damaged))
+        menu_arguments = common + [
+            "--name", "menu", "--menu", windows_path(clean), windows_path(menu),
+            windows_path(os.path.join(root, "moved.txt")),
+            "--drop", windows_path(mend), windows_path(damaged_log), *dropped,
+            "--drop", windows_path(clean), windows_path(drop_log), *dropped,
+            "--reason", "double-click", "0", windows_path(drop_reason)]
+
         statuses = {}
         pictures = {}
         wine.clear_registry()
@@ -254,6 +311,7 @@ def main():
                      '"' + windows_path(clean) + r'\bin\H5_Game.exe" "%1"', "/f", "/reg:32")
             statuses["main"] = drive([wine_run], driver, arguments + [
                 "--dpi", "96", "--code-page", "1251", "--dialog", "--resize"], screen, pictures)
+            statuses["menu"] = drive([wine_run], driver, menu_arguments, screen, pictures)
             # Russian texts read the same on a system with another code page.
             command, environment = foreign_locale(wine_run, "C.UTF-8")
             statuses["cp1252"] = drive(command, driver, common + [
