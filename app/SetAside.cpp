@@ -420,7 +420,8 @@ void ShowRestorePlan(const std::string& root, TPlatform& platform, TLanguage lan
         output.Complain(Texts(language).NothingToRestore + Shown(store));
         return;
     }
-    const std::string journalPath = Join(platform, Join(platform, store, name), SetJournalName);
+    const std::string journalPath =
+        platform.AppendName(platform.AppendName(store, name), SetJournalName);
     std::vector<TJournalRecord> records;
     if (!ReadJournal(platform, journalPath, records)) {
         output.Complain(Texts(language).CannotRead + Shown(journalPath));
