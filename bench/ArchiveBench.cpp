@@ -13,6 +13,7 @@
 #include "bench/BenchFiles.h"
 #include "fixtures/ZipBuilder.h"
 #include "platform/LittleEndian.h"
+#include "tests/support/ListingSettings.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ std::string BuildArchive() {
 
 size_t ListThroughKit() {
     TAbZipKit kit;
-    kit.SetFixedFormat(true);
-    kit.SetArchiveFormat(afZip);
-    kit.SetExtractOptions({});
-    kit.SetStoreOptions(kit.StoreOptions() + soReplace);
+    PrepareKit(kit);
     kit.SetFileName(ArchivePath);
     size_t total = 0;
     for (int i = 0; i < kit.ItemCount(); ++i) total += kit.ItemAt(i).FileName().size();

@@ -13,6 +13,7 @@
 #include "bench/BenchFiles.h"
 #include "checker/URoTChecker.h"
 #include "fixtures/ZipBuilder.h"
+#include "tests/support/ListingSettings.h"
 
 namespace {
 
@@ -90,8 +91,7 @@ void ListOfficialFloor(benchmark::State& state) {
         size_t total = 0;
         for (const TOfficialArchive& archive : Archives) {
             TAbZipKit kit;
-            kit.SetFixedFormat(true);
-            kit.SetArchiveFormat(afZip);
+            PrepareKit(kit);
             kit.SetFileName(DataPath + std::string(archive.Name));
             for (int i = 0; i < kit.ItemCount(); ++i) total += kit.ItemAt(i).FileName().size();
             kit.Close();

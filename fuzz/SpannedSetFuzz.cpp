@@ -7,6 +7,7 @@
 #include "fixtures/ZipBuilder.h"
 #include "fuzz/FuzzTarget.h"
 #include "platform/RuntimeErrors.h"
+#include "tests/support/ListingSettings.h"
 #include "tests/support/MemPlatform.h"
 
 namespace {
@@ -100,8 +101,7 @@ void FuzzOne(std::string_view data) {
     platform.AddFile(path, std::string(parts.back()));
 
     TAbZipKit kit(platform);
-    kit.SetFixedFormat(true);
-    kit.SetArchiveFormat(afZip);
+    PrepareKit(kit);
     try {
         kit.SetFileName(path);
     } catch (const EBaseException&) {
