@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "archive/ZipLayout.h"
 #include "fixtures/ZipBuilder.h"
 #include "tests/archive/ArchiveListing.h"
 #include "tests/support/MemPlatform.h"
@@ -57,19 +58,20 @@ TEST(MalformedArchiveTest, LengthFieldsAtTheirLimits) {
         builder.Add("a.txt", "x").Add("b.txt", "y");
         return builder.Build();
     }();
-    for (size_t field : {28u, 30u, 32u}) {
+    for (size_t field : {DirNameLengthAt, DirExtraLengthAt, DirCommentLengthAt}) {
         for (size_t header : image.HeaderOffsets) {
             std::string bytes = image.Bytes;
             SetU16At(bytes, header + field, 0xFFFF);
             ExpectArchiveOutcome(bytes, "field " + std::to_string(field));
         }
     }
-    for (size_t field : {4u, 6u, 8u, 10u, 20u}) {
+    for (size_t field : {EndDiskNumberAt, EndStartDiskNumberAt, EndEntriesOnDiskAt,
+                         EndTotalEntriesAt, EndCommentLengthAt}) {
         std::string bytes = image.Bytes;
         SetU16At(bytes, image.EndRecordOffset + field, 0xFFFF);
         ExpectArchiveOutcome(bytes, "end record field " + std::to_string(field));
     }
-    for (size_t field : {12u, 16u}) {
+    for (size_t field : {EndDirectorySizeAt, EndDirectoryOffsetAt}) {
         std::string bytes = image.Bytes;
         SetU32At(bytes, image.EndRecordOffset + field, 0xFFFFFFFF);
         ExpectArchiveOutcome(bytes, "end record field " + std::to_string(field));
