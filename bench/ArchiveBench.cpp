@@ -14,6 +14,7 @@
 #include "fixtures/ZipBuilder.h"
 #include "platform/LittleEndian.h"
 #include "tests/support/ListingSettings.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void ReportMemory() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    TBenchDir dir;
+    TTempDir dir;
     ArchivePath = dir.WriteFile("big.pak", BuildArchive());
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("BM_DirectoryFloor", BM_DirectoryFloor)

@@ -14,6 +14,7 @@
 #include "checker/URoTChecker.h"
 #include "fixtures/ZipBuilder.h"
 #include "tests/support/ListingSettings.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ void ScanFolder(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    TBenchDir dir;
+    TTempDir dir;
     int firstTop = 0;
     for (const TOfficialArchive& archive : Archives) {
         dir.WriteFile(std::string(DataFolder) + "/" + std::string(archive.Name),
