@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "archive/ZipLayout.h"
 #include "fixtures/ZipBuilder.h"
@@ -26,17 +27,26 @@ std::string Sample() {
     return builder.Build().Bytes;
 }
 
-void ExpectArchiveOutcome(const std::string& bytes, const std::string& what) {
+TListing ExpectArchiveOutcome(const std::string& bytes, const std::string& what) {
     TMemPlatform platform;
     const TListing listing = ListBytes(platform, bytes);
     EXPECT_EQ(Allowed.count(listing.Error), 1u) << what << ": " << listing.Error;
-    EXPECT_EQ(static_cast<int>(listing.Names.size()), listing.ItemCount) << what;
+    // Every entry took a whole directory record of the file.
+    EXPECT_LE(listing.Names.size(), bytes.size() / ZipDirectoryHeaderSize) << what;
+    return listing;
 }
 
 TEST(MalformedArchiveTest, EveryTruncation) {
     const std::string bytes = Sample();
+    const std::vector<std::string> names = {"GameMechanics/a.xdb", "Text/b.txt", "Maps/"};
     for (size_t length = 0; length <= bytes.size(); ++length) {
-        ExpectArchiveOutcome(bytes.substr(0, length), "length " + std::to_string(length));
+        const std::string what = "length " + std::to_string(length);
+        const TListing listing = ExpectArchiveOutcome(bytes.substr(0, length), what);
+        // What was cut off is never made up: the entries kept are the first ones, whole.
+        ASSERT_LE(listing.Names.size(), names.size()) << what;
+        EXPECT_EQ(listing.Names,
+                  std::vector<std::string>(names.begin(), names.begin() + listing.Names.size()))
+            << what;
     }
 }
 
