@@ -19,11 +19,9 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from check_suite import Suite  # noqa: E402
+from expected_logs import small_installation_log  # noqa: E402
 
-SCANNED = ["a2p1-data.pak", "a2p1-texts.pak", "data.pak", "sound.pak", "soundsfx.pak",
-           "texts.pak"]
 EDITION_ADDON2 = " * Версия HoMM5: Heroes of Might and Magic V - Повелители Орды"
-VERSION_31 = " * Версия exe-файла: 3.1.0.0"
 ERROR_LINE = " Проверка на соотв. требованиям RoT завершена с ошибками (см. выше)"
 SUCCESS_LINE = " Проверка на соотв. требованиям RoT успешно завершена."
 OFFENDERS_LINE = (" Проверка на соотв. требованиям RoT завершена с ошибками из-за следующих "
@@ -107,16 +105,7 @@ def small_installation(p, root, suite):
     folder = os.path.join(root, "small")
     p.demo(folder, "--layout", "small")
     status, out = p.check(p.path(folder))
-    expected = [EDITION_ADDON2, VERSION_31, "",
-                " . проверка " + join(p, folder, "Maps", "Realm_of_Tirash.h5m"),
-                " . проверка " + join(p, folder, "UserMODs", "RoT_MOD.h5u"), ""]
-    expected += [" . сканирование " + join(p, folder, "data", name) for name in SCANNED]
-    expected += ["",
-                 "[!!!]  " + join(p, folder, "data", "Mod.pak"),
-                 "[???]  " + join(p, folder, "UserMODs", "Clean.h5u"),
-                 "[!!!]  " + join(p, folder, "Maps", "Text", ""),
-                 "[???]  " + join(p, folder, "UserCampaigns", "Campaign.h5c"),
-                 "", "", OFFENDERS_LINE, "   " + join(p, folder, "data", "Mod.pak")]
+    expected = small_installation_log(lambda *parts: join(p, folder, *parts))
     suite.expect("small installation: exact output",
                  status == 1 and out == "\n".join(expected) + "\n",
                  f"exit {status}\n--- got\n{out}--- expected\n" + "\n".join(expected))
@@ -338,18 +327,7 @@ def verdict_reasons(p, root, suite):
 def english_log(p, root, suite):
     folder = os.path.join(root, "small")
     status, out = p.check("--lang", "en", p.path(folder))
-    expected = [" * HoMM5 edition: Heroes of Might and Magic V - Tribes of the East",
-                " * Executable version: 3.1.0.0", "",
-                " . checking " + join(p, folder, "Maps", "Realm_of_Tirash.h5m"),
-                " . checking " + join(p, folder, "UserMODs", "RoT_MOD.h5u"), ""]
-    expected += [" . scanning " + join(p, folder, "data", name) for name in SCANNED]
-    expected += ["",
-                 "[!!!]  " + join(p, folder, "data", "Mod.pak"),
-                 "[???]  " + join(p, folder, "UserMODs", "Clean.h5u"),
-                 "[!!!]  " + join(p, folder, "Maps", "Text", ""),
-                 "[???]  " + join(p, folder, "UserCampaigns", "Campaign.h5c"),
-                 "", "", " RoT conformance check finished with errors because of the following "
-                 "files/folders:", "   " + join(p, folder, "data", "Mod.pak")]
+    expected = small_installation_log(lambda *parts: join(p, folder, *parts), "en")
     suite.expect("English log of the small installation", status == 1 and
                  out.splitlines() == expected, out)
     for code in ("EN", "En"):
