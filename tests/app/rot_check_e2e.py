@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from check_suite import Suite  # noqa: E402
 from expected_logs import small_installation_log  # noqa: E402
 
+SETPRIV_NOBODY = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
 EDITION_ADDON2 = " * Версия HoMM5: Heroes of Might and Magic V - Повелители Орды"
 ERROR_LINE = " Проверка на соотв. требованиям RoT завершена с ошибками (см. выше)"
 SUCCESS_LINE = " Проверка на соотв. требованиям RoT успешно завершена."
@@ -606,7 +607,7 @@ def unlistable_folder_Linux(p, root, suite):
         mods = os.path.join(folder, "UserMODs")
         command = [p.rot_check, "--lang", "en", "-e", folder]
         if os.geteuid() == 0:
-            command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + command
+            command = SETPRIV_NOBODY + command
         os.chmod(mods, 0o711)
         done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
         out = done.stdout.decode("utf-8", "backslashreplace")
@@ -643,14 +644,39 @@ def unusable_folders(p, root, suite):
         suite.expect(f"{name}: JSON error document",
                    status == 2 and document.get("error", {}).get("kind") == "folder" and
                    document.get("result") == "error" and document.get("schemaVersion") == 2, out)
-    if os.geteuid() != 0:
-        locked = os.path.join(root, "locked")
+    if not p.wine or os.geteuid() != 0:
+        locked_folder(p, suite)
+
+
+def locked_folder(p, suite):
+    """A FOLDER its user cannot list (mode 0). Root lists every folder, so on Linux root runs
+    the check as another user, in a folder that user can reach; Wine's prefix is its owner's
+    alone, so under Wine only a user who is not root tries it."""
+    base = tempfile.mkdtemp(prefix="rot-locked-")
+    locked = os.path.join(base, "locked")
+    try:
+        os.chmod(base, 0o755)
         os.mkdir(locked)
         os.chmod(locked, 0)
-        status, _ = p.check(p.path(locked))
-        os.chmod(locked, 0o755)
+        if p.wine:
+            status, _ = p.check(p.path(locked))
+            error = p.last_error
+        else:
+            command = [p.rot_check, locked]
+            if os.geteuid() == 0:
+                command = SETPRIV_NOBODY + command
+            done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                  timeout=60)
+            status, error = done.returncode, done.stderr.decode("utf-8", "replace")
         suite.expect("folder that cannot be listed: exit 2",
-                     status == 2 and p.last_error.startswith("rot-check: "), p.last_error)
+                     status == 2 and error.startswith("rot-check: " + p.path(locked) + ": "),
+                     f"exit {status}\n{error}")
+        if not p.wine:
+            suite.expect("folder that cannot be listed: the system's text",
+                         error == f"rot-check: {locked}: Permission denied\n", error)
+    finally:
+        os.chmod(locked, 0o755)
+        shutil.rmtree(base)
 
 
 def folder_forms(p, root, suite):
