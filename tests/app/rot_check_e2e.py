@@ -679,6 +679,31 @@ def locked_folder(p, suite):
         shutil.rmtree(base)
 
 
+def json_name_not_utf8_Linux(p, root, suite):
+    """A mod whose name is not UTF-8 (Linux names are bytes): --json stays valid JSON and shows
+    the byte as the replacement character."""
+    if p.wine:
+        return
+    folder = os.path.join(root, "bytes")
+    p.demo(folder, "--layout", "clean")
+    mods = os.path.join(folder, "UserMODs")
+    made = os.path.join(mods, "made.h5u")
+    write_zip(made, ["UI/x.xdb"])
+    os.rename(made, os.path.join(os.fsencode(mods), b"Bad\xff.h5u"))
+    status, out = p.check("--json", folder)
+    try:
+        report = json.loads(out)
+    except ValueError as error:
+        suite.fail("--json with a name that is not UTF-8: the JSON parses", f"{error}\n{out}")
+        return
+    expected = os.path.join(mods, "Bad\ufffd.h5u")
+    paths = [v["path"] for v in report["verdicts"]]
+    suite.expect("--json with a name that is not UTF-8: the name has the replacement character",
+                 status == 1 and expected in paths and
+                 [c["path"] for c in report["closingList"]] == [expected],
+                 json.dumps(report, ensure_ascii=False, indent=1))
+
+
 def folder_forms(p, root, suite):
     """FOLDER written as players write it names the installation: "." inside one of its
     folders, a known folder in another case, the game's executable, and on Windows a quoted
@@ -929,6 +954,7 @@ def main():
         unusable_folders(p, root, suite)
         damaged_and_hidden(p, root, suite)
         unlistable_folder_Linux(p, root, suite)
+        json_name_not_utf8_Linux(p, root, suite)
         mods_before_installing(p, root, suite)
         if not p.wine:
             special_files(p, root, suite)
