@@ -106,7 +106,7 @@ def small_installation(p, root, suite):
     folder = os.path.join(root, "small")
     p.demo(folder, "--layout", "small")
     status, out = p.check(p.path(folder))
-    expected = small_installation_log(lambda *parts: join(p, folder, *parts))
+    expected = small_installation_log(lambda *names: join(p, folder, *names))
     suite.expect("small installation: exact output",
                  status == 1 and out == "\n".join(expected) + "\n",
                  f"exit {status}\n--- got\n{out}--- expected\n" + "\n".join(expected))
@@ -328,7 +328,7 @@ def verdict_reasons(p, root, suite):
 def english_log(p, root, suite):
     folder = os.path.join(root, "small")
     status, out = p.check("--lang", "en", p.path(folder))
-    expected = small_installation_log(lambda *parts: join(p, folder, *parts), "en")
+    expected = small_installation_log(lambda *names: join(p, folder, *names), "en")
     suite.expect("English log of the small installation", status == 1 and
                  out.splitlines() == expected, out)
     for code in ("EN", "En"):

@@ -72,8 +72,8 @@ def expected_log(wine, rot_check, folder_text, path):
 
 def literal_log(folder_text, path):
     """The small installation's log as written out, as the log pane holds it."""
-    lines = small_installation_log(lambda *parts: folder_text + "".join("\\" + part
-                                                                        for part in parts))
+    lines = small_installation_log(lambda *names: folder_text + "".join("\\" + name
+                                                                        for name in names))
     with open(path, "wb") as file:
         file.write("\r\n".join(lines).encode("utf-8"))
     return windows_path(path)

@@ -25,8 +25,8 @@ TEXTS = {
 
 
 def small_installation_log(path, lang="ru"):
-    """The log's lines. path(*parts) is the path the program prints for parts under the
-    installation; a last part "" stands for the trailing separator of a folder."""
+    """The log's lines. path(*names) is the path the program prints for names under the
+    installation; a last name "" stands for the trailing separator of a folder."""
     text = TEXTS[lang]
     lines = [text["edition"], text["version"], "",
              text["checking"] + path("Maps", "Realm_of_Tirash.h5m"),
