@@ -646,6 +646,9 @@ def unusable_folders(p, root, suite):
                    document.get("result") == "error" and document.get("schemaVersion") == 2, out)
     if not p.wine or os.geteuid() != 0:
         locked_folder(p, suite)
+    else:
+        suite.skip("folder that cannot be listed", "root lists every folder, and the Wine "
+                   "prefix is root's alone")
 
 
 def locked_folder(p, suite):
