@@ -13,6 +13,8 @@
 #include "bench/BenchFiles.h"
 #include "fixtures/ZipBuilder.h"
 #include "platform/LittleEndian.h"
+#include "tests/support/ListingSettings.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -30,10 +32,7 @@ std::string BuildArchive() {
 
 size_t ListThroughKit() {
     TAbZipKit kit;
-    kit.SetFixedFormat(true);
-    kit.SetArchiveFormat(afZip);
-    kit.SetExtractOptions({});
-    kit.SetStoreOptions(kit.StoreOptions() + soReplace);
+    PrepareKit(kit);
     kit.SetFileName(ArchivePath);
     size_t total = 0;
     for (int i = 0; i < kit.ItemCount(); ++i) total += kit.ItemAt(i).FileName().size();
@@ -89,7 +88,7 @@ void ReportMemory() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    TBenchDir dir;
+    TTempDir dir;
     ArchivePath = dir.WriteFile("big.pak", BuildArchive());
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("BM_DirectoryFloor", BM_DirectoryFloor)

@@ -1,22 +1,10 @@
-// Scratch files for benchmarks, and the ratio reporter they share.
+// The ratio reporter the benchmarks share.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <string>
-
-// A fresh folder under the system's temporary folder, removed with its content at exit.
-class TBenchDir {
-  public:
-    TBenchDir();
-    ~TBenchDir();
-    const std::string& Path() const { return FPath; }
-    std::string WriteFile(const std::string& name, const std::string& bytes) const;
-
-  private:
-    std::string FPath;
-};
 
 // Console output plus the mean real time of every benchmark, by name, for ratios at the end.
 class TRatioReporter : public benchmark::ConsoleReporter {

@@ -13,6 +13,8 @@
 #include "bench/BenchFiles.h"
 #include "checker/URoTChecker.h"
 #include "fixtures/ZipBuilder.h"
+#include "tests/support/ListingSettings.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -90,8 +92,7 @@ void ListOfficialFloor(benchmark::State& state) {
         size_t total = 0;
         for (const TOfficialArchive& archive : Archives) {
             TAbZipKit kit;
-            kit.SetFixedFormat(true);
-            kit.SetArchiveFormat(afZip);
+            PrepareKit(kit);
             kit.SetFileName(DataPath + std::string(archive.Name));
             for (int i = 0; i < kit.ItemCount(); ++i) total += kit.ItemAt(i).FileName().size();
             kit.Close();
@@ -127,7 +128,7 @@ void ScanFolder(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    TBenchDir dir;
+    TTempDir dir;
     int firstTop = 0;
     for (const TOfficialArchive& archive : Archives) {
         dir.WriteFile(std::string(DataFolder) + "/" + std::string(archive.Name),

@@ -4,42 +4,33 @@
 #include <cstdio>
 
 #include "archive/AbZipKit.h"
+#include "archive/ZipLayout.h"
 #include "fixtures/ZipBuilder.h"
 #include "fuzz/FuzzTarget.h"
 #include "platform/RuntimeErrors.h"
+#include "tests/support/ListingSettings.h"
 #include "tests/support/MemPlatform.h"
+#include "tests/support/RemovableDrive.h"
 
 namespace {
 
 constexpr size_t MaxVolumes = 12;
-constexpr int MaxPrompts = 200;
+constexpr size_t MaxPrompts = 200;
 
-// Answers each prompt by putting the disk it asks for into drive A:.
-class TFloppyPlatform : public TMemPlatform {
-  public:
-    static constexpr const char* Path = "A:\\x.pak";
-
-    std::string ExpandFileName(const std::string& path) override { return path; }
-    bool IsFullPath(const std::string&) override { return true; }
-    TDriveType DriveType(const std::string& root) override {
-        return root == "A:" ? dtRemovable : dtFixed;
-    }
-    int ShowMessageBox(const std::string& text, const std::string&, unsigned) override {
-        if (++Prompts > MaxPrompts) return idCancel;
+// Answers each prompt by putting the disk it asks for into the drive, up to MaxPrompts.
+void AnswerWithTheDiskAskedFor(TRemovableDrivePlatform& drive) {
+    drive.Answer = [&drive](const std::string& text) {
+        if (drive.Prompts.size() > MaxPrompts) return TRemovableDrivePlatform::TAnswer{idCancel};
+        const size_t count = drive.Disks.size();
         int disk = 0;
         const size_t index = std::sscanf(text.c_str(), "Insert disk number %d", &disk) == 1
-                                 ? static_cast<size_t>(disk + Disks.size() - 1) % Disks.size()
-                                 : Disks.size() - 1;
-        AddFile(Path, Disks[index]);
-        return idOk;
-    }
+                                 ? static_cast<size_t>(disk + count - 1) % count
+                                 : count - 1;
+        return TRemovableDrivePlatform::TAnswer{idOk, static_cast<int>(index)};
+    };
+}
 
-    std::vector<std::string> Disks;
-    int Prompts = 0;
-};
-
-// Cuts a four-entry archive at cuts and makes its end record name the disk and offset where
-// the directory starts.
+// A four-entry archive as volumes, cut inside the given directory records.
 std::vector<std::string> Volumes(const std::vector<size_t>& cuts, bool marker) {
     TZipBuilder builder;
     if (marker) builder.Prefix(std::string("PK\x07\x08", 4));
@@ -47,19 +38,9 @@ std::vector<std::string> Volumes(const std::vector<size_t>& cuts, bool marker) {
         builder.Add(name, std::string("data of ") + name);
     }
     const TZipImage image = builder.Build();
-    std::vector<size_t> starts = {0};
-    for (size_t cut : cuts) starts.push_back(image.HeaderOffsets[cut] + 10);
-    std::vector<std::string> volumes;
-    for (size_t i = 0; i < starts.size(); ++i) {
-        const size_t end = i + 1 < starts.size() ? starts[i + 1] : image.Bytes.size();
-        volumes.push_back(image.Bytes.substr(starts[i], end - starts[i]));
-    }
-    std::string& last = volumes.back();
-    const size_t endRecord = image.EndRecordOffset - starts.back();
-    SetU16At(last, endRecord + 4, static_cast<uint16_t>(volumes.size() - 1));
-    SetU16At(last, endRecord + 6, 0);
-    SetU32At(last, endRecord + 16, static_cast<uint32_t>(image.DirectoryOffset));
-    return volumes;
+    std::vector<size_t> starts;
+    for (size_t cut : cuts) starts.push_back(image.HeaderOffsets[cut] + DirCompressionMethodAt);
+    return SplitIntoVolumes(image, starts);
 }
 
 }  // namespace
@@ -83,13 +64,14 @@ void FuzzOne(std::string_view data) {
     if (removable) data.remove_prefix(1);
     const std::vector<std::string_view> parts = SplitParts(data, MaxVolumes);
 
-    TFloppyPlatform floppy;
+    TRemovableDrivePlatform floppy;
+    AnswerWithTheDiskAskedFor(floppy);
     TMemPlatform fixed;
     TMemPlatform& platform = removable ? floppy : fixed;
     std::string path;
     if (removable) {
         floppy.Disks.assign(parts.begin(), parts.end());
-        path = TFloppyPlatform::Path;
+        path = TRemovableDrivePlatform::Path;
     } else {
         path = fixed.PathOf("x.pak");
         for (size_t i = 0; i + 1 < parts.size(); ++i) {
@@ -100,8 +82,7 @@ void FuzzOne(std::string_view data) {
     platform.AddFile(path, std::string(parts.back()));
 
     TAbZipKit kit(platform);
-    kit.SetFixedFormat(true);
-    kit.SetArchiveFormat(afZip);
+    PrepareKit(kit);
     try {
         kit.SetFileName(path);
     } catch (const EBaseException&) {

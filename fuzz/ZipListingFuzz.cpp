@@ -3,6 +3,7 @@
 #include "fixtures/ZipBuilder.h"
 #include "fuzz/FuzzTarget.h"
 #include "platform/RuntimeErrors.h"
+#include "tests/support/ListingSettings.h"
 #include "tests/support/MemPlatform.h"
 
 std::vector<std::string> FuzzSeeds() {
@@ -48,8 +49,7 @@ void FuzzOne(std::string_view data) {
     const std::string path = platform.PathOf("fuzz.zip");
     platform.AddFile(path, std::string(data));
     TAbZipKit kit(platform);
-    kit.SetFixedFormat(true);
-    kit.SetArchiveFormat(afZip);
+    PrepareKit(kit);
     int progressCalls = 0;
     kit.OnArchiveProgress = [&](TAbArchive&, uint8_t, bool&) { ++progressCalls; };
     try {

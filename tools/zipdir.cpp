@@ -11,6 +11,7 @@
 #include "archive/AbExcept.h"
 #include "archive/AbZipKit.h"
 #include "platform/Platform.h"
+#include "tests/support/ListingSettings.h"
 
 namespace {
 
@@ -82,10 +83,7 @@ int main(int argc, char** argv) {
     if (path.empty()) return Usage();
 
     TAbZipKit kit;
-    kit.SetFixedFormat(true);
-    kit.SetArchiveFormat(afZip);
-    kit.SetExtractOptions({});
-    kit.SetStoreOptions(kit.StoreOptions() + soReplace);
+    PrepareKit(kit);
     try {
         kit.SetFileName(path);
     } catch (const EAbException& error) {

@@ -519,10 +519,11 @@ TEST_F(UnreadableOfficialTest, DamagedOfficialArchivesHeadTheClosingList) {
                            "   " + Install.Path("data/texts.pak") + DamagedNote,
                            "   " + Install.Path("UserMODs/Bad.h5u")}));
     ASSERT_EQ(Report.OfficialArchives.size(), 6u);
+    // Fourteen bytes hold no whole end record: reading one runs past the end of the file.
     EXPECT_EQ(Reason("   " + Install.Path("data/a2p1-texts.pak") + DamagedNote),
-              "an official archive of the game could not be read (" +
-                  Report.OfficialArchives[1].Error + "), so the names it reserves are unknown");
-    EXPECT_NE(Report.OfficialArchives[1].Error, "");
+              "an official archive of the game could not be read (Stream read error), so the "
+              "names it reserves are unknown");
+    EXPECT_EQ(Report.OfficialArchives[1].Error, "Stream read error");
     EXPECT_EQ(Report.OfficialArchives[1].State, osUnreadable);
     EXPECT_EQ(Report.OfficialArchives[5].State, osUnreadable);
     EXPECT_EQ(Report.OfficialArchives[0].State, osRead);

@@ -255,7 +255,7 @@ def registry_views(home, wine, prefix, suite):
 def thirty_two_bit_prefix(home, wine, suite):
     prefix = os.path.join(home.root, "win32")
     if not wine.boot(prefix, arch="win32"):
-        print("32-bit prefix: this Wine cannot make one; not tried")
+        suite.skip("32-bit prefix: the association is read", "this Wine cannot make one")
         return
     game = home.game(os.path.join(prefix, "drive_c", "Games", "HoMM5"))
     wine.reg(prefix, "add", COMMAND_KEY, "/ve", "/t", "REG_SZ", "/d",

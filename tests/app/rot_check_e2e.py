@@ -19,11 +19,10 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from check_suite import Suite  # noqa: E402
+from expected_logs import small_installation_log  # noqa: E402
 
-SCANNED = ["a2p1-data.pak", "a2p1-texts.pak", "data.pak", "sound.pak", "soundsfx.pak",
-           "texts.pak"]
+SETPRIV_NOBODY = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
 EDITION_ADDON2 = " * Версия HoMM5: Heroes of Might and Magic V - Повелители Орды"
-VERSION_31 = " * Версия exe-файла: 3.1.0.0"
 ERROR_LINE = " Проверка на соотв. требованиям RoT завершена с ошибками (см. выше)"
 SUCCESS_LINE = " Проверка на соотв. требованиям RoT успешно завершена."
 OFFENDERS_LINE = (" Проверка на соотв. требованиям RoT завершена с ошибками из-за следующих "
@@ -107,16 +106,7 @@ def small_installation(p, root, suite):
     folder = os.path.join(root, "small")
     p.demo(folder, "--layout", "small")
     status, out = p.check(p.path(folder))
-    expected = [EDITION_ADDON2, VERSION_31, "",
-                " . проверка " + join(p, folder, "Maps", "Realm_of_Tirash.h5m"),
-                " . проверка " + join(p, folder, "UserMODs", "RoT_MOD.h5u"), ""]
-    expected += [" . сканирование " + join(p, folder, "data", name) for name in SCANNED]
-    expected += ["",
-                 "[!!!]  " + join(p, folder, "data", "Mod.pak"),
-                 "[???]  " + join(p, folder, "UserMODs", "Clean.h5u"),
-                 "[!!!]  " + join(p, folder, "Maps", "Text", ""),
-                 "[???]  " + join(p, folder, "UserCampaigns", "Campaign.h5c"),
-                 "", "", OFFENDERS_LINE, "   " + join(p, folder, "data", "Mod.pak")]
+    expected = small_installation_log(lambda *names: join(p, folder, *names))
     suite.expect("small installation: exact output",
                  status == 1 and out == "\n".join(expected) + "\n",
                  f"exit {status}\n--- got\n{out}--- expected\n" + "\n".join(expected))
@@ -338,18 +328,7 @@ def verdict_reasons(p, root, suite):
 def english_log(p, root, suite):
     folder = os.path.join(root, "small")
     status, out = p.check("--lang", "en", p.path(folder))
-    expected = [" * HoMM5 edition: Heroes of Might and Magic V - Tribes of the East",
-                " * Executable version: 3.1.0.0", "",
-                " . checking " + join(p, folder, "Maps", "Realm_of_Tirash.h5m"),
-                " . checking " + join(p, folder, "UserMODs", "RoT_MOD.h5u"), ""]
-    expected += [" . scanning " + join(p, folder, "data", name) for name in SCANNED]
-    expected += ["",
-                 "[!!!]  " + join(p, folder, "data", "Mod.pak"),
-                 "[???]  " + join(p, folder, "UserMODs", "Clean.h5u"),
-                 "[!!!]  " + join(p, folder, "Maps", "Text", ""),
-                 "[???]  " + join(p, folder, "UserCampaigns", "Campaign.h5c"),
-                 "", "", " RoT conformance check finished with errors because of the following "
-                 "files/folders:", "   " + join(p, folder, "data", "Mod.pak")]
+    expected = small_installation_log(lambda *names: join(p, folder, *names), "en")
     suite.expect("English log of the small installation", status == 1 and
                  out.splitlines() == expected, out)
     for code in ("EN", "En"):
@@ -628,7 +607,7 @@ def unlistable_folder_Linux(p, root, suite):
         mods = os.path.join(folder, "UserMODs")
         command = [p.rot_check, "--lang", "en", "-e", folder]
         if os.geteuid() == 0:
-            command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + command
+            command = SETPRIV_NOBODY + command
         os.chmod(mods, 0o711)
         done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
         out = done.stdout.decode("utf-8", "backslashreplace")
@@ -665,14 +644,67 @@ def unusable_folders(p, root, suite):
         suite.expect(f"{name}: JSON error document",
                    status == 2 and document.get("error", {}).get("kind") == "folder" and
                    document.get("result") == "error" and document.get("schemaVersion") == 2, out)
-    if os.geteuid() != 0:
-        locked = os.path.join(root, "locked")
+    if not p.wine or os.geteuid() != 0:
+        locked_folder(p, suite)
+    else:
+        suite.skip("folder that cannot be listed", "root lists every folder, and the Wine "
+                   "prefix is root's alone")
+
+
+def locked_folder(p, suite):
+    """A FOLDER its user cannot list (mode 0). Root lists every folder, so on Linux root runs
+    the check as another user, in a folder that user can reach; Wine's prefix is its owner's
+    alone, so under Wine only a user who is not root tries it."""
+    base = tempfile.mkdtemp(prefix="rot-locked-")
+    locked = os.path.join(base, "locked")
+    try:
+        os.chmod(base, 0o755)
         os.mkdir(locked)
         os.chmod(locked, 0)
-        status, _ = p.check(p.path(locked))
-        os.chmod(locked, 0o755)
+        if p.wine:
+            status, _ = p.check(p.path(locked))
+            error = p.last_error
+        else:
+            command = [p.rot_check, locked]
+            if os.geteuid() == 0:
+                command = SETPRIV_NOBODY + command
+            done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                  timeout=60)
+            status, error = done.returncode, done.stderr.decode("utf-8", "replace")
         suite.expect("folder that cannot be listed: exit 2",
-                     status == 2 and p.last_error.startswith("rot-check: "), p.last_error)
+                     status == 2 and error.startswith("rot-check: " + p.path(locked) + ": "),
+                     f"exit {status}\n{error}")
+        if not p.wine:
+            suite.expect("folder that cannot be listed: the system's text",
+                         error == f"rot-check: {locked}: Permission denied\n", error)
+    finally:
+        os.chmod(locked, 0o755)
+        shutil.rmtree(base)
+
+
+def json_name_not_utf8_Linux(p, root, suite):
+    """A mod whose name is not UTF-8 (Linux names are bytes): --json stays valid JSON and shows
+    the byte as the replacement character."""
+    if p.wine:
+        return
+    folder = os.path.join(root, "bytes")
+    p.demo(folder, "--layout", "clean")
+    mods = os.path.join(folder, "UserMODs")
+    made = os.path.join(mods, "made.h5u")
+    write_zip(made, ["UI/x.xdb"])
+    os.rename(made, os.path.join(os.fsencode(mods), b"Bad\xff.h5u"))
+    status, out = p.check("--json", folder)
+    try:
+        report = json.loads(out)
+    except ValueError as error:
+        suite.fail("--json with a name that is not UTF-8: the JSON parses", f"{error}\n{out}")
+        return
+    expected = os.path.join(mods, "Bad\ufffd.h5u")
+    paths = [v["path"] for v in report["verdicts"]]
+    suite.expect("--json with a name that is not UTF-8: the name has the replacement character",
+                 status == 1 and expected in paths and
+                 [c["path"] for c in report["closingList"]] == [expected],
+                 json.dumps(report, ensure_ascii=False, indent=1))
 
 
 def folder_forms(p, root, suite):
@@ -925,6 +957,7 @@ def main():
         unusable_folders(p, root, suite)
         damaged_and_hidden(p, root, suite)
         unlistable_folder_Linux(p, root, suite)
+        json_name_not_utf8_Linux(p, root, suite)
         mods_before_installing(p, root, suite)
         if not p.wine:
             special_files(p, root, suite)

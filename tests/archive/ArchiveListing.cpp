@@ -2,13 +2,6 @@
 
 #include "archive/AbExcept.h"
 
-void PrepareKit(TAbZipKit& kit) {
-    kit.SetFixedFormat(true);
-    kit.SetArchiveFormat(afZip);
-    kit.SetExtractOptions({});
-    kit.SetStoreOptions(kit.StoreOptions() + soReplace);
-}
-
 TListing ListThrough(TAbZipKit& kit, const std::string& path) {
     TListing listing;
     try {

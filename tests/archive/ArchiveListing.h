@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/AbZipKit.h"
+#include "tests/support/ListingSettings.h"
 #include "tests/support/MemPlatform.h"
 
 struct TListing {
@@ -14,9 +15,6 @@ struct TListing {
     int Code = -1;  // archive error code, -1 for other errors
     int ItemCount = 0;
 };
-
-// A browser set up as the checker sets it up.
-void PrepareKit(TAbZipKit& kit);
 
 // Opens path through kit and reads every entry name; the error, if any, is recorded.
 TListing ListThrough(TAbZipKit& kit, const std::string& path);

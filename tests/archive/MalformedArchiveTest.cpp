@@ -4,7 +4,9 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
+#include "archive/ZipLayout.h"
 #include "fixtures/ZipBuilder.h"
 #include "tests/archive/ArchiveListing.h"
 #include "tests/support/MemPlatform.h"
@@ -25,17 +27,26 @@ std::string Sample() {
     return builder.Build().Bytes;
 }
 
-void ExpectArchiveOutcome(const std::string& bytes, const std::string& what) {
+TListing ExpectArchiveOutcome(const std::string& bytes, const std::string& what) {
     TMemPlatform platform;
     const TListing listing = ListBytes(platform, bytes);
     EXPECT_EQ(Allowed.count(listing.Error), 1u) << what << ": " << listing.Error;
-    EXPECT_EQ(static_cast<int>(listing.Names.size()), listing.ItemCount) << what;
+    // Every entry took a whole directory record of the file.
+    EXPECT_LE(listing.Names.size(), bytes.size() / ZipDirectoryHeaderSize) << what;
+    return listing;
 }
 
 TEST(MalformedArchiveTest, EveryTruncation) {
     const std::string bytes = Sample();
+    const std::vector<std::string> names = {"GameMechanics/a.xdb", "Text/b.txt", "Maps/"};
     for (size_t length = 0; length <= bytes.size(); ++length) {
-        ExpectArchiveOutcome(bytes.substr(0, length), "length " + std::to_string(length));
+        const std::string what = "length " + std::to_string(length);
+        const TListing listing = ExpectArchiveOutcome(bytes.substr(0, length), what);
+        // What was cut off is never made up: the entries kept are the first ones, whole.
+        ASSERT_LE(listing.Names.size(), names.size()) << what;
+        EXPECT_EQ(listing.Names,
+                  std::vector<std::string>(names.begin(), names.begin() + listing.Names.size()))
+            << what;
     }
 }
 
@@ -57,19 +68,20 @@ TEST(MalformedArchiveTest, LengthFieldsAtTheirLimits) {
         builder.Add("a.txt", "x").Add("b.txt", "y");
         return builder.Build();
     }();
-    for (size_t field : {28u, 30u, 32u}) {
+    for (size_t field : {DirNameLengthAt, DirExtraLengthAt, DirCommentLengthAt}) {
         for (size_t header : image.HeaderOffsets) {
             std::string bytes = image.Bytes;
             SetU16At(bytes, header + field, 0xFFFF);
             ExpectArchiveOutcome(bytes, "field " + std::to_string(field));
         }
     }
-    for (size_t field : {4u, 6u, 8u, 10u, 20u}) {
+    for (size_t field : {EndDiskNumberAt, EndStartDiskNumberAt, EndEntriesOnDiskAt,
+                         EndTotalEntriesAt, EndCommentLengthAt}) {
         std::string bytes = image.Bytes;
         SetU16At(bytes, image.EndRecordOffset + field, 0xFFFF);
         ExpectArchiveOutcome(bytes, "end record field " + std::to_string(field));
     }
-    for (size_t field : {12u, 16u}) {
+    for (size_t field : {EndDirectorySizeAt, EndDirectoryOffsetAt}) {
         std::string bytes = image.Bytes;
         SetU32At(bytes, image.EndRecordOffset + field, 0xFFFFFFFF);
         ExpectArchiveOutcome(bytes, "end record field " + std::to_string(field));

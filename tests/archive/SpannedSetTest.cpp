@@ -9,9 +9,11 @@
 #include "archive/AbConst.h"
 #include "archive/AbSpanSt.h"
 #include "archive/AbZipKit.h"
+#include "archive/ZipLayout.h"
 #include "fixtures/ZipBuilder.h"
 #include "tests/archive/ArchiveListing.h"
 #include "tests/support/MemPlatform.h"
+#include "tests/support/RemovableDrive.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -24,29 +26,6 @@ TZipImage FourEntries() {
     TZipBuilder builder;
     for (const auto& name : FourNames) builder.Add(name, "data of " + name);
     return builder.Build();
-}
-
-// Cuts image into volumes at cuts (offsets before the end record) and makes the end record say
-// where the directory starts: its disk, and its offset within that volume.
-Strings SplitIntoVolumes(const TZipImage& image, const std::vector<size_t>& cuts) {
-    std::vector<size_t> starts = {0};
-    starts.insert(starts.end(), cuts.begin(), cuts.end());
-    Strings volumes;
-    for (size_t i = 0; i < starts.size(); ++i) {
-        const size_t end = i + 1 < starts.size() ? starts[i + 1] : image.Bytes.size();
-        volumes.push_back(image.Bytes.substr(starts[i], end - starts[i]));
-    }
-    size_t startDisk = 0;
-    while (startDisk + 1 < starts.size() && starts[startDisk + 1] <= image.DirectoryOffset) {
-        ++startDisk;
-    }
-    std::string& last = volumes.back();
-    const size_t endRecord = image.EndRecordOffset - starts.back();
-    SetU16At(last, endRecord + 4, static_cast<uint16_t>(volumes.size() - 1));
-    SetU16At(last, endRecord + 6, static_cast<uint16_t>(startDisk));
-    SetU32At(last, endRecord + 16,
-             static_cast<uint32_t>(image.DirectoryOffset - starts[startDisk]));
-    return volumes;
 }
 
 // Writes a fixed-drive set into dir: earlier volumes x.p01, x.p02 ..., the last one x.pak.
@@ -88,11 +67,13 @@ TEST_F(FixedDriveSetTest, DirectoryFollowedAcrossVolumes) {
     } const cases[] = {
         {"starts on an earlier volume, split between records", {image.HeaderOffsets[2]}},
         {"split inside a record's fixed part",
-         {image.HeaderOffsets[1] + 20, image.HeaderOffsets[3]}},
+         {image.HeaderOffsets[1] + DirCompressedSizeAt, image.HeaderOffsets[3]}},
         {"split inside names, over three volumes",
-         {image.HeaderOffsets[0] + 50, image.HeaderOffsets[2] + 48}},
+         {image.HeaderOffsets[0] + ZipDirectoryHeaderSize + 4,
+          image.HeaderOffsets[2] + ZipDirectoryHeaderSize + 2}},
         {"a volume holding nothing but part of a record",
-         {image.HeaderOffsets[1] + 10, image.HeaderOffsets[1] + 30}},
+         {image.HeaderOffsets[1] + DirCompressionMethodAt,
+          image.HeaderOffsets[1] + DirExtraLengthAt}},
     };
     for (const auto& row : cases) {
         TTempDir dir;
@@ -201,41 +182,25 @@ TEST(VolumeNameTest, DerivedNames) {
     }
 }
 
-// A removable drive A: whose disk the test changes when the user is asked for another one.
-class TFloppyPlatform : public TMemPlatform {
-  public:
-    static constexpr const char* Path = "A:\\set.zip";
+using TAnswer = TRemovableDrivePlatform::TAnswer;
 
-    std::string ExpandFileName(const std::string& path) override { return path; }
-    bool IsFullPath(const std::string&) override { return true; }
-    TDriveType DriveType(const std::string& root) override {
-        return root == "A:" ? dtRemovable : dtFixed;
-    }
-    int ShowMessageBox(const std::string& text, const std::string& caption,
-                       unsigned flags) override {
-        Prompts.push_back(text);
-        EXPECT_EQ(caption, "Insert floppy");
-        EXPECT_EQ(flags, mbTaskModal | mbOkCancel);
-        if (Answers.empty()) return idCancel;
-        const int answer = Answers.front().first;
-        if (answer == idOk && Answers.front().second >= 0) {
-            AddFile(Path, Disks.at(static_cast<size_t>(Answers.front().second)));
-        }
-        Answers.erase(Answers.begin());
-        return answer;
-    }
-
-    Strings Disks;
-    // Answer to each prompt, and the disk then put in the drive (-1: none changed).
-    std::vector<std::pair<int, int>> Answers;
-    Strings Prompts;
-};
-
-TListing ListFloppy(TFloppyPlatform& platform, size_t diskInDrive) {
-    platform.AddFile(TFloppyPlatform::Path, platform.Disks.at(diskInDrive));
+// Lists the set with disk diskInDrive in the drive; every prompt is the browser's own.
+TListing ListFloppy(TRemovableDrivePlatform& platform, size_t diskInDrive) {
+    platform.InsertDisk(diskInDrive);
     TAbZipKit kit(platform);
     PrepareKit(kit);
-    return ListThrough(kit, TFloppyPlatform::Path);
+    TListing listing = ListThrough(kit, TRemovableDrivePlatform::Path);
+    for (const auto& prompt : platform.Prompts) {
+        EXPECT_EQ(prompt.Caption, "Insert floppy");
+        EXPECT_EQ(prompt.Flags, mbTaskModal | mbOkCancel);
+    }
+    return listing;
+}
+
+Strings PromptTexts(const TRemovableDrivePlatform& platform) {
+    Strings texts;
+    for (const auto& prompt : platform.Prompts) texts.push_back(prompt.Text);
+    return texts;
 }
 
 // Four disks; the directory starts on disk 2 (from 0), the end record lies on disk 3.
@@ -246,42 +211,42 @@ Strings FourDisks() {
 }
 
 TEST(RemovableSetTest, AsksForTheDiskWhereTheDirectoryStarts) {
-    TFloppyPlatform platform;
+    TRemovableDrivePlatform platform;
     platform.Disks = FourDisks();
     const TListing cancelled = ListFloppy(platform, 3);
     EXPECT_EQ(cancelled.Error, "EAbUserAbort");
     EXPECT_EQ(cancelled.Message, "Process aborted by user");
-    EXPECT_EQ(platform.Prompts, (Strings{"Insert disk number 3 of the spanned disk set"}));
+    EXPECT_EQ(PromptTexts(platform), (Strings{"Insert disk number 3 of the spanned disk set"}));
 }
 
 TEST(RemovableSetTest, ReadsTheDirectoryFromEachDiskInTurn) {
-    TFloppyPlatform platform;
+    TRemovableDrivePlatform platform;
     platform.Disks = FourDisks();
-    platform.Answers = {{idOk, 2}, {idOk, 3}};
+    platform.AnswerInTurn({{idOk, 2}, {idOk, 3}});
     const TListing listing = ListFloppy(platform, 3);
     EXPECT_EQ(listing.Error, "") << listing.Message;
     EXPECT_EQ(listing.Names, FourNames);
-    EXPECT_EQ(platform.Prompts, (Strings{"Insert disk number 3 of the spanned disk set",
-                                         "Insert disk number 4 of the spanned disk set"}));
+    EXPECT_EQ(PromptTexts(platform), (Strings{"Insert disk number 3 of the spanned disk set",
+                                              "Insert disk number 4 of the spanned disk set"}));
     EXPECT_EQ(platform.LastShareMode, TShareMode::shExclusive) << "volumes are not shared";
 }
 
 TEST(RemovableSetTest, AsksForTheLastDiskWhenNoEndRecordIsFound) {
-    TFloppyPlatform platform;
+    TRemovableDrivePlatform platform;
     platform.Disks = FourDisks();
     platform.Disks[0] = std::string("PK\x07\x08", 4) + platform.Disks[0];
     const TListing cancelled = ListFloppy(platform, 0);
     EXPECT_EQ(cancelled.Error, "EAbUserAbort");
-    EXPECT_EQ(platform.Prompts, (Strings{"Insert the last disk in the spanned disk set"}));
+    EXPECT_EQ(PromptTexts(platform), (Strings{"Insert the last disk in the spanned disk set"}));
 
     platform.Prompts.clear();
-    platform.Answers = {{idOk, 3}, {idOk, 2}, {idOk, 3}};
+    platform.AnswerInTurn({{idOk, 3}, {idOk, 2}, {idOk, 3}});
     const TListing listing = ListFloppy(platform, 0);
     EXPECT_EQ(listing.Error, "") << listing.Message;
     EXPECT_EQ(listing.Names, FourNames);
-    EXPECT_EQ(platform.Prompts, (Strings{"Insert the last disk in the spanned disk set",
-                                         "Insert disk number 3 of the spanned disk set",
-                                         "Insert disk number 4 of the spanned disk set"}));
+    EXPECT_EQ(PromptTexts(platform), (Strings{"Insert the last disk in the spanned disk set",
+                                              "Insert disk number 3 of the spanned disk set",
+                                              "Insert disk number 4 of the spanned disk set"}));
 }
 
 TEST(RemovableSetTest, PromptShowsTheDiskNumberTheRequestGets) {
@@ -290,12 +255,12 @@ TEST(RemovableSetTest, PromptShowsTheDiskNumberTheRequestGets) {
     builder.Add("a.txt");
     builder.DiskNumber = 300;
     builder.StartDiskNumber = 256;
-    TFloppyPlatform platform;
+    TRemovableDrivePlatform platform;
     platform.Disks = {builder.Build().Bytes};
     EXPECT_EQ(ListFloppy(platform, 0).Error, "EAbUserAbort");
-    EXPECT_EQ(platform.Prompts, (Strings{"Insert disk number 1 of the spanned disk set"}));
+    EXPECT_EQ(PromptTexts(platform), (Strings{"Insert disk number 1 of the spanned disk set"}));
 
-    platform.AddFile(TFloppyPlatform::Path, platform.Disks[0]);
+    platform.InsertDisk(0);
     TAbZipKit kit(platform);
     PrepareKit(kit);
     std::vector<int> asked;
@@ -303,14 +268,14 @@ TEST(RemovableSetTest, PromptShowsTheDiskNumberTheRequestGets) {
         asked.push_back(disk);
         abort = true;
     };
-    EXPECT_EQ(ListThrough(kit, TFloppyPlatform::Path).Error, "EAbUserAbort");
+    EXPECT_EQ(ListThrough(kit, TRemovableDrivePlatform::Path).Error, "EAbUserAbort");
     EXPECT_EQ(asked, (std::vector<int>{1}));
 }
 
 TEST(RemovableSetTest, ConfirmingTheWrongDiskForeverStillEnds) {
-    TFloppyPlatform platform;
+    TRemovableDrivePlatform platform;
     platform.Disks = {std::string("PK\x07\x08", 4) + std::string(100, 'x')};
-    platform.Answers.assign(1000, {idOk, -1});
+    platform.Answer = [](const std::string&) { return TAnswer{idOk}; };
     const TListing listing = ListFloppy(platform, 0);
     EXPECT_EQ(listing.Error, "EAbFileNotFound");
     EXPECT_LE(platform.Prompts.size(), 100u);

@@ -8,6 +8,7 @@
 
 #include "archive/AbExcept.h"
 #include "archive/AbZipKit.h"
+#include "archive/ZipLayout.h"
 #include "fixtures/ZipBuilder.h"
 #include "platform/RuntimeErrors.h"
 #include "tests/archive/ArchiveListing.h"
@@ -150,7 +151,7 @@ TEST_F(ZipBrowserTest, FailedLoadKeepsTheEntriesReadBeforeIt) {
     TZipBuilder builder;
     builder.Add("a.txt").Add("b.txt").Add("c.txt");
     TZipImage image = builder.Build();
-    SetU32At(image.Bytes, image.HeaderOffsets[2], 0);
+    SetU32At(image.Bytes, image.HeaderOffsets[2] + SignatureAt, 0);
     const std::string path = Dir.WriteFile("broken.h5u", image.Bytes);
 
     const TListing listing = ListThrough(Kit, path);

@@ -6,6 +6,7 @@
 
 #include "archive/AbExcept.h"
 #include "archive/AbZipTyp.h"
+#include "archive/ZipLayout.h"
 #include "fixtures/ZipBuilder.h"
 #include "tests/archive/ArchiveListing.h"
 #include "tests/support/MemPlatform.h"
@@ -108,7 +109,8 @@ TEST(ZipDirectoryTest, DirectoryMissingBeforeTheEndRecordYieldsWhatIsThere) {
     TZipImage image = ThreeEntries().Build();
     std::string bytes =
         image.Bytes.substr(0, image.HeaderOffsets[1]) + image.Bytes.substr(image.EndRecordOffset);
-    SetU32At(bytes, image.HeaderOffsets[1] + 12,
+    // The end record now starts where the second header did.
+    SetU32At(bytes, image.HeaderOffsets[1] + EndDirectorySizeAt,
              static_cast<uint32_t>(image.HeaderOffsets[1] - image.DirectoryOffset));
     TLoaded loaded(bytes);
     EXPECT_EQ(loaded.Error, "");
@@ -120,7 +122,7 @@ TEST(ZipDirectoryTest, DirectoryOffsetAtOrPastTheEndRecordGivesAnEmptyArchive) {
     const auto end = static_cast<uint32_t>(image.EndRecordOffset);
     for (uint32_t offset : {end, end + 3, 0xFFFFFFFFu}) {
         std::string bytes = image.Bytes;
-        SetU32At(bytes, image.EndRecordOffset + 16, offset);
+        SetU32At(bytes, image.EndRecordOffset + EndDirectoryOffsetAt, offset);
         TLoaded loaded(bytes);
         EXPECT_EQ(loaded.Error, "") << offset;
         EXPECT_EQ(loaded.Archive->Count(), 0) << offset;
@@ -141,8 +143,9 @@ TEST(ZipDirectoryTest, WrongSignaturesMakeTheFileInvalid) {
         {"second header damaged", ThreeEntries().Build().Bytes, 1},
         {"no end record", std::string(5000, 'x'), 0},
     };
-    SetU32At(cases[0].Bytes, zeros.EndRecordOffset + 16, 60);
-    SetU32At(cases[1].Bytes, ThreeEntries().Build().HeaderOffsets[1], 0x02014B51);
+    SetU32At(cases[0].Bytes, zeros.EndRecordOffset + EndDirectoryOffsetAt, 60);
+    SetU32At(cases[1].Bytes, ThreeEntries().Build().HeaderOffsets[1] + SignatureAt,
+             ZipDirectoryHeaderSignature + 1);
     for (const auto& row : cases) {
         TLoaded loaded(row.Bytes);
         EXPECT_EQ(loaded.Error, "EAbZipInvalid") << row.Name;

@@ -2,7 +2,8 @@
 """RoT.Checker.exe end to end under Wine and an X display: writes generated installations and the
 registry key that pre-fills the folder edit, takes the log that rot-check.exe prints for each
 installation as the log pane's expected text (and the reasons rot-check.exe --explain gives as
-the reason boxes' texts), and lets gui-driver.exe work the window. Saves
+the reason boxes' texts), and lets gui-driver.exe work the window. The small installation's log
+is written out in expected_logs.py instead, since rot-check.exe runs the window's own code. Saves
 screenshots of the window (after a run among them) into SHOT_DIR and checks the colours they show.
 
 usage: gui_e2e.py WINE_RUN GUI_EXE GUI_DRIVER ROT_CHECK MAKE_DEMO SHOT_DIR
@@ -19,6 +20,7 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from check_suite import Suite  # noqa: E402
+from expected_logs import small_installation_log  # noqa: E402
 
 ASSOCIATION_KEY = r"HKCR\h5c_auto_file"
 # The window's line before the closing-list lines of a game whose names could not be collected.
@@ -69,6 +71,15 @@ def expected_log(wine, rot_check, folder_text, path):
         lines.pop()
     with open(path, "wb") as file:
         file.write(b"\r\n".join(lines))
+    return windows_path(path)
+
+
+def literal_log(folder_text, path):
+    """The small installation's log as written out, as the log pane holds it."""
+    lines = small_installation_log(lambda *names: folder_text + "".join("\\" + name
+                                                                        for name in names))
+    with open(path, "wb") as file:
+        file.write("\r\n".join(lines).encode("utf-8"))
     return windows_path(path)
 
 
@@ -243,8 +254,12 @@ def main():
         ]
         arguments = ["--exe", windows_path(gui_exe), "--startup-folder", windows_path(clean),
                      "--shots"]
-        logs = [expected_log(wine, rot_check, folder_text, os.path.join(root, log_name))
-                for folder_text, log_name, _ in runs]
+        logs = []
+        for folder_text, log_name, _ in runs:
+            path = os.path.join(root, log_name)
+            # rot-check.exe runs the window's own code: one log is written out instead.
+            logs.append(literal_log(folder_text, path) if log_name == "small.log"
+                        else expected_log(wine, rot_check, folder_text, path))
         # The log pane is compared with rot-check's log; that log must hold the exact names.
         with open(os.path.join(root, "names.log"), encoding="utf-8", newline="") as file:
             names_log = file.read().split("\r\n")

@@ -1,7 +1,5 @@
 #include "tests/support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -71,10 +69,15 @@ void TTempDir::RemoveFile(const std::string& relative) {
     FWritten.erase(path);
 }
 
-void TTempDir::ExpectFilesUnchanged() const {
+std::vector<std::string> TTempDir::ChangedFiles() const {
+    std::vector<std::string> changed;
     for (const auto& [path, stamp] : FWritten) {
-        std::error_code error;
-        EXPECT_EQ(fs::file_size(Native(path), error), stamp.Size) << path;
-        EXPECT_TRUE(fs::last_write_time(Native(path), error) == stamp.Time) << path;
+        std::error_code sizeError, timeError;
+        const auto size = fs::file_size(Native(path), sizeError);
+        const auto time = fs::last_write_time(Native(path), timeError);
+        if (sizeError || timeError || size != stamp.Size || time != stamp.Time) {
+            changed.push_back(path);
+        }
     }
+    return changed;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 class TTempDir {
   public:
@@ -27,7 +28,10 @@ class TTempDir {
     // Removes a written file, which is then no longer checked.
     void RemoveFile(const std::string& relative);
 
-    // Adds a GoogleTest failure for every written file whose size or modification time changed.
+    // Written files whose size or modification time changed, or that are gone.
+    std::vector<std::string> ChangedFiles() const;
+    // Adds a GoogleTest failure for each of ChangedFiles (defined in test_support, so that the
+    // benchmarks use the folder without GoogleTest).
     void ExpectFilesUnchanged() const;
 
   private:

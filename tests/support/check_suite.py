@@ -5,6 +5,7 @@ class Suite:
     def __init__(self):
         self.passed = 0
         self.failed = 0
+        self.skipped = 0
 
     def expect(self, name, condition, detail=""):
         """Counts one check; a failed one prints "FAIL name" and the detail's lines. Returns
@@ -23,7 +24,14 @@ class Suite:
         not run."""
         self.expect(name, False, detail)
 
+    def skip(self, name, why):
+        """Counts a check that could not be tried here: neither passed nor failed."""
+        self.skipped += 1
+        print(f"SKIP {name}: {why}")
+
     def finish(self):
-        """Prints "N passed, N failed" and returns the exit status."""
-        print(f"{self.passed} passed, {self.failed} failed")
+        """Prints "N passed, N failed" (and ", N skipped" when some were) and returns the exit
+        status."""
+        skipped = f", {self.skipped} skipped" if self.skipped else ""
+        print(f"{self.passed} passed, {self.failed} failed{skipped}")
         return 1 if self.failed else 0
