@@ -331,61 +331,74 @@ void ShowNothingToSetAside(TLanguage language, TSetAsideOutput& output) {
     output.Say(Texts(language).NothingToSetAside);
 }
 
-bool SetAsideFiles(const std::string& root, const std::vector<TSetAsideFile>& plan,
-                   TPlatform& platform, TLanguage language, TSetAsideOutput& output) {
+namespace {
+
+// Says that folder cannot be written, and that nothing moved.
+bool CannotWrite(const std::string& folder, const TStatus& status, TPlatform& platform,
+                 TLanguage language, TSetAsideOutput& output) {
     const TTexts& texts = Texts(language);
-    auto cannotWrite = [&](const std::string& folder, const TStatus& status) {
-        output.Complain(texts.CannotWrite + Shown(folder) + ": " +
-                        Reason(status, platform, language, output) + texts.NothingMoved);
-        return false;
-    };
-    // Every folder is tried before anything moves, so a refusal leaves the tree as it was.
+    output.Complain(texts.CannotWrite + Shown(folder) + ": " +
+                    Reason(status, platform, language, output) + texts.NothingMoved);
+    return false;
+}
+
+// Every folder a file leaves is tried before anything moves, so a refusal leaves the tree as it
+// was.
+bool SourcesWritable(const std::vector<TSetAsideFile>& plan, TPlatform& platform,
+                     TLanguage language, TSetAsideOutput& output) {
     std::set<std::string> sources;
     for (const TSetAsideFile& file : plan) {
         sources.insert(file.From.substr(0, file.From.size() - file.Name.size() - 1));
     }
     for (const std::string& source : sources) {
         const TStatus status = platform.ProbeFolderWritable(source);
-        if (!status.IsOk()) return cannotWrite(source, status);
+        if (!status.IsOk()) return CannotWrite(source, status, platform, language, output);
     }
-    const std::string store = SetAsideStore(root, platform);
-    if (!platform.DirectoryExists(store)) {
-        const TStatus status = platform.CreateFolder(store);
-        if (!status.IsOk() && status.Code() != errAlreadyExists) return cannotWrite(store, status);
-    }
-    auto lock = TakeLock(platform, store, language, output);
-    if (!lock.IsOk()) {
-        std::unique_ptr<TFileLock> none;
-        if (lock.Status().Code() != errLockViolation) RemoveStoreIfEmpty(platform, store, none);
-        return false;
-    }
-    std::string set;
-    TStatus created(errAlreadyExists);
-    while (created.Code() == errAlreadyExists) {
+    return true;
+}
+
+// The new set's folder, its scanned folders and its journal, all made before the first move
+// (set receives the folder's path). On a failure what was made is taken back and the failure
+// said; null then.
+std::unique_ptr<TJournalWriter> MakeSet(const std::string& root,
+                                        const std::vector<TSetAsideFile>& plan,
+                                        const std::string& store, std::unique_ptr<TFileLock>& lock,
+                                        TPlatform& platform, TLanguage language,
+                                        TSetAsideOutput& output, std::string& set) {
+    TStatus status(errAlreadyExists);
+    while (status.Code() == errAlreadyExists) {
         set = NextSetFolder(root, platform);
-        created = platform.CreateFolder(set);
+        status = platform.CreateFolder(set);
     }
-    // Until the first move, a failure takes back the folders made for it.
-    auto giveUp = [&](const std::string& folder, const TStatus& status) {
-        cannotWrite(folder, status);
-        RemoveSetIfEmpty(platform, set);
-        RemoveStoreIfEmpty(platform, store, lock.Value());
-        return false;
-    };
-    if (!created.IsOk()) return giveUp(set, created);
-    TStatus status = platform.ProbeFolderWritable(set);
-    if (!status.IsOk()) return giveUp(set, status);
+    std::string failed = set;
+    if (status.IsOk()) status = platform.ProbeFolderWritable(set);
     std::set<std::string> folders;
     for (const TSetAsideFile& file : plan) {
+        if (!status.IsOk()) break;
         if (!folders.insert(file.Folder).second) continue;
-        const std::string folder = platform.AppendName(set, file.Folder);
-        status = platform.CreateFolder(folder);
-        if (!status.IsOk()) return giveUp(folder, status);
+        failed = platform.AppendName(set, file.Folder);
+        status = platform.CreateFolder(failed);
     }
-    const std::string journalPath = platform.AppendName(set, SetJournalName);
-    auto journal = platform.OpenJournal(journalPath);
-    if (!journal.IsOk()) return giveUp(journalPath, journal.Status());
+    if (status.IsOk()) {
+        failed = platform.AppendName(set, SetJournalName);
+        auto journal = platform.OpenJournal(failed);
+        if (journal.IsOk()) return std::move(journal.Value());
+        status = journal.Status();
+    }
+    // Until the first move, a failure takes back the folders made for it.
+    CannotWrite(failed, status, platform, language, output);
+    RemoveSetIfEmpty(platform, set);
+    RemoveStoreIfEmpty(platform, store, lock);
+    return nullptr;
+}
 
+// Moves each file into set, its record flushed to the journal before the move and marked done
+// after; stops at the first failure, said.
+bool MoveIntoSet(const std::vector<TSetAsideFile>& plan, const std::string& set,
+                 TJournalWriter& journal, TPlatform& platform, TLanguage language,
+                 TSetAsideOutput& output) {
+    const TTexts& texts = Texts(language);
+    const std::string journalPath = platform.AppendName(set, SetJournalName);
     for (const TSetAsideFile& file : plan) {
         const std::string to = SetAsideTarget(set, file, platform);
         const std::string fields = EscapeJournalField(file.From) + "\t" + EscapeJournalField(to);
@@ -397,15 +410,39 @@ bool SetAsideFiles(const std::string& root, const std::vector<TSetAsideFile>& pl
         };
         // The record reaches the disk before the file moves: a crash between them leaves a
         // record whose file is still in place, which the restore passes over.
-        status = journal.Value()->AppendLine("move\t" + fields);
+        TStatus status = journal.AppendLine("move\t" + fields);
         if (!status.IsOk()) return stop(texts.CannotJournal, journalPath, status);
         status = platform.MoveFileNoReplace(file.From, to);
         if (!status.IsOk()) return stop(texts.CannotMove, file.From, status);
         output.Say(texts.Moved + Shown(file.From) + " -> " + Shown(to));
-        status = journal.Value()->AppendLine("done\t" + fields);
+        status = journal.AppendLine("done\t" + fields);
         if (!status.IsOk()) return stop(texts.CannotJournal, journalPath, status);
     }
     return true;
+}
+
+}  // namespace
+
+bool SetAsideFiles(const std::string& root, const std::vector<TSetAsideFile>& plan,
+                   TPlatform& platform, TLanguage language, TSetAsideOutput& output) {
+    if (!SourcesWritable(plan, platform, language, output)) return false;
+    const std::string store = SetAsideStore(root, platform);
+    if (!platform.DirectoryExists(store)) {
+        const TStatus status = platform.CreateFolder(store);
+        if (!status.IsOk() && status.Code() != errAlreadyExists) {
+            return CannotWrite(store, status, platform, language, output);
+        }
+    }
+    auto lock = TakeLock(platform, store, language, output);
+    if (!lock.IsOk()) {
+        std::unique_ptr<TFileLock> none;
+        if (lock.Status().Code() != errLockViolation) RemoveStoreIfEmpty(platform, store, none);
+        return false;
+    }
+    std::string set;
+    const std::unique_ptr<TJournalWriter> journal =
+        MakeSet(root, plan, store, lock.Value(), platform, language, output, set);
+    return journal != nullptr && MoveIntoSet(plan, set, *journal, platform, language, output);
 }
 
 bool HasSetAside(const std::string& root, TPlatform& platform) {
@@ -432,6 +469,42 @@ void ShowRestorePlan(const std::string& root, TPlatform& platform, TLanguage lan
         output.Say(Texts(language).WouldRestore + Shown(record.To) + " -> " + Shown(record.From));
     }
 }
+
+namespace {
+
+// Moves each file of records back where it came from, never over a file there now. allBack
+// turns false for a file kept in the set or missing; false when a move failed, which stops it.
+bool RestoreFiles(const std::vector<TJournalRecord>& records, TPlatform& platform,
+                  TLanguage language, TSetAsideOutput& output, bool& allBack) {
+    const TTexts& texts = Texts(language);
+    for (const TJournalRecord& record : records) {
+        const bool inSet = Exists(platform, record.To);
+        const bool inPlace = Exists(platform, record.From);
+        if (!inSet) {
+            // Back already, or never moved: the run stopped between the record and the move.
+            if (inPlace) continue;
+            output.Complain(texts.Missing + Shown(record.From));
+            allBack = false;
+            continue;
+        }
+        TStatus status = inPlace ? TStatus(errAlreadyExists)
+                                 : platform.MoveFileNoReplace(record.To, record.From);
+        if (status.Code() == errAlreadyExists) {
+            output.Complain(texts.Kept + Shown(record.From) + " -> " + Shown(record.To));
+            allBack = false;
+            continue;
+        }
+        if (!status.IsOk()) {
+            output.Complain(texts.CannotMove + Shown(record.To) + ": " +
+                            Reason(status, platform, language, output));
+            return false;
+        }
+        output.Say(texts.Restored + Shown(record.To) + " -> " + Shown(record.From));
+    }
+    return true;
+}
+
+}  // namespace
 
 bool RestoreLastSet(const std::string& root, TPlatform& platform, TLanguage language,
                     TSetAsideOutput& output) {
@@ -460,30 +533,7 @@ bool RestoreLastSet(const std::string& root, TPlatform& platform, TLanguage lang
     }
 
     bool allBack = true;
-    for (const TJournalRecord& record : records) {
-        const bool inSet = Exists(platform, record.To);
-        const bool inPlace = Exists(platform, record.From);
-        if (!inSet) {
-            // Back already, or never moved: the run stopped between the record and the move.
-            if (inPlace) continue;
-            output.Complain(texts.Missing + Shown(record.From));
-            allBack = false;
-            continue;
-        }
-        TStatus status = inPlace ? TStatus(errAlreadyExists)
-                                 : platform.MoveFileNoReplace(record.To, record.From);
-        if (status.Code() == errAlreadyExists) {
-            output.Complain(texts.Kept + Shown(record.From) + " -> " + Shown(record.To));
-            allBack = false;
-            continue;
-        }
-        if (!status.IsOk()) {
-            output.Complain(texts.CannotMove + Shown(record.To) + ": " +
-                            Reason(status, platform, language, output));
-            return false;
-        }
-        output.Say(texts.Restored + Shown(record.To) + " -> " + Shown(record.From));
-    }
+    if (!RestoreFiles(records, platform, language, output, allBack)) return false;
     if (allBack) {
         RemoveSetIfEmpty(platform, set);
         RemoveStoreIfEmpty(platform, store, lock.Value());
