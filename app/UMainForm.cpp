@@ -646,14 +646,28 @@ bool TMainForm::CreateControls() {
         return false;
     }
 
-    // The label is as large as its caption, so no font that stands in for Tahoma cuts it.
-    HDC dc = ::GetDC(FHandle);
-    const HGDIOBJ previous = ::SelectObject(dc, FFont.get());
-    ::GetTextExtentPoint32W(dc, folderCaption.c_str(), static_cast<int>(folderCaption.size()),
-                            &FLabelSize);
-    ::SelectObject(dc, previous);
-    ::ReleaseDC(FHandle, dc);
+    MeasureLabel(folderCaption);
+    if (!PrepareLogPane()) return false;
 
+    RECT client{};
+    ::GetClientRect(FHandle, &client);
+    LayOut(client.right, client.bottom);
+    return true;
+}
+
+void TMainForm::MeasureLabel(const std::wstring& caption) {
+    // The label is as large as its caption, so no font that stands in for Tahoma cuts it.
+    struct TWindowDc {
+        HWND Window;
+        HDC Dc;
+        ~TWindowDc() { ::ReleaseDC(Window, Dc); }
+    } dc{FHandle, ::GetDC(FHandle)};
+    const HGDIOBJ previous = ::SelectObject(dc.Dc, FFont.get());
+    ::GetTextExtentPoint32W(dc.Dc, caption.c_str(), static_cast<int>(caption.size()), &FLabelSize);
+    ::SelectObject(dc.Dc, previous);
+}
+
+bool TMainForm::PrepareLogPane() {
     // The whole log of a large installation must fit; the default stops at 32,767 characters.
     ::SendMessageW(Memo1, EM_SETLIMITTEXT, 0, 0);
     if (!::SetWindowSubclass(Memo1, &TMainForm::LogPaneProc, 0, reinterpret_cast<DWORD_PTR>(this)))
@@ -664,10 +678,6 @@ bool TMainForm::CreateControls() {
         startup += (i > 0 ? "\r\n" : "") + std::string(StartupLines[i]);
     }
     ::SetWindowTextW(Memo1, ShownWideFromUtf8(startup).c_str());
-
-    RECT client{};
-    ::GetClientRect(FHandle, &client);
-    LayOut(client.right, client.bottom);
     return true;
 }
 

@@ -70,6 +70,10 @@ class TMainForm : public TRunFrontEnd {
 
     // Creates the controls in their tab order; false when one cannot be created.
     bool CreateControls();
+    // The label's size, from its caption in the window's font.
+    void MeasureLabel(const std::wstring& caption);
+    // The log pane's text limit, its own message handler, its hint and its start-up text.
+    bool PrepareLogPane();
     // A tooltip on the log pane saying that a double-click on a line shows its reason.
     void AddLogPaneHint();
     // Pre-fills the folder edit with the installation the registry names, if any.
