@@ -12,6 +12,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from check_suite import Suite  # noqa: E402
@@ -158,6 +159,15 @@ def one_installation(home, template, suite):
                  status == 0 and f"checking {game} (found in wine-prefix ~/.wine "
                  "file-association)" in err and "other" not in err and
                  "успешно завершена" in out, f"exit {status}\n{out}{err}")
+    # Mods judged against the installation found give what --game gives.
+    mod = os.path.join(home.root, "Mod.h5u")
+    with zipfile.ZipFile(mod, "w") as archive:
+        archive.writestr("GameMechanics/x.xdb", b"x")
+    found = home.run("--mods", mod)
+    given = home.run("--mods", "--game", game, mod)
+    suite.expect("--mods: the installation found judges as --game does",
+                 found[0] == given[0] == 1 and found[1] == given[1] and
+                 found[1].startswith("[!!!]  " + mod), f"{found}\n{given}")
     return game
 
 
