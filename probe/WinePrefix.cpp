@@ -42,8 +42,9 @@ std::optional<TPrefixRegistry> ReadPrefixRegistry(TPlatform& platform, const std
                                                   std::string* failure) {
     const std::string base = platform.IncludeTrailingDelimiter(folder);
     std::string why;
-    const auto systemText = ReadWholeFile(platform, base + "system.reg", MaxRegistryFile, &why);
-    auto system = systemText ? ParseRegFile(*systemText) : std::nullopt;
+    auto systemText = ReadWholeFile(platform, base + "system.reg", MaxRegistryFile, &why);
+    // The hive keeps the text it was given: moved, never copied.
+    auto system = systemText ? ParseRegFile(std::move(*systemText)) : std::nullopt;
     if (!system) {
         if (failure != nullptr) {
             *failure = "system.reg: " + (systemText ? "not a Wine registry file" : why);
@@ -52,8 +53,8 @@ std::optional<TPrefixRegistry> ReadPrefixRegistry(TPlatform& platform, const std
     }
     TPrefixRegistry registry;
     registry.System = std::move(*system);
-    if (const auto userText = ReadWholeFile(platform, base + "user.reg", MaxRegistryFile)) {
-        registry.User = ParseRegFile(*userText);
+    if (auto userText = ReadWholeFile(platform, base + "user.reg", MaxRegistryFile)) {
+        registry.User = ParseRegFile(std::move(*userText));
     }
     return registry;
 }
