@@ -4,10 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -35,34 +33,29 @@ class TReservedNameSet {
     const std::vector<std::string>& Names() const { return FNames; }
 
   private:
-    struct TPlace {
-        size_t Index;
-        bool Found;
+    // One remembered answer of Find: the name's bytes lie in FSeenNames at Offset.
+    struct TSeenSlot {
+        uint64_t Hash = 0;
+        size_t Offset = 0;
+        size_t Length = EmptySlot;
+        size_t Index = 0;
+        bool Found = false;
     };
-    struct TBytesHash {
-        using is_transparent = void;
-        // FNV-1a, inline: the names are short, and a library call per entry shows.
-        size_t operator()(std::string_view bytes) const {
-            uint64_t hash = 0xcbf29ce484222325u;
-            for (const char c : bytes) {
-                hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
-            }
-            return static_cast<size_t>(hash);
-        }
-    };
+    static constexpr size_t EmptySlot = ~size_t{0};
 
     // Where name is or would go; found tells which.
     size_t Find(std::string_view name, bool& found) const;
-    void Forget() const {
-        FSeen.clear();
-        FSeenBytes = 0;
-    }
+    const TSeenSlot* Recall(std::string_view name, uint64_t hash) const;
+    void Remember(std::string_view name, uint64_t hash, size_t index, bool found) const;
+    void Forget() const;
 
     TPlatform& FPlatform;
     std::vector<std::string> FNames;
     // Answers of Find by the exact bytes asked, for as long as the set stays as it is: archives
     // that interleave their top-level names ask the same few names over and over, and the
-    // platform's comparison is the dearest step. Not safe for concurrent readers.
-    mutable std::unordered_map<std::string, TPlace, TBytesHash, std::equal_to<>> FSeen;
-    mutable size_t FSeenBytes = 0;
+    // platform's comparison is the dearest step. An open-addressed table of a power of two
+    // slots, at most half full. Not safe for concurrent readers.
+    mutable std::vector<TSeenSlot> FSeen;
+    mutable std::string FSeenNames;
+    mutable size_t FSeenCount = 0;
 };
