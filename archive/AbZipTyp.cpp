@@ -47,13 +47,25 @@ constexpr int LastDerivedVolume = 99;
 constexpr int64_t FirstWindowSize = 512;
 constexpr int64_t WindowLimit = 65536;
 
-// Where in buffer the highest end-record signature with a full record behind it starts, or -1.
-int64_t HighestSignature(const std::vector<uint8_t>& buffer, size_t length) {
-    for (int64_t at = static_cast<int64_t>(length) - static_cast<int64_t>(ZipEndRecordSize);
-         at >= 0; --at) {
-        if (DecodeFixed32(&buffer[static_cast<size_t>(at)]) == ZipEndRecordSignature) return at;
+// Bytes the search for the end record reads at a time; the windows are examined in memory.
+constexpr int64_t SearchBlockSize = 1024 * 1024;
+
+// Where in bytes the highest end-record signature with a full record behind it starts, or -1.
+// memchr finds the first byte of each candidate far faster than a test at every position.
+int64_t HighestSignature(const uint8_t* bytes, size_t length) {
+    if (length < ZipEndRecordSize) return -1;
+    const size_t candidates = length - ZipEndRecordSize + 1;
+    const auto first = static_cast<uint8_t>(ZipEndRecordSignature & 0xFF);
+    int64_t highest = -1;
+    size_t at = 0;
+    while (at < candidates) {
+        const void* found = std::memchr(bytes + at, first, candidates - at);
+        if (found == nullptr) break;
+        at = static_cast<size_t>(static_cast<const uint8_t*>(found) - bytes);
+        if (DecodeFixed32(bytes + at) == ZipEndRecordSignature) highest = static_cast<int64_t>(at);
+        ++at;
     }
-    return -1;
+    return highest;
 }
 
 // Progress as the load reports it: a percentage that may pass 100 and wraps at 8 bits.
@@ -199,22 +211,40 @@ int64_t LocateEndRecord(TAbSpanStream& stream) {
         return stream.Seek(probe, TAbSeekOrigin::soBeginning);
     }
 
-    std::vector<uint8_t> buffer(static_cast<size_t>(limit));
+    // The windows are those of a search that reads one window at a time; their bytes come
+    // from blocks of a few MiB, each holding every window that lies wholly inside it.
+    std::vector<uint8_t> block;
+    int64_t blockStart = 0;
+    int64_t blockLength = 0;
     int64_t windowSize = std::min(FirstWindowSize, limit);
     int64_t windowEnd = size;
     for (;;) {
         const bool lastWindow = windowEnd - windowSize <= 0;
-        const int64_t start =
-            stream.Seek(lastWindow ? 0 : windowEnd - windowSize, TAbSeekOrigin::soBeginning);
+        const int64_t start = lastWindow ? 0 : windowEnd - windowSize;
         // The last window is a whole window from the first byte, even where it reaches into
         // the one before it, so a signature the previous window saw high may be seen again.
-        const auto length = stream.Read(buffer.data(), static_cast<size_t>(windowSize));
-        if (length < ZipEndRecordSize) return -1;
-        const int64_t hit = HighestSignature(buffer, length);
+        const int64_t wanted = std::min(windowSize, size - start);
+        if (start < blockStart || start + wanted > blockStart + blockLength) {
+            const int64_t end = start + wanted;
+            blockStart = std::max<int64_t>(0, end - std::max(SearchBlockSize, wanted));
+            if (block.size() < static_cast<size_t>(end - blockStart)) {
+                block.resize(static_cast<size_t>(end - blockStart));
+            }
+            stream.Seek(blockStart, TAbSeekOrigin::soBeginning);
+            blockLength = static_cast<int64_t>(
+                stream.Read(block.data(), static_cast<size_t>(end - blockStart)));
+        }
+        const int64_t length = std::clamp<int64_t>(blockStart + blockLength - start, 0, wanted);
+        if (length < static_cast<int64_t>(ZipEndRecordSize)) {
+            // Where a read of this window alone would have left the stream.
+            stream.Seek(start + length, TAbSeekOrigin::soBeginning);
+            return -1;
+        }
+        const uint8_t* window = block.data() + (start - blockStart);
+        const int64_t hit = HighestSignature(window, static_cast<size_t>(length));
         if (hit >= 0) {
             const int64_t position = start + hit;
-            const uint16_t commentLength =
-                DecodeFixed16(&buffer[static_cast<size_t>(hit) + EndCommentLengthAt]);
+            const uint16_t commentLength = DecodeFixed16(window + hit + EndCommentLengthAt);
             if (commentLength <= size - (position + static_cast<int64_t>(ZipEndRecordSize))) {
                 return stream.Seek(position, TAbSeekOrigin::soBeginning);
             }

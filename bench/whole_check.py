@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Times a whole check on a large generated installation (official archives with 300,000 entries
-in all and 500 mod archives) and zipdir on a 300,000-entry archive, each paired with its floor
+in all and 500 mod archives), once with the official archives' entries grouped by top-level name
+and once with 420 names interleaved (no entry under the name of the one before it), and zipdir on a 300,000-entry archive, each paired with its floor
 (bench/floor.cpp) in one run: the two alternate, their order swapping each round. Prints the
 median of the paired CPU ratios (user + system time, ours over the floor's), both medians, and
 both peak resident sizes. Then checks a small installation whose data folder holds a hostile
@@ -12,6 +13,7 @@ usage: whole_check.py BUILD_DIR [RUNS] [--cold]
   --cold  also one cold-cache pair (drops the page cache; needs root)
 """
 import os
+import shutil
 import statistics
 import struct
 import subprocess
@@ -136,6 +138,14 @@ def main():
               f"UserMODs; {lines} log lines")
         compare("whole check", [rot_check, folder], [floor, folder], runs)
         print_memory_target("whole check", peak([rot_check, folder]), largest_directory(folder))
+
+        mixed = os.path.join(root, "interleaved")
+        subprocess.run([make_demo, "--official-entries", "300000", "--interleave-official", "420",
+                        "--extra-mods", "500", mixed], check=True)
+        compare("whole check, interleaved", [rot_check, mixed], [floor, mixed], runs)
+        print_memory_target("whole check, interleaved", peak([rot_check, mixed]),
+                            largest_directory(mixed))
+        shutil.rmtree(mixed)
 
         # data.pak holds four tenths of the official entries: 300,000 of them.
         big = os.path.join(root, "big")

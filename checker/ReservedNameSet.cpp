@@ -1,16 +1,118 @@
 #include "checker/ReservedNameSet.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+
+namespace {
+
+// Past this many bytes (names and slots) the answers are dropped and gathered anew, so a mod
+// of countless distinct names cannot grow them without end.
+constexpr size_t SeenLimit = 1u << 20;
+constexpr size_t FirstSlots = 64;
+
+uint64_t Mix(uint64_t hash) {
+    hash *= 0xBF58476D1CE4E5B9u;
+    return hash ^ (hash >> 31);
+}
+
+uint64_t Load64(const char* at) {
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+uint64_t Load32(const char* at) {
+    uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Whole words, the last one overlapping the one before: the names are short, and this runs once
+// an archive entry, so no byte loop and no call.
+uint64_t HashBytes(std::string_view bytes) {
+    const char* at = bytes.data();
+    const size_t size = bytes.size();
+    uint64_t hash = 0x9E3779B97F4A7C15u ^ size;
+    if (size >= 8) {
+        for (size_t i = 0; i + 8 < size; i += 8) hash = Mix(hash ^ Load64(at + i));
+        return Mix(hash ^ Load64(at + size - 8));
+    }
+    uint64_t word = 0;
+    if (size >= 4) {
+        word = Load32(at) << 32 | Load32(at + size - 4);
+    } else if (size > 0) {
+        word = static_cast<uint64_t>(static_cast<unsigned char>(at[0])) << 16 |
+               static_cast<uint64_t>(static_cast<unsigned char>(at[size / 2])) << 8 |
+               static_cast<unsigned char>(at[size - 1]);
+    }
+    return Mix(hash ^ word);
+}
+
+}  // namespace
+
+const TReservedNameSet::TSeenSlot* TReservedNameSet::Recall(std::string_view name,
+                                                            uint64_t hash) const {
+    if (FSeen.empty()) return nullptr;
+    const size_t mask = FSeen.size() - 1;
+    for (size_t at = static_cast<size_t>(hash) & mask;; at = (at + 1) & mask) {
+        const TSeenSlot& slot = FSeen[at];
+        if (slot.Length == EmptySlot) return nullptr;
+        if (slot.Hash == hash && slot.Length == name.size() &&
+            std::memcmp(FSeenNames.data() + slot.Offset, name.data(), name.size()) == 0) {
+            return &slot;
+        }
+    }
+}
+
+void TReservedNameSet::Remember(std::string_view name, uint64_t hash, size_t index,
+                                bool found) const {
+    if (FSeenNames.size() + name.size() + (FSeenCount + 1) * 2 * sizeof(TSeenSlot) > SeenLimit) {
+        Forget();
+    }
+    if ((FSeenCount + 1) * 2 > FSeen.size()) {
+        std::vector<TSeenSlot> old(std::max(FirstSlots, FSeen.size() * 2));
+        old.swap(FSeen);
+        const size_t mask = FSeen.size() - 1;
+        for (const TSeenSlot& slot : old) {
+            if (slot.Length == EmptySlot) continue;
+            size_t at = static_cast<size_t>(slot.Hash) & mask;
+            while (FSeen[at].Length != EmptySlot) at = (at + 1) & mask;
+            FSeen[at] = slot;
+        }
+    }
+    const size_t mask = FSeen.size() - 1;
+    size_t at = static_cast<size_t>(hash) & mask;
+    while (FSeen[at].Length != EmptySlot) at = (at + 1) & mask;
+    FSeen[at] = TSeenSlot{hash, FSeenNames.size(), name.size(), index, found};
+    FSeenNames.append(name);
+    ++FSeenCount;
+}
+
+void TReservedNameSet::Forget() const {
+    if (FSeenCount == 0) return;
+    // Let the room go: what the next names need is gathered as they come.
+    std::vector<TSeenSlot>().swap(FSeen);
+    std::string().swap(FSeenNames);
+    FSeenCount = 0;
+}
 
 size_t TReservedNameSet::Find(std::string_view name, bool& found) const {
+    const uint64_t hash = HashBytes(name);
+    if (const TSeenSlot* seen = Recall(name, hash)) {
+        found = seen->Found;
+        return seen->Index;
+    }
     size_t low = 0;
     size_t high = FNames.size();
+    found = false;
     while (low < high) {
         const size_t middle = low + (high - low) / 2;
         const int order = FPlatform.CompareTextIgnoreCase(FNames[middle], name);
         if (order == 0) {
             found = true;
-            return middle;
+            low = middle;
+            break;
         }
         if (order < 0) {
             low = middle + 1;
@@ -18,7 +120,7 @@ size_t TReservedNameSet::Find(std::string_view name, bool& found) const {
             high = middle;
         }
     }
-    found = false;
+    Remember(name, hash, low, found);
     return low;
 }
 
@@ -27,6 +129,7 @@ bool TReservedNameSet::Add(std::string_view name) {
     const size_t index = Find(name, found);
     if (found) return false;
     FNames.insert(FNames.begin() + static_cast<std::ptrdiff_t>(index), std::string(name));
+    Forget();
     return true;
 }
 
@@ -47,5 +150,6 @@ bool TReservedNameSet::Remove(std::string_view name) {
     const size_t index = Find(name, found);
     if (!found) return false;
     FNames.erase(FNames.begin() + static_cast<std::ptrdiff_t>(index));
+    Forget();
     return true;
 }

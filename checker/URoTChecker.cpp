@@ -173,9 +173,9 @@ TOfficialArchiveReport TRoTChecker::ReadOfficialArchive(const std::string& path,
             lastAdded.assign(first);
             lastAdded = LowerAscii(std::move(lastAdded));
             // The exempt names leave the set at the end; they reserve nothing.
-            const bool exempt =
-                std::find(ExemptNames.begin(), ExemptNames.end(), lastAdded) != ExemptNames.end();
-            if (FReservedNames.Add(lastAdded) && !exempt) ++archive.ReservedAdded;
+            if (FReservedNames.Add(lastAdded) &&
+                std::find(ExemptNames.begin(), ExemptNames.end(), lastAdded) == ExemptNames.end())
+                ++archive.ReservedAdded;
         }
         return true;
     });

@@ -30,10 +30,10 @@ std::vector<std::string> FuzzSeeds() {
 
 void FuzzOne(std::string_view data) {
     const std::vector<std::string_view> parts = SplitParts(data, 2);
-    std::optional<TRegHive> system = ParseRegFile(parts[0]);
+    std::optional<TRegHive> system = ParseRegFile(std::string(parts[0]));
     if (!system) return;
     TPrefixRegistry registry{std::move(*system),
-                             parts.size() > 1 ? ParseRegFile(parts[1]) : std::nullopt};
+                             parts.size() > 1 ? ParseRegFile(std::string(parts[1])) : std::nullopt};
     for (const TRegistryRoot root : {rrClassesRoot, rrLocalMachine}) {
         ReadPrefixValue(registry, root, ".h5c", "");
         ReadPrefixValue(registry, root, "H5.Campaign\\shell\\open\\command", "");

@@ -42,9 +42,10 @@ bool IsWinePrefix(TPlatform& platform, const std::string& folder) {
 std::optional<TPrefixRegistry> ReadPrefixRegistry(TPlatform& platform, const std::string& folder,
                                                   std::string* failure) {
     std::string why;
-    const auto systemText =
+    auto systemText =
         ReadWholeFile(platform, platform.AppendName(folder, "system.reg"), MaxRegistryFile, &why);
-    auto system = systemText ? ParseRegFile(*systemText) : std::nullopt;
+    // The hive keeps the text it was given: moved, never copied.
+    auto system = systemText ? ParseRegFile(std::move(*systemText)) : std::nullopt;
     if (!system) {
         if (failure != nullptr) {
             *failure = "system.reg: " + (systemText ? "not a Wine registry file" : why);
@@ -53,9 +54,9 @@ std::optional<TPrefixRegistry> ReadPrefixRegistry(TPlatform& platform, const std
     }
     TPrefixRegistry registry;
     registry.System = std::move(*system);
-    if (const auto userText =
+    if (auto userText =
             ReadWholeFile(platform, platform.AppendName(folder, "user.reg"), MaxRegistryFile)) {
-        registry.User = ParseRegFile(*userText);
+        registry.User = ParseRegFile(std::move(*userText));
     }
     return registry;
 }

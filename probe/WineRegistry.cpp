@@ -1,5 +1,7 @@
 #include "probe/WineRegistry.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/AsciiCase.h"
@@ -204,27 +206,6 @@ std::optional<TRegistryValue> TakeData(std::string_view text) {
     return value;
 }
 
-// The key at path, made with every key on its way; null for a path deeper than Windows allows,
-// which also keeps the tree's recursive release shallow.
-TRegKey* MakeKey(TRegKey& root, std::string_view path) {
-    TRegKey* key = &root;
-    int depth = 0;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('\\', start);
-        if (end == std::string_view::npos) end = path.size();
-        const std::string_view part = path.substr(start, end - start);
-        if (!part.empty()) {
-            if (++depth > MaxDepth) return nullptr;
-            auto& slot = key->Subkeys[FoldName(part)];
-            if (!slot) slot = std::make_unique<TRegKey>();
-            key = slot.get();
-        }
-        start = end + 1;
-    }
-    return key;
-}
-
 std::string_view NextLine(std::string_view text, size_t& at) {
     const size_t end = std::min(text.find('\n', at), text.size());
     std::string_view line = text.substr(at, end - at);
@@ -233,9 +214,9 @@ std::string_view NextLine(std::string_view text, size_t& at) {
     return line;
 }
 
-void ParseValueLine(std::string_view firstLine, std::string_view text, size_t& at, TRegKey& key) {
+// A value line with the lines it goes on over: long hex data goes on over lines that end in "\".
+std::string JoinValueLine(std::string_view firstLine, std::string_view text, size_t& at) {
     std::string line(firstLine);
-    // Long hex data goes on over lines that end in "\".
     while (!line.empty() && line.back() == '\\' && at < text.size() &&
            line.find("=hex") != std::string::npos) {
         line.pop_back();
@@ -245,20 +226,25 @@ void ParseValueLine(std::string_view firstLine, std::string_view text, size_t& a
         }
         line += next;
     }
-    size_t pos = 0;
+    return line;
+}
+
+// The folded name and the value of a value line; nothing when it cannot be read.
+std::optional<std::pair<std::string, TRegistryValue>> ParseValueLine(std::string_view firstLine,
+                                                                     std::string_view text,
+                                                                     size_t& at) {
+    const std::string line = JoinValueLine(firstLine, text, at);
+    size_t pos = 1;
     std::string name;
-    if (line[0] == '@') {
-        pos = 1;
-    } else {
-        pos = 1;
+    if (line[0] != '@') {
         auto parsed = TakeEscaped(line, pos, '"');
-        if (!parsed) return;
+        if (!parsed) return std::nullopt;
         name = std::move(*parsed);
     }
-    if (pos >= line.size() || line[pos] != '=') return;
+    if (pos >= line.size() || line[pos] != '=') return std::nullopt;
     auto value = TakeData(std::string_view(line).substr(pos + 1));
-    if (!value) return;
-    key.Values[FoldName(name)] = std::move(*value);
+    if (!value) return std::nullopt;
+    return std::make_pair(FoldName(name), std::move(*value));
 }
 
 std::vector<std::string_view> SplitPath(std::string_view path) {
@@ -273,32 +259,140 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
     return parts;
 }
 
+// The folded names of a key's path, at most limit of them.
+std::vector<std::string> FoldedNames(std::string_view path, size_t limit) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= path.size() && names.size() < limit) {
+        size_t end = path.find('\\', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (end > start) names.push_back(FoldName(path.substr(start, end - start)));
+        start = end + 1;
+    }
+    return names;
+}
+
+// FNV-1a over the folded names, each closed by "\": a key's hash grows from its parent's.
+constexpr uint64_t RootHash = 0xcbf29ce484222325u;
+
+uint64_t HashName(uint64_t hash, std::string_view folded) {
+    for (const char c : folded) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+    return (hash ^ '\\') * 0x100000001b3u;
+}
+
+bool ByPath(const TRegHive::TKeyMark& a, const TRegHive::TKeyMark& b) {
+    return a.Path != b.Path ? a.Path < b.Path : a.Header < b.Header;
+}
+
+// A key of a hive by its folded names; the root has none. Whether the hive makes it is for
+// whoever builds one to prove.
+struct TKeyRef {
+    const TRegHive* Hive = nullptr;
+    std::vector<std::string> Names;
+    uint64_t Hash = RootHash;
+};
+
+TKeyRef RootOf(const TRegHive& hive) { return TKeyRef{&hive, {}, RootHash}; }
+
+// Whether mark, found by key's hash, is key's: the hash proves nothing on its own. A section's
+// path must be the key's; a path that makes a key must begin with it.
+bool IsMarkOf(const TKeyRef& key, const TRegHive::TKeyMark& mark, bool whole) {
+    const std::string_view text = key.Hive->Text;
+    size_t at = static_cast<size_t>(mark.Header);
+    const std::string_view line = NextLine(text, at);
+    size_t pos = 1;
+    const auto path = TakeEscaped(line, pos, ']');
+    return path && FoldedNames(*path, key.Names.size() + (whole ? 1 : 0)) == key.Names;
+}
+
+template <typename TVisit>
+void ForEachMark(const TKeyRef& key, const std::vector<TRegHive::TKeyMark>& marks, bool whole,
+                 TVisit&& visit) {
+    const TRegHive::TKeyMark probe{key.Hash, 0};
+    for (auto mark = std::lower_bound(marks.begin(), marks.end(), probe, ByPath);
+         mark != marks.end() && mark->Path == key.Hash; ++mark) {
+        if (IsMarkOf(key, *mark, whole) && !visit(*mark)) return;
+    }
+}
+
+std::optional<TKeyRef> Subkey(const TKeyRef& key, std::string_view name) {
+    TKeyRef child{key.Hive, key.Names, 0};
+    child.Names.push_back(FoldName(name));
+    child.Hash = HashName(key.Hash, child.Names.back());
+    bool made = false;
+    ForEachMark(child, key.Hive->Keys, false,
+                [&](const TRegHive::TKeyMark&) { return !(made = true); });
+    if (!made) return std::nullopt;
+    return child;
+}
+
+// What a key's sections, replayed in file order, leave: the value asked for (the last line that
+// sets it wins) and the target of a link key.
+struct TKeyState {
+    std::optional<TRegistryValue> Value;
+    std::string LinkTarget;
+};
+
+TKeyState ReadKey(const TKeyRef& key, const std::string* foldedName) {
+    TKeyState state;
+    std::optional<TRegistryValue> linkValue;
+    const std::string_view text = key.Hive->Text;
+    ForEachMark(key, key.Hive->Sections, true, [&](const TRegHive::TKeyMark& section) {
+        size_t at = static_cast<size_t>(section.Header);
+        NextLine(text, at);
+        bool isLink = false;
+        while (at < text.size()) {
+            const std::string_view line = NextLine(text, at);
+            if (line.empty()) continue;
+            if (line[0] == '[') break;
+            if (line == "#link") {
+                isLink = true;
+            } else if (line[0] == '@' || line[0] == '"') {
+                auto parsed = ParseValueLine(line, text, at);
+                if (parsed) {
+                    if (foldedName != nullptr && parsed->first == *foldedName) {
+                        state.Value = parsed->second;
+                    }
+                    if (parsed->first == "symboliclinkvalue") linkValue = std::move(parsed->second);
+                }
+                if (isLink && linkValue && linkValue->Type == RegLink) {
+                    state.LinkTarget = linkValue->Data;
+                }
+            }
+        }
+        return true;
+    });
+    return state;
+}
+
 class TWalker {
   public:
     explicit TWalker(const TPrefixRegistry& registry) : FRegistry(registry) {}
 
     // The key at path under start of hive; redirected into Wow6432Node keys when asked.
-    const TRegKey* Walk(const TRegHive& hive, const TRegKey* start, std::string_view path,
-                        bool redirect) {
-        const TRegKey* key = Follow(start);
+    std::optional<TKeyRef> Walk(const TRegHive& hive, std::optional<TKeyRef> start,
+                                std::string_view path, bool redirect) {
+        std::optional<TKeyRef> key = Follow(std::move(start));
         for (std::string_view part : SplitPath(path)) {
-            if (key == nullptr) return nullptr;
+            if (!key) return std::nullopt;
             if (redirect && hive.Win64 && !SameName(part, "Wow6432Node")) {
-                if (const TRegKey* wow = key->Subkey("Wow6432Node")) key = Follow(wow);
-                if (key == nullptr) return nullptr;
+                if (auto wow = Subkey(*key, "Wow6432Node")) key = Follow(std::move(wow));
+                if (!key) return std::nullopt;
             }
-            key = Follow(key->Subkey(part));
+            key = Follow(Subkey(*key, part));
         }
         return key;
     }
 
   private:
     // The key a link leads to, read as written: no redirection inside a link's target.
-    const TRegKey* Follow(const TRegKey* key) {
-        while (key != nullptr && !key->LinkTarget.empty()) {
-            if (++FLinks > MaxLinks) return nullptr;
-            std::vector<std::string_view> parts = SplitPath(key->LinkTarget);
-            if (parts.size() < 2 || !SameName(parts[0], "Registry")) return nullptr;
+    std::optional<TKeyRef> Follow(std::optional<TKeyRef> key) {
+        while (key) {
+            const std::string target = ReadKey(*key, nullptr).LinkTarget;
+            if (target.empty()) break;
+            if (++FLinks > MaxLinks) return std::nullopt;
+            std::vector<std::string_view> parts = SplitPath(target);
+            if (parts.size() < 2 || !SameName(parts[0], "Registry")) return std::nullopt;
             const TRegHive* hive = nullptr;
             size_t skip = 2;
             if (SameName(parts[1], "Machine")) {
@@ -307,12 +401,10 @@ class TWalker {
                 hive = &*FRegistry.User;
                 skip = 3;  // the user's SID
             }
-            if (hive == nullptr) return nullptr;
-            const TRegKey* target = &hive->Root;
-            for (size_t i = skip; i < parts.size() && target != nullptr; ++i) {
-                target = target->Subkey(parts[i]);
-            }
-            key = target;
+            if (hive == nullptr) return std::nullopt;
+            std::optional<TKeyRef> next = RootOf(*hive);
+            for (size_t i = skip; i < parts.size() && next; ++i) next = Subkey(*next, parts[i]);
+            key = std::move(next);
         }
         return key;
     }
@@ -323,67 +415,89 @@ class TWalker {
 
 }  // namespace
 
-const TRegKey* TRegKey::Subkey(std::string_view name) const {
-    const auto found = Subkeys.find(FoldName(name));
-    return found == Subkeys.end() ? nullptr : found->second.get();
-}
-
-std::optional<TRegHive> ParseRegFile(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    if (text.substr(0, Header.size()) != Header) return std::nullopt;
+std::optional<TRegHive> ParseRegFile(std::string text) {
     TRegHive hive;
-    TRegKey* key = nullptr;
-    bool isLink = false;
-    size_t at = 0;
-    NextLine(text, at);
-    while (at < text.size()) {
-        const std::string_view line = NextLine(text, at);
+    hive.Text = std::move(text);
+    const std::string_view all = hive.Text;
+    size_t at = all.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    if (all.substr(at, Header.size()) != Header) return std::nullopt;
+    // Room for a section on every line that starts with "[", so that it never grows twice over.
+    size_t headers = 0;
+    for (size_t line = at; line < all.size();) {
+        if (all[line] == '[') ++headers;
+        const size_t end = all.find('\n', line);
+        if (end == std::string_view::npos) break;
+        line = end + 1;
+    }
+    hive.Sections.reserve(headers);
+    bool inKey = false;
+    // The names of the last section's key: the keys on its way are listed already.
+    std::vector<std::string> previous;
+    NextLine(all, at);
+    while (at < all.size()) {
+        const size_t lineStart = at;
+        const std::string_view line = NextLine(all, at);
         if (line.empty()) continue;
         if (line[0] == '[') {
+            inKey = false;
             size_t pos = 1;
-            auto path = TakeEscaped(line, pos, ']');
-            key = path ? MakeKey(hive.Root, *path) : nullptr;
-            isLink = false;
+            const auto path = TakeEscaped(line, pos, ']');
+            if (!path) continue;
+            // A path deeper than Windows allows makes the keys on its way and no more.
+            std::vector<std::string> names = FoldedNames(*path, MaxDepth + 1);
+            const bool tooDeep = names.size() > MaxDepth;
+            if (tooDeep) names.pop_back();
+            size_t same = 0;
+            while (same < names.size() && same < previous.size() && names[same] == previous[same]) {
+                ++same;
+            }
+            uint64_t hash = RootHash;
+            for (size_t i = 0; i < names.size(); ++i) {
+                hash = HashName(hash, names[i]);
+                if (i >= same) hive.Keys.push_back({hash, lineStart});
+            }
+            if (!tooDeep) {
+                hive.Sections.push_back({hash, lineStart});
+                inKey = true;
+            }
+            previous = std::move(names);
         } else if (line == "#arch=win64") {
             hive.Win64 = true;
         } else if (line == "#arch=win32") {
             hive.Win64 = false;
-        } else if (line == "#link") {
-            isLink = true;
-        } else if ((line[0] == '@' || line[0] == '"') && key != nullptr) {
-            ParseValueLine(line, text, at, *key);
-            if (isLink) {
-                const auto target = key->Values.find("symboliclinkvalue");
-                if (target != key->Values.end() && target->second.Type == RegLink) {
-                    key->LinkTarget = target->second.Data;
-                }
-            }
+        } else if ((line[0] == '@' || line[0] == '"') && inKey && line.back() == '\\') {
+            // Only the lines it goes on over matter here: they are no sections.
+            JoinValueLine(line, all, at);
         }
     }
+    // Sorted in place: a shrinking copy would cost more at its peak than the spare room.
+    std::sort(hive.Sections.begin(), hive.Sections.end(), ByPath);
+    std::sort(hive.Keys.begin(), hive.Keys.end(), ByPath);
     return hive;
 }
 
 TResult<TRegistryValue> ReadPrefixValue(const TPrefixRegistry& registry, TRegistryRoot root,
                                         std::string_view key, std::string_view name) {
     TWalker walker(registry);
-    const TRegKey* found = nullptr;
+    std::optional<TKeyRef> found;
     if (root == rrLocalMachine) {
-        found = walker.Walk(registry.System, &registry.System.Root, key, true);
+        found = walker.Walk(registry.System, RootOf(registry.System), key, true);
     } else {
         // A user's own class keys hide the machine's.
         if (registry.User) {
-            const TRegKey* classes =
-                walker.Walk(*registry.User, &registry.User->Root, "Software\\Classes", false);
-            if (classes != nullptr) found = walker.Walk(*registry.User, classes, key, true);
+            auto classes =
+                walker.Walk(*registry.User, RootOf(*registry.User), "Software\\Classes", false);
+            if (classes) found = walker.Walk(*registry.User, std::move(classes), key, true);
         }
-        if (found == nullptr) {
-            const TRegKey* classes =
-                walker.Walk(registry.System, &registry.System.Root, "Software\\Classes", false);
-            if (classes != nullptr) found = walker.Walk(registry.System, classes, key, true);
+        if (!found) {
+            auto classes =
+                walker.Walk(registry.System, RootOf(registry.System), "Software\\Classes", false);
+            if (classes) found = walker.Walk(registry.System, std::move(classes), key, true);
         }
     }
-    if (found == nullptr) return TStatus(errFileNotFound);
-    const auto value = found->Values.find(FoldName(name));
-    if (value == found->Values.end()) return TStatus(errFileNotFound);
-    return value->second;
+    if (!found) return TStatus(errFileNotFound);
+    const std::string folded = FoldName(name);
+    TKeyState state = ReadKey(*found, &folded);
+    if (!state.Value) return TStatus(errFileNotFound);
+    return std::move(*state.Value);
 }

@@ -3,42 +3,39 @@
 // nothing, never a failure.
 #pragma once
 
-#include <map>
-#include <memory>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Platform.h"
 
-// One key of a hive: its subkeys and values by name (letter case folded), and the target of a
-// link key ("\Registry\Machine\..."), empty for an ordinary key.
-struct TRegKey {
-    TRegKey() = default;
-    // A key owns its subtree: moved, never copied.
-    TRegKey(const TRegKey&) = delete;
-    TRegKey& operator=(const TRegKey&) = delete;
-    TRegKey(TRegKey&&) = default;
-    TRegKey& operator=(TRegKey&&) = default;
-
-    std::map<std::string, std::unique_ptr<TRegKey>> Subkeys;
-    std::map<std::string, TRegistryValue> Values;
-    std::string LinkTarget;
-
-    // The subkey named name (case ignored in the letters A to Z), or null.
-    const TRegKey* Subkey(std::string_view name) const;
-};
-
-// One registry file: the tree of its keys and whether the prefix is a 64-bit one.
+// One registry file: its text, where in it each key's sections start, and whether the prefix is
+// a 64-bit one. Values stay in the text until a lookup reads them: a tree of every key and value
+// would take several times the file's size.
 struct TRegHive {
+    // A key the file makes, named by the hash of its folded path and proved by the header of a
+    // section whose path begins with it (16 bytes: there may be millions).
+    struct TKeyMark {
+        uint64_t Path = 0;
+        uint64_t Header = 0;  // where the "[" of that section's header stands
+    };
+
     bool Win64 = false;
-    TRegKey Root;
+    std::string Text;
+    // Each readable section's own key, by path hash, then in file order.
+    std::vector<TKeyMark> Sections;
+    // Every key the sections make, their own and those on their way, by path hash; a key may
+    // be listed more than once.
+    std::vector<TKeyMark> Keys;
 };
 
 // The hive in text, a file that starts "WINE REGISTRY Version 2"; nothing for any other text.
 // Strings come out as UTF-8; a string value's data is its text, REG_SZ and REG_EXPAND_SZ alike.
-// Lines that cannot be read are passed over, as Wine passes them over.
-std::optional<TRegHive> ParseRegFile(std::string_view text);
+// Lines that cannot be read are passed over, as Wine passes them over. The hive keeps text.
+std::optional<TRegHive> ParseRegFile(std::string text);
 
 // The registry of one prefix as its programs see it: HKEY_LOCAL_MACHINE from system.reg, and
 // HKEY_CLASSES_ROOT as Windows merges it: the key in user.reg's Software\Classes when it is

@@ -21,6 +21,8 @@ constexpr const char* Usage =
     "  --exe-version A.B.C.D|none   the executable's file version (default 3.1.0.0)\n"
     "  --no-exe, --no-map, --no-mod leave out the executable or the modification's files\n"
     "  --official-entries N         entries of the six official archives in all\n"
+    "  --interleave-official N      N top-level names in the official archives, each entry\n"
+    "                               under another name than the one before\n"
     "  --extra-mods N               further mod archives in UserMODs\n"
     "  --no-official NAME,...|all   leave out official archives of data\n"
     "  --truncate-official NAME,... cut official archives short (\"all\" for the six)\n"
@@ -97,6 +99,8 @@ int main(int argc, char** argv) {
             options.ModFile = false;
         } else if (arg == "--official-entries" && hasValue) {
             options.OfficialEntries = std::atoi(argv[++i]);
+        } else if (arg == "--interleave-official" && hasValue) {
+            options.InterleaveOfficial = std::atoi(argv[++i]);
         } else if (arg == "--extra-mods" && hasValue) {
             options.ExtraMods = std::atoi(argv[++i]);
         } else if (arg == "--no-official" && hasValue) {

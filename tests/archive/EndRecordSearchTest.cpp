@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "archive/AbSpanSt.h"
 #include "archive/AbZipTyp.h"
@@ -144,6 +145,37 @@ TEST(EndRecordSearchTest, FileWithoutRecordIsSearchedToItsStart) {
     // Bytes after a record are allowed, however many: the first byte is reached.
     TSearch deep(EndRecordBytes(0, 0, 0, 0, 0, 0, "") + Filler(400000));
     EXPECT_EQ(LocateEndRecord(*deep.Stream), 0);
+}
+
+TEST(EndRecordSearchTest, FileWithoutRecordIsReadInFewLargeReads) {
+    TSearch search(Filler(3 << 20));
+    EXPECT_EQ(LocateEndRecord(*search.Stream), -1);
+    EXPECT_LE(search.Platform.ReadCalls, 6) << "the probe, then reads of a MiB";
+}
+
+TEST(EndRecordSearchTest, RecordsWhereLargeReadsMeetAreNotMissed) {
+    // Records followed by trailing bytes, at distances from the end around 1 and 2 MiB, where
+    // one read of a MiB gives way to the next.
+    std::vector<size_t> distances;
+    for (const size_t mebibytes : {1u, 2u}) {
+        const size_t around = mebibytes << 20;
+        for (size_t distance = around - 70000; distance <= around + 70000; distance += 4999) {
+            distances.push_back(distance);
+        }
+        for (size_t distance = around - 40; distance <= around + 40; ++distance) {
+            distances.push_back(distance);
+        }
+    }
+    TZipBuilder empty;
+    empty.Add("a.txt");
+    const TZipImage plain = empty.Build();
+    for (const size_t distance : distances) {
+        std::string bytes = plain.Bytes;
+        bytes.append(distance - ZipEndRecordSize, 't');
+        TSearch search(bytes);
+        EXPECT_EQ(LocateEndRecord(*search.Stream), static_cast<int64_t>(plain.EndRecordOffset))
+            << distance;
+    }
 }
 
 }  // namespace

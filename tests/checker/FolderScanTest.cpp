@@ -289,9 +289,13 @@ TEST_F(FolderScanTest, ArchiveListingStopsAtTheFirstReservedEntry) {
         EXPECT_TRUE(Install.Checker.ArchiveTouchesReserved(path)) << path;
         return Install.Platform.CompareCalls - before;
     };
-    const int forAlone = comparisons(alone);
-    EXPECT_EQ(comparisons(first), forAlone) << "entries after the hit are not looked at";
-    EXPECT_GT(comparisons(last), forAlone + 500);
+    // A name asked before is answered without a comparison, so the names first.h5u holds
+    // after its hit cost their comparisons in last.h5u only if first.h5u never asked them.
+    const int forFirst = comparisons(first);
+    EXPECT_GT(forFirst, 0);
+    EXPECT_LT(forFirst, 20) << "one name looked up";
+    EXPECT_EQ(comparisons(alone), 0) << "its one name was asked before";
+    EXPECT_GT(comparisons(last), 500) << "entries after the hit are not looked at";
 }
 
 TEST_F(FolderScanTest, UnreadableArchivesAreQuestionableAndTheScanGoesOn) {

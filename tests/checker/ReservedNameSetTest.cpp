@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checker/ReservedNameSet.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -66,6 +67,70 @@ TEST(ReservedNameSetTest, RemovingKeepsTheRestFindable) {
     for (const char* gone : {"maps", "test", "campaigns"}) EXPECT_FALSE(set.Contains(gone)) << gone;
     set.Clear();
     EXPECT_FALSE(set.Contains("text"));
+}
+
+// Counts the comparisons the set asks of the platform.
+class TCountingPlatform : public TPlatformWrapper {
+  public:
+    TCountingPlatform() : TPlatformWrapper(TPlatform::Default()) {}
+    int CompareTextIgnoreCase(std::string_view a, std::string_view b) override {
+        ++Comparisons;
+        return TPlatformWrapper::CompareTextIgnoreCase(a, b);
+    }
+    int Comparisons = 0;
+};
+
+TEST(ReservedNameSetTest, ANameAskedAgainCostsNoComparison) {
+    TCountingPlatform platform;
+    TReservedNameSet set(platform);
+    for (const char* name : {"ui", "text", "maps", "sounds", "карты"}) set.Add(name);
+    const std::string* text = set.Lookup("text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(set.Lookup("missing"), nullptr);
+    EXPECT_FALSE(set.Add("UI"));
+    platform.Comparisons = 0;
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(set.Lookup("text"), text);
+        EXPECT_EQ(set.Lookup("missing"), nullptr);
+        EXPECT_FALSE(set.Add("UI"));
+        EXPECT_TRUE(set.Contains("UI"));
+    }
+    EXPECT_EQ(platform.Comparisons, 0);
+}
+
+TEST(ReservedNameSetTest, AnswersFollowEveryChange) {
+    TCountingPlatform platform;
+    TReservedNameSet set(platform);
+    EXPECT_EQ(set.Lookup("Maps"), nullptr);
+    EXPECT_TRUE(set.Add("maps"));
+    ASSERT_NE(set.Lookup("Maps"), nullptr);
+    EXPECT_EQ(*set.Lookup("Maps"), "maps");
+    EXPECT_TRUE(set.Add("a"));
+    EXPECT_TRUE(set.Add("z"));
+    EXPECT_EQ(set.Names(), (TStrings{"a", "maps", "z"}));
+    EXPECT_EQ(*set.Lookup("Maps"), "maps") << "its place moved";
+    EXPECT_TRUE(set.Remove("A"));
+    EXPECT_EQ(*set.Lookup("Maps"), "maps");
+    EXPECT_FALSE(set.Contains("a"));
+    EXPECT_TRUE(set.Add("b"));
+    EXPECT_EQ(set.Names(), (TStrings{"b", "maps", "z"}));
+    set.Clear();
+    EXPECT_EQ(set.Lookup("Maps"), nullptr);
+    EXPECT_FALSE(set.Contains("b"));
+    EXPECT_TRUE(set.Add("MAPS"));
+    EXPECT_EQ(*set.Lookup("maps"), "MAPS");
+}
+
+TEST(ReservedNameSetTest, CountlessDistinctNamesAreStillAnsweredRightly) {
+    TReservedNameSet set;
+    for (int i = 0; i < 1000; i += 2) set.Add(std::to_string(i) + "n");
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 40000; ++i) {
+            std::string name = std::to_string(i % 1000);
+            name.append("n").append(static_cast<size_t>(i / 1000), 'x');
+            EXPECT_EQ(set.Contains(name), i < 1000 && i % 2 == 0) << name;
+        }
+    }
 }
 
 }  // namespace

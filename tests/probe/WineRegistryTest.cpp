@@ -199,4 +199,34 @@ TEST(WineRegistryTest, DeepAndRandomTextNeitherCrashesNorHangs) {
     }
 }
 
+TEST(WineRegistryTest, AKeyWrittenInSeveralSectionsHoldsTheirValuesTheLastWinning) {
+    const std::string system =
+        Machine("win32",
+                "[Software\\\\Game] 1\n\"V\"=\"first\"\n\"Kept\"=\"kept\"\n\n"
+                "[Software\\\\Other\\\\Deep\\\\Key] 1\n\"V\"=\"other\"\n\n"
+                "[SOFTWARE\\\\\\\\game\\\\] 1\n\"v\"=\"second\"\n\"Bytes\"=hex:41,\\\n"
+                "[Software\\\\Gone] 1\n\"After\"=\"after\"\n");
+    const TPrefixRegistry registry = Registry(system);
+    EXPECT_EQ(Read(registry, rrLocalMachine, "Software\\Game", "V"), "second");
+    EXPECT_EQ(Read(registry, rrLocalMachine, "software\\game", "KEPT"), "kept");
+    EXPECT_EQ(Read(registry, rrLocalMachine, "Software\\Game", "After"), "after")
+        << "a line that a value goes on over is no section";
+    EXPECT_EQ(Read(registry, rrLocalMachine, "Software\\Game", "Bytes"), "<none>");
+    EXPECT_EQ(Read(registry, rrLocalMachine, "Software\\Gone", "After"), "<none>");
+    EXPECT_EQ(Read(registry, rrLocalMachine, "Software\\Other\\Deep\\Key", "V"), "other");
+    EXPECT_EQ(Read(registry, rrLocalMachine, "Software\\Other\\Deep", "V"), "<none>");
+    EXPECT_EQ(Read(registry, rrLocalMachine, "Software\\Oth", "V"), "<none>");
+}
+
+TEST(WineRegistryTest, AKeyOnlyOnTheWayToAnotherStillRedirects) {
+    // Wow6432Node is written only as a step on the way to its subkeys.
+    const std::string system = Machine(
+        "win64",
+        "[Software\\\\Classes\\\\Wow6432Node\\\\h5c_auto_file\\\\shell\\\\open\\\\command] 1\n"
+        "@=\"32\"\n\n[Software\\\\Classes\\\\Wow6432Node\\\\x] 1\n\n"
+        "[Software\\\\Classes\\\\h5c_auto_file\\\\shell\\\\open\\\\command] 1\n"
+        "@=\"64\"\n");
+    EXPECT_EQ(Read(Registry(system), rrClassesRoot, CommandKey), "32");
+}
+
 }  // namespace
