@@ -134,3 +134,13 @@ class TAbZipKit : public TAbCustomZipKit {
   public:
     explicit TAbZipKit(TPlatform& platform = TPlatform::Default()) : TAbCustomZipKit(platform) {}
 };
+
+// The browser's settings for listing an archive as the checker lists one: a ZIP archive whatever
+// its name, nothing extracted, and a store option that never saves; everything that lists
+// archives (the checker, zipdir, the tests, fuzz targets and benchmarks) sets a browser up here.
+inline void PrepareKit(TAbZipKit& kit) {
+    kit.SetFixedFormat(true);
+    kit.SetArchiveFormat(afZip);
+    kit.SetExtractOptions({});
+    kit.SetStoreOptions(kit.StoreOptions() + soReplace);
+}

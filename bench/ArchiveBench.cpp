@@ -13,7 +13,6 @@
 #include "bench/BenchFiles.h"
 #include "fixtures/ZipBuilder.h"
 #include "platform/LittleEndian.h"
-#include "tests/support/ListingSettings.h"
 #include "tests/support/TempDir.h"
 
 namespace {

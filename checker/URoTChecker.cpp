@@ -80,10 +80,7 @@ TListing ListArchive(TPlatform& platform, const std::string& path, TLanguage lan
     TListing listing;
     TAbZipKit kit(platform);
     try {
-        kit.SetFixedFormat(true);
-        kit.SetArchiveFormat(afZip);
-        kit.SetExtractOptions({});
-        kit.SetStoreOptions(kit.StoreOptions() + soReplace);
+        PrepareKit(kit);
         kit.SetFileName(path);
         const int count = kit.ItemCount();
         listing.Entries = count;
@@ -113,6 +110,38 @@ TListing ListArchive(TPlatform& platform, const std::string& path, TLanguage lan
         listing.Error = ArchiveErrorText(error, language);
     }
     return listing;
+}
+
+// The verdict's reason from how the listing of its archive ended.
+void TakeListingEnd(TPlatform& platform, TLanguage language, const TListing& listing,
+                    bool onlyExempt, TVerdict& verdict) {
+    switch (listing.State) {
+        case TListing::lsStopped:
+            verdict.Reason = vrReservedEntry;
+            return;
+        case TListing::lsCannotOpen:
+            verdict.Reason = vrCannotOpen;
+            break;
+        case TListing::lsNotZip:
+            verdict.Reason = vrNotZip;
+            break;
+        case TListing::lsCannotRead:
+            verdict.Reason = vrCannotRead;
+            break;
+        case TListing::lsListed: {
+            verdict.Reason = vrNoReservedEntry;
+            verdict.OnlyExempt = onlyExempt;
+            if (listing.Entries > 0) return;
+            // The file was listed a moment ago; without it the browser saw nothing to open.
+            const TResult<TFileAttributes> attributes = platform.FileAttributes(verdict.Path);
+            if (attributes.IsOk() && !attributes->IsDirectory()) return;
+            verdict.Reason = vrCannotOpen;
+            verdict.Error = attributes.IsOk() ? FolderInsteadOfFileText(language)
+                                              : attributes.Status().Message(platform);
+            return;
+        }
+    }
+    verdict.Error = listing.Error;
 }
 
 // Whether a folder listing's failure means the folder is not there (or holds nothing at all,
@@ -312,36 +341,7 @@ TVerdict TRoTChecker::JudgeArchive(const std::string& path) {
         return true;
     });
     verdict.Entries = listing.Entries;
-    switch (listing.State) {
-        case TListing::lsStopped:
-            verdict.Reason = vrReservedEntry;
-            break;
-        case TListing::lsCannotOpen:
-            verdict.Reason = vrCannotOpen;
-            verdict.Error = listing.Error;
-            break;
-        case TListing::lsNotZip:
-            verdict.Reason = vrNotZip;
-            verdict.Error = listing.Error;
-            break;
-        case TListing::lsCannotRead:
-            verdict.Reason = vrCannotRead;
-            verdict.Error = listing.Error;
-            break;
-        case TListing::lsListed: {
-            verdict.Reason = vrNoReservedEntry;
-            verdict.OnlyExempt = named > 0 && onlyExempt;
-            if (listing.Entries > 0) break;
-            // The file was listed a moment ago; without it the browser saw nothing to open.
-            const TResult<TFileAttributes> attributes = FPlatform.FileAttributes(path);
-            if (!attributes.IsOk() || attributes->IsDirectory()) {
-                verdict.Reason = vrCannotOpen;
-                verdict.Error = attributes.IsOk() ? FolderInsteadOfFileText(FLanguage)
-                                                  : attributes.Status().Message(FPlatform);
-            }
-            break;
-        }
-    }
+    TakeListingEnd(FPlatform, FLanguage, listing, named > 0 && onlyExempt, verdict);
     return verdict;
 }
 

@@ -8,7 +8,6 @@
 #include "fixtures/ZipBuilder.h"
 #include "fuzz/FuzzTarget.h"
 #include "platform/RuntimeErrors.h"
-#include "tests/support/ListingSettings.h"
 #include "tests/support/MemPlatform.h"
 #include "tests/support/RemovableDrive.h"
 

@@ -3,7 +3,6 @@
 #include "fixtures/ZipBuilder.h"
 #include "fuzz/FuzzTarget.h"
 #include "platform/RuntimeErrors.h"
-#include "tests/support/ListingSettings.h"
 #include "tests/support/MemPlatform.h"
 
 std::vector<std::string> FuzzSeeds() {

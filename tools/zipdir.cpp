@@ -11,7 +11,6 @@
 #include "archive/AbExcept.h"
 #include "archive/AbZipKit.h"
 #include "platform/Platform.h"
-#include "tests/support/ListingSettings.h"
 
 namespace {
 

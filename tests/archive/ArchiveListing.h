@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "archive/AbZipKit.h"
-#include "tests/support/ListingSettings.h"
 #include "tests/support/MemPlatform.h"
 
 struct TListing {
