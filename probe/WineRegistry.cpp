@@ -57,9 +57,45 @@ void TakeRawCharacter(std::string_view text, size_t& at, std::vector<uint16_t>& 
     }
 }
 
-// An escaped text from at up to the unescaped terminator, which is consumed. Escapes are "\"
-// before any character, C's letters, octal up to three digits and "\x" with up to four hex
-// digits, each a UTF-16 unit. Nothing when the terminator never comes.
+// The unit C's escape letter e stands for (\a \b \t \n \v \f \r, and \e for ESC); -1 for
+// another letter.
+int LetterEscape(char e) {
+    constexpr std::string_view Letters = "abtnvfre";
+    constexpr int Units[] = {7, 8, 9, 10, 11, 12, 13, 27};
+    const size_t found = Letters.find(e);
+    return found == std::string_view::npos ? -1 : Units[found];
+}
+
+// The escape after "\" at text[at], at moved past it, as one UTF-16 unit: a letter of C's,
+// octal up to three digits, "x" with up to four hex digits (a bare "x" is itself); any other
+// character stands for itself.
+void TakeEscape(std::string_view text, size_t& at, std::vector<uint16_t>& units) {
+    const char e = text[at++];
+    if (const int unit = LetterEscape(e); unit >= 0) {
+        units.push_back(static_cast<uint16_t>(unit));
+    } else if (e == 'x') {
+        uint32_t code = 0;
+        int digits = 0;
+        while (digits < 4 && at < text.size() && HexDigit(text[at]) >= 0) {
+            code = code * 16 + static_cast<uint32_t>(HexDigit(text[at++]));
+            ++digits;
+        }
+        units.push_back(digits == 0 ? uint16_t{'x'} : static_cast<uint16_t>(code));
+    } else if (e >= '0' && e <= '7') {
+        uint32_t code = static_cast<uint32_t>(e - '0');
+        for (int digits = 1; digits < 3 && at < text.size() && text[at] >= '0' && text[at] <= '7';
+             ++digits) {
+            code = code * 8 + static_cast<uint32_t>(text[at++] - '0');
+        }
+        units.push_back(static_cast<uint16_t>(code));
+    } else {
+        --at;
+        TakeRawCharacter(text, at, units);
+    }
+}
+
+// An escaped text from at up to the unescaped terminator, which is consumed (escapes as
+// TakeEscape reads them). Nothing when the terminator never comes.
 std::optional<std::string> TakeEscaped(std::string_view text, size_t& at, char terminator) {
     std::vector<uint16_t> units;
     while (at < text.size()) {
@@ -73,60 +109,7 @@ std::optional<std::string> TakeEscaped(std::string_view text, size_t& at, char t
             continue;
         }
         if (++at >= text.size()) return std::nullopt;
-        const char e = text[at++];
-        switch (e) {
-            case 'a':
-                units.push_back(7);
-                break;
-            case 'b':
-                units.push_back(8);
-                break;
-            case 't':
-                units.push_back(9);
-                break;
-            case 'n':
-                units.push_back(10);
-                break;
-            case 'v':
-                units.push_back(11);
-                break;
-            case 'f':
-                units.push_back(12);
-                break;
-            case 'r':
-                units.push_back(13);
-                break;
-            case 'e':
-                units.push_back(27);
-                break;
-            case 'x': {
-                uint32_t code = 0;
-                int digits = 0;
-                while (digits < 4 && at < text.size() && HexDigit(text[at]) >= 0) {
-                    code = code * 16 + static_cast<uint32_t>(HexDigit(text[at++]));
-                    ++digits;
-                }
-                if (digits == 0) {
-                    units.push_back('x');
-                } else {
-                    units.push_back(static_cast<uint16_t>(code));
-                }
-                break;
-            }
-            default:
-                if (e >= '0' && e <= '7') {
-                    uint32_t code = static_cast<uint32_t>(e - '0');
-                    for (int digits = 1;
-                         digits < 3 && at < text.size() && text[at] >= '0' && text[at] <= '7';
-                         ++digits) {
-                        code = code * 8 + static_cast<uint32_t>(text[at++] - '0');
-                    }
-                    units.push_back(static_cast<uint16_t>(code));
-                } else {
-                    --at;
-                    TakeRawCharacter(text, at, units);
-                }
-        }
+        TakeEscape(text, at, units);
     }
     return std::nullopt;
 }
@@ -415,13 +398,11 @@ class TWalker {
 
 }  // namespace
 
-std::optional<TRegHive> ParseRegFile(std::string text) {
-    TRegHive hive;
-    hive.Text = std::move(text);
-    const std::string_view all = hive.Text;
-    size_t at = all.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-    if (all.substr(at, Header.size()) != Header) return std::nullopt;
-    // Room for a section on every line that starts with "[", so that it never grows twice over.
+namespace {
+
+// Lines from at that start with "[": room for a section on each, so that the list never grows
+// twice over.
+size_t CountSectionLines(std::string_view all, size_t at) {
     size_t headers = 0;
     for (size_t line = at; line < all.size();) {
         if (all[line] == '[') ++headers;
@@ -429,7 +410,42 @@ std::optional<TRegHive> ParseRegFile(std::string text) {
         if (end == std::string_view::npos) break;
         line = end + 1;
     }
-    hive.Sections.reserve(headers);
+    return headers;
+}
+
+// Indexes the section whose header line starts at lineStart, and the keys on its way that the
+// previous section's did not make; previous becomes its names. True when values follow that
+// belong to it.
+bool IndexSection(std::string_view line, size_t lineStart, std::vector<std::string>& previous,
+                  TRegHive& hive) {
+    size_t pos = 1;
+    const auto path = TakeEscaped(line, pos, ']');
+    if (!path) return false;
+    // A path deeper than Windows allows makes the keys on its way and no more.
+    std::vector<std::string> names = FoldedNames(*path, MaxDepth + 1);
+    const bool tooDeep = names.size() > MaxDepth;
+    if (tooDeep) names.pop_back();
+    size_t same = 0;
+    while (same < names.size() && same < previous.size() && names[same] == previous[same]) ++same;
+    uint64_t hash = RootHash;
+    for (size_t i = 0; i < names.size(); ++i) {
+        hash = HashName(hash, names[i]);
+        if (i >= same) hive.Keys.push_back({hash, lineStart});
+    }
+    if (!tooDeep) hive.Sections.push_back({hash, lineStart});
+    previous = std::move(names);
+    return !tooDeep;
+}
+
+}  // namespace
+
+std::optional<TRegHive> ParseRegFile(std::string text) {
+    TRegHive hive;
+    hive.Text = std::move(text);
+    const std::string_view all = hive.Text;
+    size_t at = all.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    if (all.substr(at, Header.size()) != Header) return std::nullopt;
+    hive.Sections.reserve(CountSectionLines(all, at));
     bool inKey = false;
     // The names of the last section's key: the keys on its way are listed already.
     std::vector<std::string> previous;
@@ -439,28 +455,7 @@ std::optional<TRegHive> ParseRegFile(std::string text) {
         const std::string_view line = NextLine(all, at);
         if (line.empty()) continue;
         if (line[0] == '[') {
-            inKey = false;
-            size_t pos = 1;
-            const auto path = TakeEscaped(line, pos, ']');
-            if (!path) continue;
-            // A path deeper than Windows allows makes the keys on its way and no more.
-            std::vector<std::string> names = FoldedNames(*path, MaxDepth + 1);
-            const bool tooDeep = names.size() > MaxDepth;
-            if (tooDeep) names.pop_back();
-            size_t same = 0;
-            while (same < names.size() && same < previous.size() && names[same] == previous[same]) {
-                ++same;
-            }
-            uint64_t hash = RootHash;
-            for (size_t i = 0; i < names.size(); ++i) {
-                hash = HashName(hash, names[i]);
-                if (i >= same) hive.Keys.push_back({hash, lineStart});
-            }
-            if (!tooDeep) {
-                hive.Sections.push_back({hash, lineStart});
-                inKey = true;
-            }
-            previous = std::move(names);
+            inKey = IndexSection(line, lineStart, previous, hive);
         } else if (line == "#arch=win64") {
             hive.Win64 = true;
         } else if (line == "#arch=win32") {
