@@ -196,6 +196,39 @@ void TAbZipItem::TakeRecord(const TAbZipDirectoryFileHeader& record,
                    (!name.empty() && (name.back() == '/' || name.back() == '\\'));
 }
 
+namespace {
+
+// The bytes of the end-record search's windows, read a block of a few MiB at a time; a block
+// holds every window that lies wholly inside it.
+class TSearchBlocks {
+  public:
+    explicit TSearchBlocks(TAbSpanStream& stream) : FStream(stream) {}
+
+    // The bytes from start on, up to wanted of them; length receives how many the file holds.
+    const uint8_t* Window(int64_t start, int64_t wanted, int64_t& length) {
+        if (start < FStart || start + wanted > FStart + FLength) {
+            const int64_t end = start + wanted;
+            FStart = std::max<int64_t>(0, end - std::max(SearchBlockSize, wanted));
+            if (FBlock.size() < static_cast<size_t>(end - FStart)) {
+                FBlock.resize(static_cast<size_t>(end - FStart));
+            }
+            FStream.Seek(FStart, TAbSeekOrigin::soBeginning);
+            FLength = static_cast<int64_t>(
+                FStream.Read(FBlock.data(), static_cast<size_t>(end - FStart)));
+        }
+        length = std::clamp<int64_t>(FStart + FLength - start, 0, wanted);
+        return FBlock.data() + (start - FStart);
+    }
+
+  private:
+    TAbSpanStream& FStream;
+    std::vector<uint8_t> FBlock;
+    int64_t FStart = 0;
+    int64_t FLength = 0;
+};
+
+}  // namespace
+
 int64_t LocateEndRecord(TAbSpanStream& stream) {
     const int64_t size = stream.Size();
     const int64_t limit = size > 0 && size < WindowLimit ? size : WindowLimit;
@@ -211,11 +244,8 @@ int64_t LocateEndRecord(TAbSpanStream& stream) {
         return stream.Seek(probe, TAbSeekOrigin::soBeginning);
     }
 
-    // The windows are those of a search that reads one window at a time; their bytes come
-    // from blocks of a few MiB, each holding every window that lies wholly inside it.
-    std::vector<uint8_t> block;
-    int64_t blockStart = 0;
-    int64_t blockLength = 0;
+    // The windows are those of a search that reads one window at a time.
+    TSearchBlocks blocks(stream);
     int64_t windowSize = std::min(FirstWindowSize, limit);
     int64_t windowEnd = size;
     for (;;) {
@@ -223,24 +253,13 @@ int64_t LocateEndRecord(TAbSpanStream& stream) {
         const int64_t start = lastWindow ? 0 : windowEnd - windowSize;
         // The last window is a whole window from the first byte, even where it reaches into
         // the one before it, so a signature the previous window saw high may be seen again.
-        const int64_t wanted = std::min(windowSize, size - start);
-        if (start < blockStart || start + wanted > blockStart + blockLength) {
-            const int64_t end = start + wanted;
-            blockStart = std::max<int64_t>(0, end - std::max(SearchBlockSize, wanted));
-            if (block.size() < static_cast<size_t>(end - blockStart)) {
-                block.resize(static_cast<size_t>(end - blockStart));
-            }
-            stream.Seek(blockStart, TAbSeekOrigin::soBeginning);
-            blockLength = static_cast<int64_t>(
-                stream.Read(block.data(), static_cast<size_t>(end - blockStart)));
-        }
-        const int64_t length = std::clamp<int64_t>(blockStart + blockLength - start, 0, wanted);
+        int64_t length = 0;
+        const uint8_t* window = blocks.Window(start, std::min(windowSize, size - start), length);
         if (length < static_cast<int64_t>(ZipEndRecordSize)) {
             // Where a read of this window alone would have left the stream.
             stream.Seek(start + length, TAbSeekOrigin::soBeginning);
             return -1;
         }
-        const uint8_t* window = block.data() + (start - blockStart);
         const int64_t hit = HighestSignature(window, static_cast<size_t>(length));
         if (hit >= 0) {
             const int64_t position = start + hit;
