@@ -4,6 +4,7 @@
 #include <exception>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures/DemoInstallation.h"
@@ -52,6 +53,30 @@ std::vector<std::string> SplitList(const std::string& text) {
     return items;
 }
 
+bool ParseLayout(const std::string& text, TDemoOptions& options) {
+    constexpr std::pair<const char*, TDemoLayout> Layouts[] = {
+        {"mixed", dlMixed}, {"small", dlSmall}, {"clean", dlClean}};
+    for (const auto& [name, layout] : Layouts) {
+        if (text == name) {
+            options.Layout = layout;
+            return true;
+        }
+    }
+    return false;
+}
+
+// "A.B.C.D", or "none" for an executable without a version.
+bool ParseExecutableVersion(const std::string& text, TDemoOptions& options) {
+    TVersionQuad version{};
+    if (text == "none") {
+        options.ExecutableVersion.reset();
+        return true;
+    }
+    if (!ParseVersion(text, version)) return false;
+    options.ExecutableVersion = version;
+    return true;
+}
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "make-demo: %s\n%s", message.c_str(), Usage);
     return 2;
@@ -70,27 +95,12 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--layout" && hasValue) {
             const std::string layout = argv[++i];
-            if (layout == "mixed") {
-                options.Layout = dlMixed;
-            } else if (layout == "small") {
-                options.Layout = dlSmall;
-            } else if (layout == "clean") {
-                options.Layout = dlClean;
-            } else {
-                return Fail("unknown layout " + layout);
-            }
+            if (!ParseLayout(layout, options)) return Fail("unknown layout " + layout);
         } else if (arg == "--profiles" && hasValue) {
             options.ProfileFiles = SplitList(argv[++i]);
         } else if (arg == "--exe-version" && hasValue) {
             const std::string text = argv[++i];
-            TVersionQuad version{};
-            if (text == "none") {
-                options.ExecutableVersion.reset();
-            } else if (ParseVersion(text, version)) {
-                options.ExecutableVersion = version;
-            } else {
-                return Fail("not a version: " + text);
-            }
+            if (!ParseExecutableVersion(text, options)) return Fail("not a version: " + text);
         } else if (arg == "--no-exe") {
             options.Executable = false;
         } else if (arg == "--no-map") {
