@@ -28,6 +28,16 @@ class TRunFrontEnd {
     virtual void SetControlsEnabled(bool enabled) = 0;
 };
 
+// A front end that shows nothing, for a run whose report alone is wanted.
+class TSilentFrontEnd : public TRunFrontEnd {
+  public:
+    void ClearLog() override {}
+    void AppendLine(const std::string&) override {}
+    void ProcessMessages() override {}
+    void ShowClosingBox(const std::string&, const std::string&, unsigned) override {}
+    void SetControlsEnabled(bool) override {}
+};
+
 class TCheckRun {
   public:
     // The log and the reasons are written in language.

@@ -176,16 +176,6 @@ int Box(HWND owner, const std::string& text, const std::string& caption, UINT fl
                          flags);
 }
 
-// A run that shows nothing: the elevated instance only needs its report.
-class TSilentFrontEnd : public TRunFrontEnd {
-  public:
-    void ClearLog() override {}
-    void AppendLine(const std::string&) override {}
-    void ProcessMessages() override {}
-    void ShowClosingBox(const std::string&, const std::string&, unsigned) override {}
-    void SetControlsEnabled(bool) override {}
-};
-
 }  // namespace
 
 // What the set-aside engine says, kept for a box.

@@ -12,15 +12,6 @@ namespace {
 const char* const ArchivePlaces[] = {"data/data.pak",      "data/texts.pak", "UserMODs/a.h5u",
                                      "UserMODs/Sub/b.pak", "Maps/c.h5m",     "UserCampaigns/d.h5c"};
 
-class TQuietFrontEnd : public TRunFrontEnd {
-  public:
-    void ClearLog() override {}
-    void AppendLine(const std::string&) override {}
-    void ProcessMessages() override {}
-    void ShowClosingBox(const std::string&, const std::string&, unsigned) override {}
-    void SetControlsEnabled(bool) override {}
-};
-
 std::string ZipOf(std::initializer_list<const char*> names) {
     TZipBuilder builder;
     for (const char* name : names) builder.Add(name);
@@ -66,7 +57,7 @@ void FuzzOne(std::string_view data) {
         platform.AddFile(path(ArchivePlaces[i]), std::string(parts[i]));
     }
 
-    TQuietFrontEnd frontEnd;
+    TSilentFrontEnd frontEnd;
     TCheckRun run(frontEnd, platform);
     run.Button1Click(root);
     FuzzCheck(platform.OpenFiles == 0, "a file stays open");
