@@ -145,6 +145,31 @@ def killed(p, base, suite):
     suite.expect("killed: store removed", not os.path.exists(os.path.join(root, STORE)))
 
 
+def lock_held_by_another_process_Linux(p, base, suite):
+    """The lock is the system's, on an open file: while another process holds it, a run refuses
+    and moves nothing; once it is let go, the run goes ahead."""
+    if p.wine:
+        return
+    root = os.path.join(base, "locked")
+    p.demo(root, "--layout", "mixed")
+    before = tree(root)
+    os.makedirs(os.path.join(root, STORE))
+    holder = subprocess.Popen(
+        [sys.executable, "-c", "import fcntl, sys; f = open(sys.argv[1], 'a'); "
+         "fcntl.flock(f, fcntl.LOCK_EX); print('held', flush=True); sys.stdin.read()",
+         os.path.join(root, STORE, "lock")], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    try:
+        holder.stdout.readline()
+        status, out = p.check("--set-aside", p.path(root))
+        suite.expect("lock held elsewhere: exit 2, nothing moved",
+                     status == 2 and tree(root) == before, out + p.last_error)
+    finally:
+        holder.stdin.close()
+        holder.wait(timeout=30)
+    status, out = p.check("--set-aside", p.path(root))
+    suite.expect("lock let go: the run goes ahead", status == 0, out + p.last_error)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("rot_check")
@@ -158,6 +183,7 @@ def main():
         english_and_dry_run(p, base, suite)
         put_back(p, base, suite)
         killed(p, base, suite)
+        lock_held_by_another_process_Linux(p, base, suite)
     return suite.finish()
 
 
