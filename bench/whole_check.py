@@ -28,7 +28,8 @@ def run(command):
     if command and isinstance(command[-1], tuple):
         command, stdin = command[:-1], open(command[-1][1], "rb")
     start = os.times().elapsed
-    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stdin=stdin)
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                             stdin=stdin)
     if stdin:
         stdin.close()
     _, _, usage = os.wait4(child.pid, 0)
@@ -43,7 +44,8 @@ def peak(command):
         command, stdin = command[:-1], open(command[-1][1], "rb")
     with tempfile.NamedTemporaryFile("r") as report:
         subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name, *command],
-                       stdout=subprocess.DEVNULL, stdin=stdin, check=False)
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, stdin=stdin,
+                       check=False)
         if stdin:
             stdin.close()
         return int(report.read().split()[-1])
