@@ -196,16 +196,17 @@ TOfficialArchiveReport TRoTChecker::ReadOfficialArchive(const std::string& path,
         if (entry.empty() || entry.back() == '/') return true;
         const std::string_view first = entry.substr(0, entry.find('/'));
         if (anyAdded && first == lastRaw) return true;
-        if (!EqualsLowered(first, lastAdded)) {
-            anyAdded = true;
-            lastRaw.assign(first);
-            lastAdded.assign(first);
-            lastAdded = LowerAscii(std::move(lastAdded));
-            // The exempt names leave the set at the end; they reserve nothing.
-            if (FReservedNames.Add(lastAdded) &&
-                std::find(ExemptNames.begin(), ExemptNames.end(), lastAdded) == ExemptNames.end())
-                ++archive.ReservedAdded;
-        }
+        anyAdded = true;
+        lastRaw.assign(first);
+        // A name the set holds in any case adds nothing; the set answers the bytes it was asked
+        // before from memory, so only a new name is lowered.
+        if (EqualsLowered(first, lastAdded) || FReservedNames.Contains(first)) return true;
+        lastAdded.assign(first);
+        lastAdded = LowerAscii(std::move(lastAdded));
+        // The exempt names leave the set at the end; they reserve nothing.
+        if (FReservedNames.Add(lastAdded) &&
+            std::find(ExemptNames.begin(), ExemptNames.end(), lastAdded) == ExemptNames.end())
+            ++archive.ReservedAdded;
         return true;
     });
     archive.Entries = listing.Entries;
