@@ -797,7 +797,8 @@ def usage(p, root, suite):
         status, out = p.check(option)
         suite.expect(option, status == 0 and out.startswith("usage: rot-check") and
                      "[!!!]  offending" in out and "[???]  questionable" in out and
-                     "--explain" in out and "--lang ru|en" in out, out)
+                     "--explain" in out and "--lang ru|en" in out,
+                     f"exit {status}\n{out}\n{p.last_error}")
     for option in ("--version", "-V"):
         status, out = p.check(option)
         suite.expect(option, status == 0 and out.strip() == "rot-check 1.0", out)
