@@ -58,16 +58,19 @@ const TReservedNameSet::TSeenSlot* TReservedNameSet::Recall(std::string_view nam
     for (size_t at = static_cast<size_t>(hash) & mask;; at = (at + 1) & mask) {
         const TSeenSlot& slot = FSeen[at];
         if (slot.Length == EmptySlot) return nullptr;
-        if (slot.Hash == hash && slot.Length == name.size() &&
-            std::memcmp(FSeenNames.data() + slot.Offset, name.data(), name.size()) == 0) {
-            return &slot;
-        }
+        if (slot.Hash != hash || slot.Length != name.size()) continue;
+        const char* bytes =
+            slot.Offset == InSetName ? FNames[slot.Index].data() : FSeenNames.data() + slot.Offset;
+        if (std::memcmp(bytes, name.data(), name.size()) == 0) return &slot;
     }
 }
 
 void TReservedNameSet::Remember(std::string_view name, uint64_t hash, size_t index,
                                 bool found) const {
-    if (FSeenNames.size() + name.size() + (FSeenCount + 1) * 2 * sizeof(TSeenSlot) > SeenLimit) {
+    // A name asked as the set holds it is not kept twice: the slot points into the set.
+    const bool inSet = found && FNames[index] == name;
+    const size_t kept = inSet ? 0 : name.size();
+    if (FSeenNames.size() + kept + (FSeenCount + 1) * 2 * sizeof(TSeenSlot) > SeenLimit) {
         Forget();
     }
     if ((FSeenCount + 1) * 2 > FSeen.size()) {
@@ -84,8 +87,8 @@ void TReservedNameSet::Remember(std::string_view name, uint64_t hash, size_t ind
     const size_t mask = FSeen.size() - 1;
     size_t at = static_cast<size_t>(hash) & mask;
     while (FSeen[at].Length != EmptySlot) at = (at + 1) & mask;
-    FSeen[at] = TSeenSlot{hash, FSeenNames.size(), name.size(), index, found};
-    FSeenNames.append(name);
+    FSeen[at] = TSeenSlot{hash, inSet ? InSetName : FSeenNames.size(), name.size(), index, found};
+    if (!inSet) FSeenNames.append(name);
     ++FSeenCount;
 }
 

@@ -42,6 +42,8 @@ class TReservedNameSet {
         bool Found = false;
     };
     static constexpr size_t EmptySlot = ~size_t{0};
+    // The Offset of a slot whose name is the set's own, FNames[Index].
+    static constexpr size_t InSetName = ~size_t{0};
 
     // Where name is or would go; found tells which.
     size_t Find(std::string_view name, bool& found) const;
