@@ -61,6 +61,8 @@ void TAbSpanStream::Fill(int64_t position) {
 }
 
 bool IsRemovableMedia(TPlatform& platform, const std::string& path) {
+    // Making a full path whole only drops names: without a drive colon now, it never gets one.
+    if (platform.IsFullPath(path) && path.find(':') == std::string::npos) return false;
     const std::string full = platform.ExpandFileName(path);
     const auto colon = full.find(':');
     if (colon == std::string::npos) return false;
