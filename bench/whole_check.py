@@ -7,7 +7,9 @@ median of the paired CPU ratios (user + system time, ours over the floor's), bot
 both peak resident sizes. Then checks a small installation whose data folder holds a hostile
 spanned set (an end record claiming disk 65534, and volumes x.p01 ... x.p00 full of minimal
 directory records, whose derived names come round) and prints its peak beside the memory target:
-the largest directory read (there, every volume's bytes) plus 8 MiB.
+the largest directory read (there, every volume's bytes) plus 8 MiB. Last, a batch of 10,000
+small mod archives named on standard input to `rot-check --mods`, paired with the floor's
+`--mods`, with its peak beside the same memory target.
 
 usage: whole_check.py BUILD_DIR [RUNS] [--cold]
   --cold  also one cold-cache pair (drops the page cache; needs root)
@@ -125,6 +127,8 @@ def compare_cold(title, ours, floor):
 def main():
     args = [arg for arg in sys.argv[1:] if arg != "--cold"]
     cold = "--cold" in sys.argv
+    if not args or args[0].startswith("-") or (len(args) > 1 and not args[1].isdigit()):
+        sys.exit(__doc__[__doc__.index("usage:"):].rstrip())
     build = args[0]
     runs = int(args[1]) if len(args) > 1 else 9
     rot_check = os.path.join(build, "app", "rot-check")
