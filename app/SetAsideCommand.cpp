@@ -3,24 +3,48 @@
 #include <cstdio>
 
 #include "app/CheckRun.h"
-#include "app/SetAside.h"
+#include "app/SetAsideWorkflow.h"
+#include "platform/Utf8.h"
 
 namespace {
 
 constexpr int StatusFailed = 2;
 
-// Progress goes with the log; a complaint goes to stderr after what the log holds so far.
-class TConsoleSetAsideOutput : public TSetAsideOutput {
+// A root as the shell takes it back: in double quotes on Windows, in single quotes elsewhere.
+std::string Quoted(const std::string& root, TPlatform& platform) {
+    if (platform.IsWindows()) return "\"" + root + "\"";
+    std::string quoted = "'";
+    for (char c : root) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Progress goes with the log; a complaint goes to stderr after what the log holds so far. The
+// command line asks nothing: the option was the answer.
+class TConsoleSetAside : public TSetAsideFrontEnd {
   public:
-    explicit TConsoleSetAsideOutput(TConsoleFrontEnd& console) : FConsole(console) {}
+    TConsoleSetAside(TConsoleFrontEnd& console, TPlatform& platform, TLanguage language)
+        : FConsole(console), FPlatform(platform), FLanguage(language) {}
     void Say(const std::string& line) override { FConsole.Write(line + "\n"); }
     void Complain(const std::string& line) override {
         FConsole.Flush();
         std::fprintf(stderr, "rot-check: %s\n", line.c_str());
     }
+    const TRunReport& Check(const std::string& root) override {
+        FRun = std::make_unique<TCheckRun>(FConsole, FPlatform, FLanguage);
+        FRun->RunCheck(root);
+        return FRun->Report();
+    }
+    bool Confirm(const std::string&, const std::vector<std::string>&) override { return true; }
+    void SayHowToUndo(const std::string& root) override {
+        FConsole.Write("\n" + std::string(WorkflowTexts(FLanguage).UndoCommand) +
+                       EscapeControlCharacters(Quoted(root, FPlatform)) + "\n");
+    }
 
   private:
     TConsoleFrontEnd& FConsole;
+    TPlatform& FPlatform;
+    TLanguage FLanguage;
+    std::unique_ptr<TCheckRun> FRun;
 };
 
 }  // namespace
@@ -40,29 +64,12 @@ std::string SetAsideUsageError(const TCommandLine& line) {
 
 int RunSetAsideCommand(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform,
                        const std::string& root) {
-    TConsoleSetAsideOutput output(console);
-    if (line.Restore) {
-        const bool allBack = RestoreLastSet(root, platform, line.Language, output);
-        console.Write("\n");
-        TCheckRun check(console, platform, line.Language);
-        check.RunCheck(root);
-        return allBack ? 0 : StatusFailed;
-    }
-    TCheckRun run(console, platform, line.Language);
-    run.RunCheck(root);
-    const std::vector<TSetAsideFile> plan = PlanSetAside(run.Report(), platform);
-    console.Write("\n");
-    if (plan.empty()) {
-        ShowNothingToSetAside(line.Language, output);
-        return console.ExitStatus();
-    }
-    if (line.DryRun) {
-        ShowSetAsidePlan(root, plan, platform, line.Language, output);
-        return console.ExitStatus();
-    }
-    if (!SetAsideFiles(root, plan, platform, line.Language, output)) return StatusFailed;
-    console.Write("\n");
-    TCheckRun again(console, platform, line.Language);
-    again.RunCheck(root);
-    return console.ExitStatus();
+    TConsoleSetAside frontEnd(console, platform, line.Language);
+    const TWorkflowOutcome outcome =
+        line.Restore ? RunRestoreWorkflow(root, platform, line.Language, frontEnd)
+                     : RunSetAsideWorkflow(root, platform, line.Language, line.DryRun, frontEnd);
+    if (outcome.Result == TWorkflowResult::wrFailed) return StatusFailed;
+    // A restore succeeds when every file went back, whatever the check then finds.
+    if (line.Restore) return 0;
+    return outcome.CheckPassed ? 0 : 1;
 }

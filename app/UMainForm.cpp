@@ -6,13 +6,16 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "app/AppTexts.h"
 #include "app/ModsCheck.h"
 #include "app/Resources.h"
-#include "app/SetAside.h"
+#include "app/SetAsidePlan.h"
+#include "app/SetAsideWorkflow.h"
 #include "app/Version.h"
 #include "platform/Utf8.h"
 #include "platform/Win32Text.h"
@@ -178,39 +181,63 @@ int Box(HWND owner, const std::string& text, const std::string& caption, UINT fl
 
 }  // namespace
 
-// What the set-aside engine says, kept for a box.
-class TCollectedLines : public TSetAsideOutput {
+// The set-aside workflow as the window runs it: what the writer says is kept for a box, the
+// question is a box, and a check shows in the log unless it only plans the moves.
+class TCollectedLines : public TSetAsideFrontEnd {
   public:
-    void Say(const std::string& line) override { Lines.push_back(line); }
+    // show runs a visible check of a root; null for an instance without a window.
+    TCollectedLines(std::function<const TRunReport&(const std::string&)> show, HWND owner,
+                    const char* question, const char* caption)
+        : FShow(std::move(show)), FOwner(owner), FQuestion(question), FCaption(caption) {}
+
+    void Say(const std::string& line) override {
+        if (!line.empty()) Lines.push_back(line);
+    }
     void Complain(const std::string& line) override { Lines.push_back(line); }
     void AccessDenied() override { Denied = true; }
+    const TRunReport& Check(const std::string& root) override {
+        // The check that plans the moves stays out of the log, which shows the last check
+        // already; the check after them is shown.
+        if (FShow && FChecks++ > 0) return FShow(root);
+        FSilentRun = std::make_unique<TCheckRun>(FSilent, TPlatform::Default(), WindowLanguage);
+        FSilentRun->RunCheck(root);
+        return FSilentRun->Report();
+    }
+    bool Confirm(const std::string& set, const std::vector<std::string>& lines) override {
+        if (FOwner == nullptr) return true;
+        std::vector<std::string> shown = lines;
+        if (!set.empty()) shown.push_back(set);
+        return Box(FOwner, BoxText(FQuestion, shown), FCaption,
+                   MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) == IDOK;
+    }
+    void SayHowToUndo(const std::string&) override {
+        Lines.push_back(WorkflowTexts(WindowLanguage).UndoMenu);
+    }
 
     std::vector<std::string> Lines;
     bool Denied = false;
+
+  private:
+    std::function<const TRunReport&(const std::string&)> FShow;
+    HWND FOwner;
+    const char* FQuestion;
+    const char* FCaption;
+    int FChecks = 0;
+    TSilentFrontEnd FSilent;
+    std::unique_ptr<TCheckRun> FSilentRun;
 };
 
 int RunElevatedAction(const std::wstring& elevatedSwitch, const std::string& root) {
     TPlatform& platform = TPlatform::Default();
-    TCollectedLines done;
-    bool ok = false;
     const bool setAside = elevatedSwitch == SetAsideElevatedSwitch;
-    if (setAside) {
-        // The plan comes from a fresh check: the window's report may be stale by now.
-        TSilentFrontEnd silent;
-        TCheckRun run(silent, platform, WindowLanguage);
-        run.RunCheck(root);
-        const std::vector<TSetAsideFile> plan = PlanSetAside(run.Report(), platform);
-        if (plan.empty()) {
-            ShowNothingToSetAside(WindowLanguage, done);
-            ok = true;
-        } else {
-            ok = SetAsideFiles(root, plan, platform, WindowLanguage, done);
-        }
-    } else {
-        ok = RestoreLastSet(root, platform, WindowLanguage, done);
-    }
-    Box(nullptr, BoxText(ok ? MoveDone : MoveFailed, done.Lines),
-        setAside ? SetAsideCaption : RestoreCaption,
+    const char* caption = setAside ? SetAsideCaption : RestoreCaption;
+    // The plan comes from a fresh check under the lock: the window's report may be stale.
+    TCollectedLines done(nullptr, nullptr, "", caption);
+    const TWorkflowOutcome outcome =
+        setAside ? RunSetAsideWorkflow(root, platform, WindowLanguage, false, done)
+                 : RunRestoreWorkflow(root, platform, WindowLanguage, done);
+    const bool ok = outcome.Result != TWorkflowResult::wrFailed;
+    Box(nullptr, BoxText(ok ? MoveDone : MoveFailed, done.Lines), caption,
         MB_OK | (ok ? MB_ICONINFORMATION : MB_ICONERROR));
     return ok ? 0 : 1;
 }
@@ -431,51 +458,50 @@ void TMainForm::CheckAgain(const std::string& root) {
 void TMainForm::SetAsideClick() {
     if (!CanSetAside()) return;
     RunBusy([&] {
-        TPlatform& platform = TPlatform::Default();
-        // The report is replaced by the check that follows.
         const std::string root = FRun.Report().Root;
-        const std::vector<TSetAsideFile> plan = PlanSetAside(FRun.Report(), platform);
-        TCollectedLines preview;
-        ShowSetAsidePlan(root, plan, platform, WindowLanguage, preview);
-        if (Box(FHandle, BoxText(SetAsideQuestion, preview.Lines), SetAsideCaption,
-                MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK) {
-            return;
-        }
-        TCollectedLines done;
-        const bool ok = SetAsideFiles(root, plan, platform, WindowLanguage, done);
-        FinishMove(SetAsideCaption, done, ok, SetAsideElevatedSwitch, root);
+        TCollectedLines done(
+            [&](const std::string& again) -> const TRunReport& {
+                CheckAgain(again);
+                return FRun.Report();
+            },
+            FHandle, SetAsideQuestion, SetAsideCaption);
+        const TWorkflowOutcome outcome =
+            RunSetAsideWorkflow(root, TPlatform::Default(), WindowLanguage, false, done);
+        FinishMove(SetAsideCaption, done, outcome, SetAsideElevatedSwitch, root);
     });
 }
 
 void TMainForm::RestoreClick() {
     if (!CanRestore()) return;
     RunBusy([&] {
-        TPlatform& platform = TPlatform::Default();
         const std::string root = FolderRoot();
-        TCollectedLines preview;
-        ShowRestorePlan(root, platform, WindowLanguage, preview);
-        if (Box(FHandle, BoxText(RestoreQuestion, preview.Lines), RestoreCaption,
-                MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK) {
-            return;
-        }
-        TCollectedLines done;
-        const bool ok = RestoreLastSet(root, platform, WindowLanguage, done);
-        FinishMove(RestoreCaption, done, ok, RestoreElevatedSwitch, root);
+        TCollectedLines done(
+            [&](const std::string& again) -> const TRunReport& {
+                CheckAgain(again);
+                return FRun.Report();
+            },
+            FHandle, RestoreQuestion, RestoreCaption);
+        const TWorkflowOutcome outcome =
+            RunRestoreWorkflow(root, TPlatform::Default(), WindowLanguage, done);
+        FinishMove(RestoreCaption, done, outcome, RestoreElevatedSwitch, root);
     });
 }
 
-void TMainForm::FinishMove(const std::string& caption, const TCollectedLines& done, bool ok,
-                           const wchar_t* elevatedSwitch, const std::string& root) {
+void TMainForm::FinishMove(const std::string& caption, const TCollectedLines& done,
+                           const TWorkflowOutcome& outcome, const wchar_t* elevatedSwitch,
+                           const std::string& root) {
+    if (outcome.Result == TWorkflowResult::wrCancelled) return;
+    const bool ok = outcome.Result != TWorkflowResult::wrFailed;
     const std::string text = BoxText(ok ? MoveDone : MoveFailed, done.Lines);
     if (!ok && done.Denied) {
         if (Box(FHandle, text + "\n\n" + ElevateQuestion, caption, MB_YESNO | MB_ICONWARNING) ==
             IDYES) {
             RunElevated(elevatedSwitch, root);
+            CheckAgain(root);
         }
     } else {
         Box(FHandle, text, caption, MB_OK | (ok ? MB_ICONINFORMATION : MB_ICONERROR));
     }
-    CheckAgain(root);
 }
 
 void TMainForm::RunElevated(const wchar_t* elevatedSwitch, const std::string& root) {

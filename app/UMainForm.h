@@ -94,8 +94,9 @@ class TMainForm : public TRunFrontEnd {
     void SetAsideClick();
     void RestoreClick();
     // Shows what an action did; when access was denied, offers to repeat it as administrator.
-    void FinishMove(const std::string& caption, const class TCollectedLines& done, bool ok,
-                    const wchar_t* elevatedSwitch, const std::string& root);
+    void FinishMove(const std::string& caption, const class TCollectedLines& done,
+                    const struct TWorkflowOutcome& outcome, const wchar_t* elevatedSwitch,
+                    const std::string& root);
     // Starts this program elevated to do one action on root, and waits for it.
     void RunElevated(const wchar_t* elevatedSwitch, const std::string& root);
     // Judges each dropped archive against the installation in the folder edit.

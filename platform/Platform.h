@@ -124,13 +124,35 @@ class TReadFile {
     virtual size_t ReadAt(int64_t offset, void* buffer, size_t count) = 0;
 };
 
-// A journal opened for appending. Each line is on the disk, not merely handed to the system,
-// when AppendLine returns success; the file is closed when the object goes.
+// A journal opened for appending. What Append was handed is on the disk, not merely handed to
+// the system, when it returns success; the file is closed when the object goes.
 class TJournalWriter {
   public:
     virtual ~TJournalWriter() = default;
-    // Appends line and a line break and flushes them to the disk.
-    virtual TStatus AppendLine(std::string_view line) = 0;
+    // Appends text (whole lines) and flushes it to the disk once.
+    virtual TStatus Append(std::string_view text) = 0;
+};
+
+// What a path itself is: a link is a link, never what it points to.
+enum class TEntryKind { ekFile, ekFolder, ekLink, ekOther };
+
+// A path's kind and identity, read without following a link at its end.
+struct TEntryStatus {
+    TEntryKind Kind = TEntryKind::ekOther;
+    uint64_t Volume = 0;  // the device, or the volume's serial number
+    uint64_t FileId = 0;  // the inode, or the file index
+    int64_t Size = 0;
+    int64_t ModifiedNs = 0;  // compared only, never shown
+    uint32_t Links = 0;
+
+    bool IsSameFile(const TEntryStatus& other) const {
+        return Volume == other.Volume && FileId == other.FileId;
+    }
+    // The same file, neither grown, shrunk nor written since.
+    bool IsUnchanged(const TEntryStatus& other) const {
+        return IsSameFile(other) && Kind == other.Kind && Size == other.Size &&
+               ModifiedNs == other.ModifiedNs;
+    }
 };
 
 // An exclusive lock on a file, held while the object lives. The system drops it with the process,
@@ -274,6 +296,34 @@ class TPlatform {
     // empty when path does not exist.
     virtual std::string RealPath(const std::string& path) = 0;
 
+    // The local date and time as YYYYMMDD-HHMMSS.
+    virtual std::string LocalTimeStamp() = 0;
+
+    // What path is, a link at its end not followed; the failure when it cannot be read.
+    virtual TResult<TEntryStatus> EntryStatus(const std::string& path) = 0;
+    // Opens an existing regular file for reading, refusing a link at its end (errCantResolve)
+    // and anything but a regular file.
+    virtual TResult<std::unique_ptr<TReadFile>> OpenReadNoFollow(const std::string& path) = 0;
+    // Success when path is short enough for the system to create it: a file, or a folder that
+    // is to hold files. errFilenameTooLong otherwise.
+    virtual TStatus PathLengthStatus(const std::string& path, bool folder) = 0;
+
+    // Whether text ends with suffix, case ignored as SameTextIgnoreCase does. False when suffix
+    // is empty or longer than text, or when the tail would begin inside a character.
+    bool EndsTextIgnoreCase(std::string_view text, std::string_view suffix);
+    // path with the delimiter appended unless it already ends with one.
+    std::string IncludeTrailingDelimiter(const std::string& path);
+    // path without its last character when that is the delimiter.
+    std::string ExcludeTrailingDelimiter(const std::string& path);
+
+  protected:
+    // Raises the EFOpenError of OpenRead for path and the system's error code.
+    [[noreturn]] void RaiseOpenError(const std::string& path, uint32_t code);
+
+    // The writing calls. Only the writer reaches them, through TPlatformWrites; a link at the
+    // end of a path is never followed.
+    friend class TPlatformWrites;
+    friend class TPlatformWrapper;
     // Writing: renames the file from to to on the same volume. Never copies and never replaces:
     // errAlreadyExists when to exists, and from stays.
     virtual TStatus MoveFileNoReplace(const std::string& from, const std::string& to) = 0;
@@ -287,25 +337,18 @@ class TPlatform {
     // Success when a file could be created in folder now; tried with a file that never gets a
     // name or vanishes on its own, so a killed run leaves nothing behind.
     virtual TStatus ProbeFolderWritable(const std::string& folder) = 0;
-    // Writing: opens path for appending, creating it when missing.
+    // Writing: creates the journal path, which must not exist yet (errAlreadyExists), and opens
+    // it for appending.
     virtual TResult<std::unique_ptr<TJournalWriter>> OpenJournal(const std::string& path) = 0;
     // Writing: creates path when missing and holds it locked; errLockViolation when another
-    // holder has it, in this process or another.
+    // holder has it, in this process or another; errCantResolve when path is a link, and a
+    // failure when it is no regular file.
     virtual TResult<std::unique_ptr<TFileLock>> LockFile(const std::string& path) = 0;
-    // The local date and time as YYYYMMDD-HHMMSS.
-    virtual std::string LocalTimeStamp() = 0;
-
-    // Whether text ends with suffix, case ignored as SameTextIgnoreCase does. False when suffix
-    // is empty or longer than text, or when the tail would begin inside a character.
-    bool EndsTextIgnoreCase(std::string_view text, std::string_view suffix);
-    // path with the delimiter appended unless it already ends with one.
-    std::string IncludeTrailingDelimiter(const std::string& path);
-    // path without its last character when that is the delimiter.
-    std::string ExcludeTrailingDelimiter(const std::string& path);
-
-  protected:
-    // Raises the EFOpenError of OpenRead for path and the system's error code.
-    [[noreturn]] void RaiseOpenError(const std::string& path, uint32_t code);
+    // Writing: flushes folder's entries (names made, moved or removed in it) to the disk.
+    virtual TStatus FlushFolder(const std::string& folder) = 0;
+    // Success when the file path could be renamed now: on Windows, no other process holds it
+    // open without letting it be deleted (a running game); elsewhere, when it is there.
+    virtual TStatus ProbeMovable(const std::string& path) = 0;
 };
 
 // Forwards every call to another platform, so a test overrides only what it changes.
@@ -370,6 +413,20 @@ class TPlatformWrapper : public TPlatform {
     std::pmr::memory_resource& LargeBlockMemory() override { return FTarget.LargeBlockMemory(); }
     std::string HomeFolder() override { return FTarget.HomeFolder(); }
     std::string RealPath(const std::string& path) override { return FTarget.RealPath(path); }
+    std::string LocalTimeStamp() override { return FTarget.LocalTimeStamp(); }
+    TResult<TEntryStatus> EntryStatus(const std::string& path) override {
+        return FTarget.EntryStatus(path);
+    }
+    TResult<std::unique_ptr<TReadFile>> OpenReadNoFollow(const std::string& path) override {
+        return FTarget.OpenReadNoFollow(path);
+    }
+    TStatus PathLengthStatus(const std::string& path, bool folder) override {
+        return FTarget.PathLengthStatus(path, folder);
+    }
+
+  protected:
+    TPlatform& Target() { return FTarget; }
+
     TStatus MoveFileNoReplace(const std::string& from, const std::string& to) override {
         return FTarget.MoveFileNoReplace(from, to);
     }
@@ -387,10 +444,8 @@ class TPlatformWrapper : public TPlatform {
     TResult<std::unique_ptr<TFileLock>> LockFile(const std::string& path) override {
         return FTarget.LockFile(path);
     }
-    std::string LocalTimeStamp() override { return FTarget.LocalTimeStamp(); }
-
-  protected:
-    TPlatform& Target() { return FTarget; }
+    TStatus FlushFolder(const std::string& folder) override { return FTarget.FlushFolder(folder); }
+    TStatus ProbeMovable(const std::string& path) override { return FTarget.ProbeMovable(path); }
 
   private:
     TPlatform& FTarget;

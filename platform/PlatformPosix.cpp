@@ -167,8 +167,6 @@ int Retry(TCall call) {
     return result;
 }
 
-TStatus ErrnoStatus(int error) { return TStatus(CodeFromErrno(error)); }
-
 // A rename that fails rather than replace; glibc before 2.28 lacks the wrapper.
 int RenameNoReplace(const char* from, const char* to) {
 #ifdef SYS_renameat2
@@ -179,28 +177,58 @@ int RenameNoReplace(const char* from, const char* to) {
 #endif
 }
 
-// Renames and creates only reach the disk once their folder's entry is flushed too.
-void FlushFolderOf(const std::string& path) {
-    TScopedFd folder(::open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() >= 0) ::fsync(folder.Get());
+// The writing calls keep the system's own text: an errno that shares its Windows code with
+// another (EPERM with EACCES, EBUSY with ETXTBSY) travels as itself.
+TStatus ExactErrnoStatus(int error) {
+    const uint32_t code = CodeFromErrno(error);
+    for (const auto& entry : ErrnoCodes) {
+        if (entry.Code == code) {
+            if (entry.Errno == error) return TStatus(code);
+            break;
+        }
+    }
+    return TStatus(ErrnoRange | static_cast<uint32_t>(error == 0 ? EIO : error));
+}
+
+TEntryStatus EntryStatusOf(const struct stat& info) {
+    TEntryStatus status;
+    status.Kind = S_ISREG(info.st_mode)   ? TEntryKind::ekFile
+                  : S_ISDIR(info.st_mode) ? TEntryKind::ekFolder
+                  : S_ISLNK(info.st_mode) ? TEntryKind::ekLink
+                                          : TEntryKind::ekOther;
+    status.Volume = static_cast<uint64_t>(info.st_dev);
+    status.FileId = static_cast<uint64_t>(info.st_ino);
+    status.Size = static_cast<int64_t>(info.st_size);
+    status.ModifiedNs = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 +
+                        static_cast<int64_t>(info.st_mtim.tv_nsec);
+    status.Links = static_cast<uint32_t>(info.st_nlink);
+    return status;
+}
+
+// A descriptor opened with O_NOFOLLOW stands on a regular file, or the failure: a link at the
+// end is ELOOP, which callers know as errCantResolve.
+TStatus RegularFileStatus(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return ExactErrnoStatus(errno);
+    if (S_ISDIR(info.st_mode)) return ExactErrnoStatus(EISDIR);
+    if (!S_ISREG(info.st_mode)) return TStatus(NotRegularFile);
+    return TStatus();
 }
 
 class TPosixJournal : public TJournalWriter {
   public:
     explicit TPosixJournal(int fd) : FFd(fd) {}
-    TStatus AppendLine(std::string_view line) override {
-        std::string text(line);
-        text += '\n';
+    TStatus Append(std::string_view text) override {
         size_t done = 0;
         while (done < text.size()) {
             const ssize_t wrote = ::write(FFd.Get(), text.data() + done, text.size() - done);
             if (wrote < 0) {
                 if (errno == EINTR) continue;
-                return ErrnoStatus(errno);
+                return ExactErrnoStatus(errno);
             }
             done += static_cast<size_t>(wrote);
         }
-        if (Retry([&] { return ::fsync(FFd.Get()); }) != 0) return ErrnoStatus(errno);
+        if (Retry([&] { return ::fsync(FFd.Get()); }) != 0) return ExactErrnoStatus(errno);
         return TStatus();
     }
 
@@ -550,42 +578,67 @@ class TPosixPlatform : public TPlatform {
 
     std::pmr::memory_resource& LargeBlockMemory() override { return FHugePageMemory; }
 
-    TStatus MoveFileNoReplace(const std::string& from, const std::string& to) override {
-        if (RenameNoReplace(from.c_str(), to.c_str()) == 0) {
-            FlushFolderOf(to);
-            FlushFolderOf(from);
-            return TStatus();
-        }
-        if (errno != EINVAL && errno != ENOSYS) return ErrnoStatus(errno);
-        // A file system without the flag: a second name, then the first one gone. link never
-        // replaces, and at any moment the file has at least one of its names.
+    TResult<TEntryStatus> EntryStatus(const std::string& path) override {
         struct stat info {};
-        if (::lstat(from.c_str(), &info) != 0) return ErrnoStatus(errno);
-        if (S_ISDIR(info.st_mode)) return ErrnoStatus(EISDIR);
-        if (::link(from.c_str(), to.c_str()) != 0) return ErrnoStatus(errno);
+        if (::lstat(path.c_str(), &info) != 0) {
+            return errno == ENOENT ? TStatus(NotFoundCode(path)) : ExactErrnoStatus(errno);
+        }
+        return EntryStatusOf(info);
+    }
+
+    TResult<std::unique_ptr<TReadFile>> OpenReadNoFollow(const std::string& path) override {
+        const int fd = Retry(
+            [&] { return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
+        if (fd < 0) return ExactErrnoStatus(errno);
+        auto file = std::make_unique<TPosixReadFile>(fd);
+        if (const TStatus status = RegularFileStatus(fd); !status.IsOk()) return status;
+        return std::unique_ptr<TReadFile>(std::move(file));
+    }
+
+    TStatus PathLengthStatus(const std::string& path, bool) override {
+        if (path.size() >= PATH_MAX) return ExactErrnoStatus(ENAMETOOLONG);
+        size_t start = 0;
+        while (start < path.size()) {
+            size_t end = path.find('/', start);
+            if (end == std::string::npos) end = path.size();
+            if (end - start > NAME_MAX) return ExactErrnoStatus(ENAMETOOLONG);
+            start = end + 1;
+        }
+        return TStatus();
+    }
+
+  protected:
+    TStatus MoveFileNoReplace(const std::string& from, const std::string& to) override {
+        if (RenameNoReplace(from.c_str(), to.c_str()) == 0) return TStatus();
+        if (errno != EINVAL && errno != ENOSYS) return ExactErrnoStatus(errno);
+        // A file system without the flag: a second name, then the first one gone. link never
+        // replaces, does not follow a link, and at any moment the file has one of its names; a
+        // run killed between the two leaves both, which the restore knows as one file.
+        struct stat info {};
+        if (::lstat(from.c_str(), &info) != 0) return ExactErrnoStatus(errno);
+        if (S_ISDIR(info.st_mode)) return ExactErrnoStatus(EISDIR);
+        if (::link(from.c_str(), to.c_str()) != 0) return ExactErrnoStatus(errno);
         if (::unlink(from.c_str()) != 0) {
             const int error = errno;
             ::unlink(to.c_str());
-            return ErrnoStatus(error);
+            return ExactErrnoStatus(error);
         }
-        FlushFolderOf(to);
-        FlushFolderOf(from);
         return TStatus();
     }
 
     TStatus CreateFolder(const std::string& path) override {
-        if (::mkdir(path.c_str(), 0777) != 0) return ErrnoStatus(errno);
-        FlushFolderOf(path);
+        if (::mkdir(path.c_str(), 0777) != 0) return ExactErrnoStatus(errno);
         return TStatus();
     }
 
     TStatus RemoveFile(const std::string& path) override {
-        if (::unlink(path.c_str()) != 0) return ErrnoStatus(errno);
+        if (::unlink(path.c_str()) != 0) return ExactErrnoStatus(errno);
         return TStatus();
     }
 
     TStatus RemoveEmptyFolder(const std::string& path) override {
-        if (::rmdir(path.c_str()) != 0) return ErrnoStatus(errno == EEXIST ? ENOTEMPTY : errno);
+        if (::rmdir(path.c_str()) != 0)
+            return ExactErrnoStatus(errno == EEXIST ? ENOTEMPTY : errno);
         return TStatus();
     }
 
@@ -593,31 +646,59 @@ class TPosixPlatform : public TPlatform {
         TScopedFd probe(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
         if (probe.Get() >= 0) return TStatus();
         // File systems without unnamed files: the permission and read-only tests alone.
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return ErrnoStatus(errno);
-        if (::access(folder.c_str(), W_OK | X_OK) != 0) return ErrnoStatus(errno);
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            return ExactErrnoStatus(errno);
+        }
+        if (::access(folder.c_str(), W_OK | X_OK) != 0) return ExactErrnoStatus(errno);
         return TStatus();
     }
 
     TResult<std::unique_ptr<TJournalWriter>> OpenJournal(const std::string& path) override {
-        const int fd = Retry(
-            [&] { return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644); });
-        if (fd < 0) return ErrnoStatus(errno);
-        auto journal = std::make_unique<TPosixJournal>(fd);
-        FlushFolderOf(path);
-        return std::unique_ptr<TJournalWriter>(std::move(journal));
+        const int fd = Retry([&] {
+            return ::open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        });
+        if (fd < 0) return ExactErrnoStatus(errno);
+        return std::unique_ptr<TJournalWriter>(std::make_unique<TPosixJournal>(fd));
     }
 
     TResult<std::unique_ptr<TFileLock>> LockFile(const std::string& path) override {
-        const int fd =
-            Retry([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644); });
-        if (fd < 0) return ErrnoStatus(errno);
+        const int fd = Retry([&] {
+            return ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                          0644);
+        });
+        if (fd < 0) return ExactErrnoStatus(errno);
         auto lock = std::make_unique<TPosixLock>(fd);
+        if (const TStatus status = RegularFileStatus(fd); !status.IsOk()) return status;
         if (Retry([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0) {
-            return ErrnoStatus(errno);
+            return ExactErrnoStatus(errno);
+        }
+        // A holder that let go removes the file: a lock on the removed file keeps no one off.
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) != 0 || ::lstat(path.c_str(), &named) != 0 ||
+            held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
+            return TStatus(errLockViolation);
         }
         return std::unique_ptr<TFileLock>(std::move(lock));
     }
 
+    TStatus FlushFolder(const std::string& folder) override {
+        TScopedFd handle(Retry([&] {
+            return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        }));
+        if (handle.Get() < 0) return ExactErrnoStatus(errno);
+        if (Retry([&] { return ::fsync(handle.Get()); }) != 0) return ExactErrnoStatus(errno);
+        return TStatus();
+    }
+
+    TStatus ProbeMovable(const std::string& path) override {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) return ExactErrnoStatus(errno);
+        return TStatus();
+    }
+
+  public:
     std::string LocalTimeStamp() override {
         const std::time_t now = std::time(nullptr);
         std::tm local{};

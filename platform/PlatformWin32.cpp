@@ -123,9 +123,7 @@ class TWin32FolderSearch : public TFolderSearch {
 class TWin32Journal : public TJournalWriter {
   public:
     explicit TWin32Journal(TScopedHandle handle) : FHandle(std::move(handle)) {}
-    TStatus AppendLine(std::string_view line) override {
-        std::string text(line);
-        text += "\n";
+    TStatus Append(std::string_view text) override {
         size_t done = 0;
         while (done < text.size()) {
             DWORD wrote = 0;
@@ -142,6 +140,46 @@ class TWin32Journal : public TJournalWriter {
   private:
     TScopedHandle FHandle;
 };
+
+// The handle's own kind and identity: a reparse point (a symbolic link or a junction) is a
+// link, whatever it points to.
+TResult<TEntryStatus> HandleStatus(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info)) return LastError();
+    TEntryStatus status;
+    status.Kind = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? TEntryKind::ekLink
+                  : (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? TEntryKind::ekFolder
+                                                                              : TEntryKind::ekFile;
+    status.Volume = info.dwVolumeSerialNumber;
+    status.FileId = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    status.Size =
+        static_cast<int64_t>((static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    status.ModifiedNs =
+        static_cast<int64_t>((static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                             info.ftLastWriteTime.dwLowDateTime) *
+        100;
+    status.Links = info.nNumberOfLinks;
+    return status;
+}
+
+// Opens path itself, never what a reparse point at its end points to.
+TScopedHandle OpenEntry(const std::string& path, DWORD access, DWORD share, DWORD disposition,
+                        DWORD flags = 0) {
+    return TScopedHandle(
+        ::CreateFileW(WideFromUtf8(path).c_str(), access, share, nullptr, disposition,
+                      flags | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+// A handle opened on a regular file, or why it is not one.
+TStatus RegularFileStatus(HANDLE handle) {
+    const TResult<TEntryStatus> status = HandleStatus(handle);
+    if (!status.IsOk()) return status.Status();
+    if (status->Kind == TEntryKind::ekLink) return TStatus(errCantResolve);
+    if (status->Kind == TEntryKind::ekFolder) return TStatus(errAccessDenied);
+    return TStatus();
+}
+
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // The open handle, shared with nobody, is the lock; the system closes it with the process.
 class TWin32Lock : public TFileLock {
@@ -439,11 +477,33 @@ class TWin32Platform : public TPlatform {
 
     std::string HomeFolder() override { return EnvironmentVariable("USERPROFILE"); }
 
+    TResult<TEntryStatus> EntryStatus(const std::string& path) override {
+        const TScopedHandle handle = OpenEntry(path, FILE_READ_ATTRIBUTES, ShareAll, OPEN_EXISTING);
+        if (!handle.IsValid()) return LastError();
+        return HandleStatus(handle.Get());
+    }
+
+    TResult<std::unique_ptr<TReadFile>> OpenReadNoFollow(const std::string& path) override {
+        TScopedHandle handle =
+            OpenEntry(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+        if (!handle.IsValid()) return LastError();
+        if (const TStatus status = RegularFileStatus(handle.Get()); !status.IsOk()) return status;
+        return std::unique_ptr<TReadFile>(std::make_unique<TWin32ReadFile>(std::move(handle)));
+    }
+
+    // Paths go to the system without the long-path prefix: a file's path stays below MAX_PATH,
+    // and a folder's leaves room for an 8.3 name in it, as CreateDirectoryW demands.
+    TStatus PathLengthStatus(const std::string& path, bool folder) override {
+        const size_t limit = folder ? MAX_PATH - 12 : MAX_PATH;
+        if (WideFromUtf8(path).size() >= limit) return TStatus(ERROR_FILENAME_EXCED_RANGE);
+        return TStatus();
+    }
+
+  protected:
     // Without MOVEFILE_COPY_ALLOWED a move to another volume fails instead of copying; without
-    // MOVEFILE_REPLACE_EXISTING an existing target fails it.
+    // MOVEFILE_REPLACE_EXISTING an existing target fails it. A reparse point moves as itself.
     TStatus MoveFileNoReplace(const std::string& from, const std::string& to) override {
-        if (::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
-                          MOVEFILE_WRITE_THROUGH)) {
+        if (::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(), 0)) {
             return TStatus();
         }
         const TStatus status = LastError();
@@ -478,25 +538,46 @@ class TWin32Platform : public TPlatform {
         return TStatus();
     }
 
+    // CREATE_NEW never opens what stands there, a reparse point included.
     TResult<std::unique_ptr<TJournalWriter>> OpenJournal(const std::string& path) override {
         TScopedHandle handle(::CreateFileW(WideFromUtf8(path).c_str(), FILE_APPEND_DATA,
-                                           FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                           FILE_SHARE_READ, nullptr, CREATE_NEW,
                                            FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!handle.IsValid()) return LastError();
+        if (!handle.IsValid()) {
+            const TStatus status = LastError();
+            return status.Code() == ERROR_FILE_EXISTS ? TStatus(errAlreadyExists) : status;
+        }
         return std::unique_ptr<TJournalWriter>(std::make_unique<TWin32Journal>(std::move(handle)));
     }
 
     TResult<std::unique_ptr<TFileLock>> LockFile(const std::string& path) override {
-        TScopedHandle handle(::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                           FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+        TScopedHandle handle(::CreateFileW(
+            WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         if (!handle.IsValid()) {
             const TStatus status = LastError();
             return status.Code() == ERROR_SHARING_VIOLATION ? TStatus(errLockViolation) : status;
         }
+        if (const TStatus status = RegularFileStatus(handle.Get()); !status.IsOk()) return status;
         return std::unique_ptr<TFileLock>(std::make_unique<TWin32Lock>(std::move(handle)));
     }
 
+    TStatus FlushFolder(const std::string& folder) override {
+        const TScopedHandle handle = OpenEntry(folder, GENERIC_WRITE, ShareAll, OPEN_EXISTING);
+        if (!handle.IsValid()) return LastError();
+        if (!::FlushFileBuffers(handle.Get())) return LastError();
+        return TStatus();
+    }
+
+    // The game holds its archives open without letting them be deleted: asking for delete
+    // access finds that out before anything moves.
+    TStatus ProbeMovable(const std::string& path) override {
+        const TScopedHandle handle = OpenEntry(path, DELETE, ShareAll, OPEN_EXISTING);
+        if (!handle.IsValid()) return LastError();
+        return TStatus();
+    }
+
+  public:
     std::string LocalTimeStamp() override {
         SYSTEMTIME now{};
         ::GetLocalTime(&now);

@@ -23,8 +23,10 @@ constexpr uint32_t errLockViolation = 33;
 constexpr uint32_t errDirNotEmpty = 145;
 constexpr uint32_t errAlreadyExists = 183;
 constexpr uint32_t errInvalidName = 123;
-constexpr uint32_t errDirectoryName = 267;          // a file where a folder is wanted
+constexpr uint32_t errDirectoryName = 267;  // a file where a folder is wanted
+constexpr uint32_t errFilenameTooLong = 206;
 constexpr uint32_t errResourceTypeNotFound = 1813;  // a file without a version block
+constexpr uint32_t errCantResolve = 1921;           // a link where none is followed
 
 class TStatus {
   public:

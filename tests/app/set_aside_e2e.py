@@ -2,7 +2,9 @@
 """rot-check --set-aside and --restore end to end, on installations that make-demo writes: the
 check passes after the set-aside, the restore gives back names, bytes and modification times
 (Cyrillic and CJK names among them), a file put back by the player is never overwritten,
---dry-run writes nothing, and a process killed while it moves files is mended by --restore.
+--dry-run writes nothing, a process killed while it moves files is mended by --restore, a
+hand-made journal moves nothing outside the installation, and a set without its journal is
+restored from its folders.
 
 usage: set_aside_e2e.py ROT_CHECK MAKE_DEMO [--wine WINE_RUN]
 """
@@ -24,6 +26,7 @@ from rot_check_e2e import Programs  # noqa: E402
 
 STORE = "RoT-set-aside"
 SUCCESS_LINE = " Проверка на соотв. требованиям RoT успешно завершена."
+RECHECK_HEADING = "Проверка после перемещения:"
 
 
 def tree(root):
@@ -56,7 +59,11 @@ def round_trip(p, base, suite):
     moved = [line for line in out.splitlines() if line.startswith("перемещён: ")]
     suite.expect("set-aside exit 0", status == 0, out + p.last_error)
     suite.expect("set-aside moved four", len(moved) == 4, out)
-    suite.expect("second check passes", out.rstrip().endswith(SUCCESS_LINE), out)
+    recheck = out.split(RECHECK_HEADING + "\n")
+    suite.expect("second check after its heading", len(recheck) == 2, out)
+    suite.expect("second check passes", SUCCESS_LINE in recheck[-1], out)
+    suite.expect("says how to undo",
+                 out.rstrip().splitlines()[-1].startswith("Отменить: rot-check --restore "), out)
     suite.expect("cyrillic moved", any("Мод баланса.h5u ->" in line for line in moved), out)
     suite.expect("cjk moved", any("平衡模组.h5u ->" in line for line in moved), out)
     after = tree(root)
@@ -65,15 +72,28 @@ def round_trip(p, base, suite):
                  and "Maps/Realm_of_Tirash.h5m" in after)
     journals = glob.glob(os.path.join(root, STORE, "*", "journal.txt"))
     suite.expect("one journal", len(journals) == 1, str(journals))
+    with open(journals[0], "rb") as f:
+        journal = f.read().decode("utf-8")
+    suite.expect("journal relative to the installation",
+                 journal.startswith("rot-check set-aside journal 2\n")
+                 and "move\tUserMODs/Мод баланса.h5u\n" in journal
+                 and "end\t4\n" in journal and root not in journal, journal)
     status, out = p.check("--restore", p.path(root))
     suite.expect("restore exit 0", status == 0, out + p.last_error)
     suite.expect("restore said", out.count("возвращён: ") == 4, out)
     suite.expect("tree back exactly", tree(root) == before,
                  str(set(tree(root)) ^ set(before)))
     suite.expect("store removed", not os.path.exists(os.path.join(root, STORE)))
-    status, _ = p.check("--restore", p.path(root))
-    suite.expect("no set: exit 2", status == 2)
+    status, out = p.check("--restore", p.path(root))
+    suite.expect("no set: exit 2, one line, no log", status == 2 and out == ""
+                 and p.last_error.count("\n") == 1 and "возвращать нечего" in p.last_error,
+                 out + p.last_error)
     suite.expect("no set: nothing written", not os.path.exists(os.path.join(root, STORE)))
+    os.makedirs(os.path.join(root, STORE))
+    open(os.path.join(root, STORE, "lock"), "w").close()
+    status, out = p.check("--restore", p.path(root))
+    suite.expect("only a lock: exit 2, store gone", status == 2
+                 and not os.path.exists(os.path.join(root, STORE)), out + p.last_error)
 
 
 def english_and_dry_run(p, base, suite):
@@ -121,28 +141,68 @@ def put_back(p, base, suite):
 
 
 def killed(p, base, suite):
-    root = os.path.join(base, "killed")
-    p.demo(root, "--layout", "small", "--extra-mods", "300")
+    """Killed at some point after its journal reached the disk: --restore mends it, whatever the
+    point."""
+    for delay in (0.0, 0.02, 0.2):
+        root = os.path.join(base, f"killed-{delay}")
+        p.demo(root, "--layout", "small", "--extra-mods", "300")
+        before = tree(root)
+        command = ([p.wine] if p.wine else []) + [p.rot_check, "--set-aside", p.path(root)]
+        process = subprocess.Popen(command, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, start_new_session=True)
+        deadline = time.time() + 120
+        journal = False
+        while time.time() < deadline and process.poll() is None and not journal:
+            journal = bool(glob.glob(os.path.join(root, STORE, "*", "journal.txt")))
+            time.sleep(0.002)
+        time.sleep(delay)
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+        suite.expect(f"killed {delay}: journal written", journal)
+        status, out = p.check("--restore", p.path(root))
+        suite.expect(f"killed {delay}: restore exit 0", status == 0, p.last_error)
+        suite.expect(f"killed {delay}: tree back exactly", tree(root) == before,
+                     str(sorted(set(tree(root)) ^ set(before))[:10]))
+        suite.expect(f"killed {delay}: store removed",
+                     not os.path.exists(os.path.join(root, STORE)))
+
+
+def hostile_journal(p, base, suite):
+    """A hand-made journal line naming a file outside the installation moves nothing; without
+    its journal, the set is restored from its own folders."""
+    root = os.path.join(base, "hostile")
+    demo_with_names(p, root)
     before = tree(root)
-    command = ([p.wine] if p.wine else []) + [p.rot_check, "--set-aside", p.path(root)]
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               start_new_session=True)
-    deadline = time.time() + 120
-    lines = 0
-    while time.time() < deadline and process.poll() is None and lines < 40:
-        for journal in glob.glob(os.path.join(root, STORE, "*", "journal.txt")):
-            with open(journal, "rb") as f:
-                lines = f.read().count(b"\n")
-        time.sleep(0.005)
-    running = process.poll() is None
-    os.killpg(process.pid, signal.SIGKILL)
-    process.wait()
-    suite.expect("killed while moving", running and lines >= 40, f"journal lines {lines}")
-    status, out = p.check("--restore", p.path(root))
-    suite.expect("killed: restore exit 0", status == 0, p.last_error)
-    suite.expect("killed: tree back exactly", tree(root) == before,
-                 str(sorted(set(tree(root)) ^ set(before))[:10]))
-    suite.expect("killed: store removed", not os.path.exists(os.path.join(root, STORE)))
+    victim = os.path.join(base, "victim.txt")
+    with open(victim, "w") as f:
+        f.write("the machine's own file")
+    status, out = p.check("--set-aside", p.path(root))
+    suite.expect("hostile: set aside", status == 0, out + p.last_error)
+    [journal] = glob.glob(os.path.join(root, STORE, "*", "journal.txt"))
+    set_aside = tree(root)
+    for line in [p.path(victim), "UserMODs/../../victim.txt", "bin/H5_Game.exe"]:
+        with open(journal, "w", encoding="utf-8") as f:
+            f.write("rot-check set-aside journal 2\nmove\t" + line + "\n")
+        status, out = p.check("--restore", "--lang", "en", p.path(root))
+        suite.expect(f"hostile {line!r}: refused", status == 2
+                     and "refused at line 2" in p.last_error, out + p.last_error)
+        suite.expect(f"hostile {line!r}: nothing moved", tree(root) == set_aside
+                     and os.path.exists(victim))
+    os.remove(journal)
+    status, out = p.check("--restore", "--lang", "en", p.path(root))
+    suite.expect("no journal: restored from the set's folders", status == 0
+                 and "cannot be used" in out and tree(root) == before, out + p.last_error)
+    suite.expect("no journal: store removed", not os.path.exists(os.path.join(root, STORE)))
+
+
+def gates_failed(p, base, suite):
+    root = os.path.join(base, "gates")
+    p.demo(root, "--layout", "mixed")
+    os.remove(os.path.join(root, "UserMODs", "RoT_MOD.h5u"))
+    status, out = p.check("--set-aside", "--lang", "en", p.path(root))
+    suite.expect("gates: stopped before the scan, nothing moved", status == 1
+                 and "stopped before it scanned" in out and "nothing to set aside" not in out
+                 and not os.path.exists(os.path.join(root, STORE)), out + p.last_error)
 
 
 def lock_held_by_another_process_Linux(p, base, suite):
@@ -183,6 +243,8 @@ def main():
         english_and_dry_run(p, base, suite)
         put_back(p, base, suite)
         killed(p, base, suite)
+        hostile_journal(p, base, suite)
+        gates_failed(p, base, suite)
         lock_held_by_another_process_Linux(p, base, suite)
     return suite.finish()
 

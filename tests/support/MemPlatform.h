@@ -64,10 +64,30 @@ class TMemPlatform : public TPlatformWrapper {
     std::optional<TShareMode> LastShareMode;
     std::map<std::string, int> OpenCallsByPath;
     int FindFirstCalls = 0;
-    int OpenSearches = 0;  // searches started and not yet closed
-    int CompareCalls = 0;  // case-insensitive comparisons of either kind
+    int OpenSearches = 0;   // searches started and not yet closed
+    int CompareCalls = 0;   // case-insensitive comparisons of either kind
+    int RefusedWrites = 0;  // writing calls, each refused
+
+  protected:
+    // Files in memory are never written, and nothing reaches the real disk through this
+    // platform: every writing call is refused.
+    TStatus MoveFileNoReplace(const std::string&, const std::string&) override { return Refuse(); }
+    TStatus CreateFolder(const std::string&) override { return Refuse(); }
+    TStatus RemoveFile(const std::string&) override { return Refuse(); }
+    TStatus RemoveEmptyFolder(const std::string&) override { return Refuse(); }
+    TStatus ProbeFolderWritable(const std::string&) override { return Refuse(); }
+    TResult<std::unique_ptr<TJournalWriter>> OpenJournal(const std::string&) override {
+        return Refuse();
+    }
+    TResult<std::unique_ptr<TFileLock>> LockFile(const std::string&) override { return Refuse(); }
+    TStatus FlushFolder(const std::string&) override { return Refuse(); }
+    TStatus ProbeMovable(const std::string&) override { return Refuse(); }
 
   private:
+    TStatus Refuse() {
+        ++RefusedWrites;
+        return TStatus(errWriteProtect);
+    }
     void Remember(const std::string& path, uint32_t attributes);
 
     std::map<std::string, std::shared_ptr<const std::string>> FFiles;

@@ -1,0 +1,37 @@
+// The writer's door to the platform's writing calls, which TPlatform keeps from everyone else.
+// Only the writer and the tests of the calls themselves include this header; the build refuses
+// any other includer.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Platform.h"
+
+class TPlatformWrites {
+  public:
+    explicit TPlatformWrites(TPlatform& platform) : FPlatform(platform) {}
+
+    TPlatform& Platform() { return FPlatform; }
+
+    TStatus MoveFileNoReplace(const std::string& from, const std::string& to) {
+        return FPlatform.MoveFileNoReplace(from, to);
+    }
+    TStatus CreateFolder(const std::string& path) { return FPlatform.CreateFolder(path); }
+    TStatus RemoveFile(const std::string& path) { return FPlatform.RemoveFile(path); }
+    TStatus RemoveEmptyFolder(const std::string& path) { return FPlatform.RemoveEmptyFolder(path); }
+    TStatus ProbeFolderWritable(const std::string& folder) {
+        return FPlatform.ProbeFolderWritable(folder);
+    }
+    TResult<std::unique_ptr<TJournalWriter>> OpenJournal(const std::string& path) {
+        return FPlatform.OpenJournal(path);
+    }
+    TResult<std::unique_ptr<TFileLock>> LockFile(const std::string& path) {
+        return FPlatform.LockFile(path);
+    }
+    TStatus FlushFolder(const std::string& folder) { return FPlatform.FlushFolder(folder); }
+    TStatus ProbeMovable(const std::string& path) { return FPlatform.ProbeMovable(path); }
+
+  private:
+    TPlatform& FPlatform;
+};

@@ -1,0 +1,224 @@
+// The restore trusts nothing it reads: a journal names files of this installation's four folders
+// only, a set copied or renamed with its installation restores into it, a set without a usable
+// journal is restored from its own folders, and no link is followed.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/writer/WriterFixture.h"
+
+namespace {
+
+using RestoreTest = WriterTest;
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(Native(path), std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string JournalOf(const std::string& set) {
+    return set + TPlatform::Default().PathDelimiter() + std::string(SetJournalName);
+}
+
+TEST_F(RestoreTest, HostileJournalsAreRefusedBeforeAnythingMoves) {
+    TCollect output;
+    ASSERT_TRUE(SetAside(FDir.Path(), Plan(), Os, output));
+    const std::string set = LastSet(FDir.Path());
+    const char d = Os.PathDelimiter();
+    // A folder in the set under a name a record gives, with a file of its own.
+    fs::create_directories(Native(set) / "UserMODs" / "Old");
+    WriteText(Utf8(Native(set) / "UserMODs" / "Old" / "kept.h5u"), "kept");
+    const std::string outside = FDir.WriteFile("outside/victim.txt", "the machine's file");
+    const std::string foreign = "/elsewhere/HoMM5";
+    const std::string header = "rot-check set-aside journal 2\n";
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        int Line;
+    };
+    const TCase cases[] = {
+        {"absolute path", header + "move\t" + outside + "\n", 2},
+        {"parent folder", header + "move\tUserMODs/A.h5u\nmove\tUserMODs/..\n", 3},
+        {"escaped delimiter", header + "move\tUserMODs/..%2F..%2Foutside\n", 2},
+        {"delimiter in a name", header + "move\tUserMODs/Old/inner.h5u\n", 2},
+        {"backslash in a name", header + "move\tUserMODs/Old\\inner.h5u\n", 2},
+        {"folder outside the four", header + "move\tbin/Outside.pak\n", 2},
+        {"unknown record", header + "copy\tUserMODs/A.h5u\n", 2},
+        {"unknown version", "rot-check set-aside journal 3\nmove\tUserMODs/A.h5u\n", 1},
+        {"earlier format, foreign installation",
+         "move\t" + foreign + d + "UserMODs" + d + "A.h5u\t" + set + d + "UserMODs" + d + "A.h5u\n",
+         1},
+        {"earlier format, outside the set",
+         "move\t" + FDir.Path() + d + "UserMODs" + d + "A.h5u\t" + outside + "\n", 1},
+    };
+    const auto setAside = Tree(FDir.Path());
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        WriteText(JournalOf(set), test.Text);
+        TCollect restore;
+        EXPECT_FALSE(Restore(FDir.Path(), Os, restore));
+        EXPECT_TRUE(restore.Complained("refused at line " + std::to_string(test.Line)))
+            << ::testing::PrintToString(restore.Complaints);
+        EXPECT_TRUE(restore.Said.empty());
+        EXPECT_EQ(Tree(FDir.Path()), setAside);
+    }
+    // A record that names a folder of the set is refused as well, before any other moves.
+    WriteText(JournalOf(set), header + "move\tUserMODs/A.h5u\nmove\tUserMODs/Old\n");
+    TCollect folder;
+    EXPECT_FALSE(Restore(FDir.Path(), Os, folder));
+    EXPECT_TRUE(folder.Complained("names a folder"));
+    EXPECT_EQ(Tree(FDir.Path()), setAside);
+}
+
+TEST_F(RestoreTest, TheEarlierFormatIsReadInsideTheInstallation) {
+    const auto plan = Plan();
+    TCollect output;
+    ASSERT_TRUE(SetAside(FDir.Path(), plan, Os, output));
+    const std::string set = LastSet(FDir.Path());
+    std::string journal;
+    for (const TSetAsideFile& file : plan) {
+        const std::string to = SetAsideTarget(set, file, Os);
+        journal += "move\t" + file.From + "\t" + to + "\ndone\t" + file.From + "\t" + to + "\n";
+    }
+    WriteText(JournalOf(set), journal + "move\t" + plan[0].From);
+    ExpectRestored();
+}
+
+TEST_F(RestoreTest, ACopyOrARenamedInstallationRestoresIntoItself) {
+    TCollect output;
+    ASSERT_TRUE(SetAside(FDir.Path(), Plan(), Os, output));
+    const auto setAside = Tree(FDir.Path());
+    TTempDir other;
+    const fs::path copy = Native(other.Path()) / "copy";
+    fs::copy(Native(FDir.Path()), copy, fs::copy_options::recursive);
+    TCollect restore;
+    EXPECT_TRUE(Restore(Utf8(copy), Os, restore)) << ::testing::PrintToString(restore.Complaints);
+    EXPECT_EQ(Tree(Utf8(copy)), Original);
+    EXPECT_EQ(Tree(FDir.Path()), setAside);
+
+    const fs::path renamed = Native(other.Path()) / "renamed";
+    fs::rename(Native(FDir.Path()), renamed);
+    TCollect again;
+    EXPECT_TRUE(Restore(Utf8(renamed), Os, again));
+    EXPECT_EQ(Tree(Utf8(renamed)), Original);
+    fs::rename(renamed, Native(FDir.Path()));
+}
+
+TEST_F(RestoreTest, ASetWithoutAUsableJournalIsRestoredFromItsFolders) {
+    struct TCase {
+        const char* Name;
+        void (*Spoil)(const std::string& journal);
+        const char* Said;
+    };
+    const TCase cases[] = {
+        {"missing", [](const std::string& j) { fs::remove(Native(j)); }, "it is missing"},
+        {"empty", [](const std::string& j) { WriteText(j, ""); }, "empty or cut short"},
+        {"cut", [](const std::string& j) { WriteText(j, "rot-check set-aside journal 2\nmo"); },
+         "empty or cut short"},
+        {"a folder",
+         [](const std::string& j) {
+             fs::remove(Native(j));
+             fs::create_directory(Native(j));
+         },
+         "it is a folder"},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        TCollect output;
+        ASSERT_TRUE(SetAside(FDir.Path(), Plan(), Os, output));
+        test.Spoil(JournalOf(LastSet(FDir.Path())));
+        TCollect restore;
+        EXPECT_TRUE(Restore(FDir.Path(), Os, restore))
+            << ::testing::PrintToString(restore.Complaints);
+        ASSERT_FALSE(restore.Said.empty());
+        EXPECT_NE(restore.Said[0].find(test.Said), std::string::npos) << restore.Said[0];
+        EXPECT_EQ(Tree(FDir.Path()), Original);
+        EXPECT_FALSE(StoreExists(FDir.Path()));
+    }
+}
+
+TEST_F(RestoreTest, TheLayoutBringsBackOnlyTheFourFoldersAndNamesWhatIsLeft) {
+    TCollect output;
+    ASSERT_TRUE(SetAside(FDir.Path(), Plan(), Os, output));
+    const std::string set = LastSet(FDir.Path());
+    fs::remove(Native(JournalOf(set)));
+    fs::create_directories(Native(set) / "bin");
+    WriteText(Utf8(Native(set) / "bin" / "H5_Game.exe"), "not the game's");
+    TCollect restore;
+    EXPECT_FALSE(Restore(FDir.Path(), Os, restore));
+    EXPECT_TRUE(
+        restore.Complained("left in the set: " + Utf8(Native(set) / "bin" / "H5_Game.exe")));
+    EXPECT_EQ(Tree(FDir.Path()), Original);
+    EXPECT_TRUE(fs::exists(Native(set) / "bin" / "H5_Game.exe"));
+}
+
+// Symbolic links need a privilege on Windows that a test may lack; such a run skips.
+bool MakeLink(const fs::path& target, const fs::path& link, bool folder) {
+    std::error_code error;
+    folder ? fs::create_directory_symlink(target, link, error)
+           : fs::create_symlink(target, link, error);
+    return !error && fs::is_symlink(fs::symlink_status(link));
+}
+
+TEST_F(RestoreTest, LinksAreNeverFollowed) {
+    TTempDir elsewhere;
+    const fs::path store = Native(FDir.Path()) / Native(std::string(SetAsideFolderName));
+    if (!MakeLink(Native(elsewhere.Path()), store, true)) GTEST_SKIP() << "no symbolic links";
+    TCollect linkedStore;
+    EXPECT_FALSE(SetAside(FDir.Path(), Plan(), Os, linkedStore));
+    EXPECT_TRUE(linkedStore.Complained("is a link"));
+    EXPECT_TRUE(fs::is_empty(Native(elsewhere.Path())));
+    EXPECT_EQ(Tree(FDir.Path()), Original);
+    fs::remove(store);
+
+    TCollect output;
+    ASSERT_TRUE(SetAside(FDir.Path(), Plan(), Os, output));
+    const std::string set = LastSet(FDir.Path());
+    const auto setAside = Tree(FDir.Path());
+    const std::string victim = elsewhere.WriteFile("victim.txt", "rot-check set-aside journal 2\n");
+    fs::rename(Native(JournalOf(set)), Native(set + ".journal"));
+    ASSERT_TRUE(MakeLink(Native(victim), Native(JournalOf(set)), false));
+    TCollect linkedJournal;
+    EXPECT_FALSE(Restore(FDir.Path(), Os, linkedJournal));
+    EXPECT_TRUE(linkedJournal.Complained("is a link"));
+    EXPECT_EQ(Tree(FDir.Path()), setAside);
+    fs::remove(Native(JournalOf(set)));
+    fs::rename(Native(set + ".journal"), Native(JournalOf(set)));
+
+    // The installation's folder a file would go back to, linked elsewhere.
+    fs::rename(Native(FDir.PathOf("Maps")), Native(FDir.PathOf("Maps.real")));
+    ASSERT_TRUE(MakeLink(Native(elsewhere.Path()), Native(FDir.PathOf("Maps")), true));
+    TCollect linkedTarget;
+    EXPECT_FALSE(Restore(FDir.Path(), Os, linkedTarget));
+    EXPECT_TRUE(linkedTarget.Complained("is a link"));
+    EXPECT_EQ(fs::directory_iterator(Native(elsewhere.Path()))->path().filename(), "victim.txt");
+    fs::remove(Native(FDir.PathOf("Maps")));
+    fs::rename(Native(FDir.PathOf("Maps.real")), Native(FDir.PathOf("Maps")));
+    ExpectRestored();
+
+    // The lock itself, linked to a file elsewhere.
+    fs::create_directory(store);
+    ASSERT_TRUE(MakeLink(Native(victim), store / "lock", false));
+    TCollect linkedLock;
+    EXPECT_FALSE(SetAside(FDir.Path(), Plan(), Os, linkedLock));
+    EXPECT_TRUE(linkedLock.Complained("is a link"));
+    EXPECT_EQ(Tree(FDir.Path()), Original);
+}
+
+TEST_F(RestoreTest, AnArchiveThatIsALinkMovesAsTheLink) {
+    TTempDir elsewhere;
+    const std::string target = elsewhere.WriteFile("Linked.h5u", "the real file");
+    const fs::path link = Native(FDir.PathOf("UserMODs")) / "Linked.h5u";
+    if (!MakeLink(Native(target), link, false)) GTEST_SKIP() << "no symbolic links";
+    Report.ClosingList.push_back({Utf8(link), ccOffending});
+    Original = Tree(FDir.Path());
+    TCollect output;
+    ASSERT_TRUE(SetAside(FDir.Path(), Plan(), Os, output));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+    EXPECT_TRUE(fs::is_symlink(
+        fs::symlink_status(Native(LastSet(FDir.Path())) / "UserMODs" / "Linked.h5u")));
+    EXPECT_EQ(Tree(elsewhere.Path()).at("Linked.h5u"), "the real file");
+    ExpectRestored();
+}
+
+}  // namespace

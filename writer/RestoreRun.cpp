@@ -1,0 +1,261 @@
+// Bringing a set back. The set's files are named by its journal, relative to this
+// installation, or by the set's own folders when the journal cannot be used; nothing outside
+// the four scanned folders is ever a target, no folder is ever moved, no link followed.
+#include <set>
+
+#include "writer/SetAside.h"
+#include "writer/SetAsideJournal.h"
+#include "writer/WriterSteps.h"
+
+namespace {
+
+// A journal larger than this holds no run of this program.
+constexpr int64_t LargestJournal = 64 << 20;
+
+// One file of the set: where the set holds it and where it goes.
+struct TSetFile {
+    std::string InSet;
+    std::string InPlace;
+    std::string SetFolder;
+    std::string PlaceFolder;
+};
+
+// Why the journal cannot be used, or empty when it can be read; refused tells a journal that
+// must stop the restore (a link), said already.
+std::string ReadJournalFile(const std::string& path, TPlatform& platform, TLanguage language,
+                            TSetAsideOutput& output, std::string& text, bool& refused) {
+    const TWriterTexts& texts = WriterTexts(language);
+    const TResult<TEntryStatus> entry = platform.EntryStatus(path);
+    if (entry.Status().IsNotFound()) return texts.JournalMissing;
+    if (entry.IsOk() && entry->Kind == TEntryKind::ekFolder) return texts.JournalFolder;
+    auto file = platform.OpenReadNoFollow(path);
+    if (!file.IsOk() && file.Status().Code() == errCantResolve) {
+        output.Complain(Fill(texts.IsLink, Shown(path)));
+        refused = true;
+        return {};
+    }
+    if (!file.IsOk()) return file.Status().Message(platform);
+    try {
+        const int64_t size = file.Value()->Size();
+        if (size > LargestJournal) return texts.JournalEmpty;
+        text.resize(static_cast<size_t>(size));
+        text.resize(file.Value()->ReadAt(0, text.data(), text.size()));
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return {};
+}
+
+// The files of the set's own folders: <set>/<folder>/<name> for the four folders, a name
+// being anything but a folder.
+bool FilesOfLayout(const std::string& set, TPlatform& platform, TLanguage language,
+                   TSetAsideOutput& output, std::vector<TJournalEntry>& entries) {
+    for (const TFolderEntry& folder : ListFolder(platform, set)) {
+        if (ScannedFolderOf(folder.Name, platform).empty()) continue;
+        const std::string path = platform.AppendName(set, folder.Name);
+        const TStatus status = RealFolderStatus(platform, path);
+        if (status.Code() == errCantResolve) {
+            output.Complain(Fill(WriterTexts(language).IsLink, Shown(path)));
+            return false;
+        }
+        if (!status.IsOk()) continue;
+        for (const TFolderEntry& file : ListFolder(platform, path)) {
+            const TResult<TEntryStatus> entry =
+                platform.EntryStatus(platform.AppendName(path, file.Name));
+            if (!entry.IsOk() || entry->Kind == TEntryKind::ekFolder) continue;
+            if (IsPlainFileName(file.Name, platform)) entries.push_back({folder.Name, file.Name});
+        }
+    }
+    return true;
+}
+
+// The set's files and where each goes; false when nothing may move, said already.
+bool GatherSetFiles(const std::string& root, const std::string& set, TPlatform& platform,
+                    TLanguage language, TSetAsideOutput& output, std::vector<TSetFile>& files) {
+    const TWriterTexts& texts = WriterTexts(language);
+    if (const TStatus status = RealFolderStatus(platform, set); !status.IsOk()) {
+        return RefuseBeforeMoving(set, status, platform, language, output);
+    }
+    const std::string journalPath = platform.AppendName(set, SetJournalName);
+    std::string text;
+    bool refused = false;
+    std::string unusable = ReadJournalFile(journalPath, platform, language, output, text, refused);
+    if (refused) return false;
+    TJournalReading reading;
+    if (unusable.empty()) {
+        reading = ReadJournalText(text, {platform.ExcludeTrailingDelimiter(root), set}, platform);
+        if (reading.Verdict == TJournalVerdict::jvRefused) {
+            output.Complain(Fill(texts.JournalRefused, Shown(journalPath)) +
+                            std::to_string(reading.Line) + ": " +
+                            JournalFaultText(reading.Fault, language) + texts.NothingMoved);
+            return false;
+        }
+        if (reading.Verdict == TJournalVerdict::jvUnusable) unusable = texts.JournalEmpty;
+    }
+    if (!unusable.empty()) {
+        output.Say(Fill(texts.FromLayout, Shown(journalPath)) + unusable + texts.FromLayoutEnd);
+        if (!FilesOfLayout(set, platform, language, output, reading.Entries)) return false;
+    } else if (!reading.Ended) {
+        output.Say(texts.Interrupted);
+    }
+    const std::string base = platform.ExcludeTrailingDelimiter(root);
+    for (const TJournalEntry& entry : reading.Entries) {
+        TSetFile file;
+        file.SetFolder = platform.JoinPath(set, entry.Folder);
+        file.PlaceFolder = platform.JoinPath(base, entry.Folder);
+        file.InSet = platform.AppendName(file.SetFolder, entry.Name);
+        file.InPlace = platform.AppendName(file.PlaceFolder, entry.Name);
+        for (const std::string& folder : {file.SetFolder, file.PlaceFolder}) {
+            const TStatus status = RealFolderStatus(platform, folder);
+            if (!status.IsOk() && !status.IsNotFound()) {
+                return RefuseBeforeMoving(folder, status, platform, language, output);
+            }
+        }
+        const TResult<TEntryStatus> inSet = platform.EntryStatus(file.InSet);
+        if (inSet.IsOk() && inSet->Kind == TEntryKind::ekFolder) {
+            output.Complain(texts.NamesFolder + Shown(file.InSet) + texts.NothingMoved);
+            return false;
+        }
+        files.push_back(std::move(file));
+    }
+    return true;
+}
+
+// Says every file still in set; true when there is none.
+bool NameWhatIsLeft(const std::string& set, TPlatform& platform, TLanguage language,
+                    TSetAsideOutput& output) {
+    bool none = true;
+    for (const TFolderEntry& entry : ListFolder(platform, set)) {
+        const std::string path = platform.AppendName(set, entry.Name);
+        const TResult<TEntryStatus> status = platform.EntryStatus(path);
+        if (status.IsOk() && status->Kind == TEntryKind::ekFolder) {
+            for (const TFolderEntry& inner : ListFolder(platform, path)) {
+                output.Complain(WriterTexts(language).LeftInSet +
+                                Shown(platform.AppendName(path, inner.Name)));
+                none = false;
+            }
+        } else if (entry.Name != SetJournalName) {
+            output.Complain(WriterTexts(language).LeftInSet + Shown(path));
+            none = false;
+        }
+    }
+    return none;
+}
+
+}  // namespace
+
+void ShowNothingToRestore(const std::string& root, TPlatform& platform, TLanguage language,
+                          TSetAsideOutput& output) {
+    output.Complain(WriterTexts(language).NothingToRestore + Shown(SetAsideStore(root, platform)));
+}
+
+namespace {
+
+// The latest set's files still in it; false when there is none or it cannot be used, said.
+bool FilesToRestore(const std::string& root, TPlatform& platform, TLanguage language,
+                    TSetAsideOutput& output, std::string& set, std::vector<TSetFile>& files) {
+    const std::string store = SetAsideStore(root, platform);
+    const std::string name = LastSetName(platform, store);
+    if (name.empty()) {
+        ShowNothingToRestore(root, platform, language, output);
+        return false;
+    }
+    set = platform.AppendName(store, name);
+    std::vector<TSetFile> all;
+    if (!GatherSetFiles(root, set, platform, language, output, all)) return false;
+    for (TSetFile& file : all) {
+        if (platform.EntryStatus(file.InSet).IsOk()) files.push_back(std::move(file));
+    }
+    return true;
+}
+
+}  // namespace
+
+void ShowRestorePlan(const std::string& root, TPlatform& platform, TLanguage language,
+                     TSetAsideOutput& output) {
+    std::string set;
+    std::vector<TSetFile> files;
+    if (!FilesToRestore(root, platform, language, output, set, files)) return;
+    for (const TSetFile& file : files) {
+        output.Say(WriterTexts(language).WouldRestore + Shown(file.InSet) + " -> " +
+                   Shown(file.InPlace));
+    }
+}
+
+bool PreviewRestore(const std::string& root, TPlatform& platform, TLanguage language,
+                    TSetAsideOutput& output, TRestorePreview& preview) {
+    std::vector<TSetFile> files;
+    if (!FilesToRestore(root, platform, language, output, preview.Set, files)) return false;
+    const std::string base =
+        platform.IncludeTrailingDelimiter(platform.ExcludeTrailingDelimiter(root));
+    for (const TSetFile& file : files) {
+        preview.Files.push_back(
+            file.InPlace.substr(file.InPlace.compare(0, base.size(), base) == 0 ? base.size() : 0));
+    }
+    return true;
+}
+
+bool RestoreLastSet(TSetAsideLock& lock, TPlatform& platform, TLanguage language,
+                    TSetAsideOutput& output) {
+    const TWriterTexts& texts = WriterTexts(language);
+    TPlatformWrites writes(platform);
+    const std::string name = LastSetName(platform, lock.Store());
+    if (name.empty()) {
+        ShowNothingToRestore(lock.Root(), platform, language, output);
+        return false;
+    }
+    const std::string set = platform.AppendName(lock.Store(), name);
+    std::vector<TSetFile> files;
+    if (!GatherSetFiles(lock.Root(), set, platform, language, output, files)) return false;
+
+    bool ok = true;
+    std::set<std::string> touched;
+    for (const TSetFile& file : files) {
+        const TResult<TEntryStatus> inSet = platform.EntryStatus(file.InSet);
+        const TResult<TEntryStatus> inPlace = platform.EntryStatus(file.InPlace);
+        if (!inSet.IsOk()) {
+            // Back already, or never moved: the run stopped between its records and the move.
+            if (inPlace.IsOk()) continue;
+            output.Complain(texts.Missing + Shown(file.InPlace));
+            ok = false;
+            continue;
+        }
+        TStatus status(errAlreadyExists);
+        if (inPlace.IsOk() && inPlace->IsSameFile(inSet.Value())) {
+            // A run killed between the link and the unlink of a move left one file under both
+            // names: the set's is the extra one.
+            status = writes.RemoveFile(file.InSet);
+        } else if (!inPlace.IsOk()) {
+            status = writes.MoveFileNoReplace(file.InSet, file.InPlace);
+        }
+        if (status.Code() == errAlreadyExists) {
+            output.Complain(Fill(texts.NotRestored, Shown(file.InPlace)));
+            ok = false;
+            continue;
+        }
+        if (!status.IsOk()) {
+            output.Complain(texts.CannotMove + Shown(file.InSet) + ": " +
+                            Reason(status, platform, language, output));
+            ok = false;
+            continue;
+        }
+        output.Say(texts.Restored + Shown(file.InSet) + " -> " + Shown(file.InPlace));
+        touched.insert(file.PlaceFolder);
+        touched.insert(file.SetFolder);
+    }
+    for (const std::string& folder : touched) {
+        if (const TStatus status = writes.FlushFolder(folder); !status.IsOk()) {
+            output.Complain(Fill(texts.CannotFlush, Shown(folder)) +
+                            Reason(status, platform, language, output));
+            ok = false;
+        }
+    }
+    if (!NameWhatIsLeft(set, platform, language, output)) return false;
+    if (!RemoveSetIfEmpty(writes, set)) return false;
+    if (const TStatus status = writes.FlushFolder(lock.Store()); !status.IsOk()) {
+        output.Complain(Fill(texts.CannotFlush, Shown(lock.Store())) +
+                        Reason(status, platform, language, output));
+        ok = false;
+    }
+    return ok;
+}

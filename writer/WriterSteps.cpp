@@ -1,0 +1,112 @@
+#include "writer/WriterSteps.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/Utf8.h"
+
+std::string Shown(const std::string& path) { return EscapeControlCharacters(path); }
+
+std::string Reason(const TStatus& status, TPlatform& platform, TLanguage language,
+                   TSetAsideOutput& output) {
+    std::string reason = status.Message(platform);
+    if (status.Code() == errAccessDenied) {
+        output.AccessDenied();
+        if (platform.IsWindows()) reason += WriterTexts(language).RunAsAdministrator;
+    }
+    return reason;
+}
+
+bool RefuseBeforeMoving(const std::string& path, const TStatus& status, TPlatform& platform,
+                        TLanguage language, TSetAsideOutput& output) {
+    const TWriterTexts& texts = WriterTexts(language);
+    if (status.Code() == errCantResolve) {
+        output.Complain(Fill(texts.IsLink, Shown(path)));
+    } else {
+        output.Complain(texts.CannotWrite + Shown(path) + ": " +
+                        Reason(status, platform, language, output) + texts.NothingMoved);
+    }
+    return false;
+}
+
+TStatus RealFolderStatus(TPlatform& platform, const std::string& path) {
+    const TResult<TEntryStatus> entry = platform.EntryStatus(path);
+    if (!entry.IsOk()) return entry.Status();
+    if (entry->Kind == TEntryKind::ekLink) return TStatus(errCantResolve);
+    if (entry->Kind != TEntryKind::ekFolder) return TStatus(errDirectoryName);
+    return TStatus();
+}
+
+std::vector<TFolderEntry> ListFolder(TPlatform& platform, const std::string& folder) {
+    std::vector<TFolderEntry> entries;
+    auto search = platform.FindFirst(platform.AppendName(folder, "*"));
+    if (!search.IsOk()) return entries;
+    do {
+        const TFolderEntry& entry = search.Value()->Current();
+        if (entry.Name != "." && entry.Name != "..") entries.push_back(entry);
+    } while (search.Value()->Next().IsOk());
+    return entries;
+}
+
+namespace {
+
+// A set's name orders by its time, then by its number: "-10" comes after "-9".
+struct TSetName {
+    std::string Stamp;
+    long Number = 1;
+    std::string Name;
+};
+
+bool ParseSetName(const std::string& name, TSetName& set) {
+    constexpr size_t StampLength = 15;
+    if (name.size() < StampLength || name[8] != '-') return false;
+    for (size_t i = 0; i < StampLength; ++i) {
+        if (i != 8 && (name[i] < '0' || name[i] > '9')) return false;
+    }
+    set.Stamp = name.substr(0, StampLength);
+    set.Name = name;
+    set.Number = 1;
+    if (name.size() > StampLength) {
+        if (name[StampLength] != '-' || name.size() == StampLength + 1 ||
+            name.size() > StampLength + 10) {
+            return false;
+        }
+        for (size_t i = StampLength + 1; i < name.size(); ++i) {
+            if (name[i] < '0' || name[i] > '9') return false;
+        }
+        set.Number = std::strtol(name.c_str() + StampLength + 1, nullptr, 10);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string LastSetName(TPlatform& platform, const std::string& store) {
+    std::vector<TSetName> sets;
+    for (const TFolderEntry& entry : ListFolder(platform, store)) {
+        TSetName set;
+        if ((entry.Attributes & faDirectory) != 0 && ParseSetName(entry.Name, set))
+            sets.push_back(set);
+    }
+    auto last = std::max_element(sets.begin(), sets.end(), [](const auto& a, const auto& b) {
+        return a.Stamp != b.Stamp ? a.Stamp < b.Stamp : a.Number < b.Number;
+    });
+    return last == sets.end() ? std::string() : last->Name;
+}
+
+bool RemoveSetIfEmpty(TPlatformWrites& writes, const std::string& set) {
+    TPlatform& platform = writes.Platform();
+    bool onlyJournal = true;
+    for (const TFolderEntry& entry : ListFolder(platform, set)) {
+        const std::string path = platform.AppendName(set, entry.Name);
+        const TResult<TEntryStatus> status = platform.EntryStatus(path);
+        if (status.IsOk() && status->Kind == TEntryKind::ekFolder) {
+            if (!writes.RemoveEmptyFolder(path).IsOk()) onlyJournal = false;
+        } else if (entry.Name != SetJournalName) {
+            onlyJournal = false;
+        }
+    }
+    if (!onlyJournal) return false;
+    writes.RemoveFile(platform.AppendName(set, SetJournalName));
+    return writes.RemoveEmptyFolder(set).IsOk();
+}

@@ -1,0 +1,36 @@
+// Steps both writing runs share: how a path is shown and a failure said, what a folder holds,
+// and which of the store's sets is the latest.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/PlatformWrites.h"
+#include "writer/SetAside.h"
+#include "writer/WriterTexts.h"
+
+// A path as the log shows it.
+std::string Shown(const std::string& path);
+
+// The system's reason, with the way out Windows offers when it denies access.
+std::string Reason(const TStatus& status, TPlatform& platform, TLanguage language,
+                   TSetAsideOutput& output);
+
+// Says that path stops the run before anything moved: a link as a link, anything else with
+// the system's reason. Always false.
+bool RefuseBeforeMoving(const std::string& path, const TStatus& status, TPlatform& platform,
+                        TLanguage language, TSetAsideOutput& output);
+
+// Success when path is a real folder: errCantResolve for a link, errDirectoryName for a file
+// or anything else, the failure when it cannot be read.
+TStatus RealFolderStatus(TPlatform& platform, const std::string& path);
+
+// The names in folder, "." and ".." left out; empty when it cannot be listed.
+std::vector<TFolderEntry> ListFolder(TPlatform& platform, const std::string& folder);
+
+// The name of store's most recent set; empty when it holds none.
+std::string LastSetName(TPlatform& platform, const std::string& store);
+
+// Removes set's empty folders, then its journal and the set itself when nothing else is in it.
+// True when the set is gone.
+bool RemoveSetIfEmpty(TPlatformWrites& writes, const std::string& set);
