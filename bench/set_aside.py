@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Times `rot-check --set-aside` and `rot-check --restore` on a generated installation holding
+500 offending mod archives, and counts the calls that flush to the disk (fsync, fdatasync) each
+makes, with strace. Each run is a whole command: the check that plans the moves, the moves and
+the check after them. Prints, per command, the median and largest wall time and the flush count.
+
+usage: set_aside.py BUILD_DIR [RUNS] [--mods N]
+"""
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def flushes(command):
+    """The flush calls command makes, or None without strace."""
+    if not shutil.which("strace"):
+        return None
+    done = subprocess.run(["strace", "-f", "-c", "-e", "trace=fsync,fdatasync,sync_file_range"]
+                          + command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    total = re.search(r"^\s*100\.00\s+\S+\s+\S+\s+(\d+)", done.stderr, re.M)
+    return int(total.group(1)) if total else 0
+
+
+def timed(command):
+    start = time.perf_counter()
+    status = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+    return time.perf_counter() - start, status
+
+
+def main():
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    if not args or "--help" in sys.argv or not os.path.isdir(args[0]):
+        print(__doc__.strip())
+        return 2
+    build = args[0]
+    runs = int(args[1]) if len(args) > 1 else 5
+    mods = int(sys.argv[sys.argv.index("--mods") + 1]) if "--mods" in sys.argv else 500
+    rot_check = os.path.join(build, "app", "rot-check")
+    make_demo = os.path.join(build, "tools", "make-demo")
+    with tempfile.TemporaryDirectory(dir=os.environ.get("ROT_BENCH_DIR")) as base:
+        root = os.path.join(base, "HoMM5")
+        subprocess.run([make_demo, "--layout", "small", "--extra-mods", str(mods), root],
+                       check=True, stdout=subprocess.DEVNULL)
+        times = {"--set-aside": [], "--restore": []}
+        for _ in range(runs):
+            for action in times:
+                seconds, status = timed([rot_check, action, root])
+                if status not in (0, 1):
+                    print(f"rot-check {action} failed with {status}", file=sys.stderr)
+                    return 1
+                times[action].append(seconds)
+        counts = {action: flushes([rot_check, action, root]) for action in times}
+        moved = sum(1 for _ in os.scandir(os.path.join(root, "UserMODs")))
+        for action, seconds in times.items():
+            count = counts[action]
+            print(f"{action:13} {mods} archives: wall median {statistics.median(seconds):.3f} s, "
+                  f"max {max(seconds):.3f} s over {runs} runs; flushes "
+                  f"{'not counted (no strace)' if count is None else count}")
+        print(f"UserMODs holds {moved} entries after the last restore")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
