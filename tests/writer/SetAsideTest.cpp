@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/MemPlatform.h"
 #include "tests/writer/WriterFixture.h"
 
 namespace {
@@ -61,6 +62,30 @@ TEST_F(SetAsideTest, AFailingMoveStopsAndRestores) {
         }
         if (n > 1) ExpectRestored();
     }
+}
+
+TEST_F(SetAsideTest, AFailedFolderFlushIsSaid) {
+    TFaultPlatform faults;
+    faults.FailFlushAt = 3;  // the first folder the moves touched
+    TCollect output;
+    EXPECT_FALSE(SetAside(FDir.Path(), Plan(), faults, output));
+    EXPECT_TRUE(output.Complained("cannot flush "));
+    EXPECT_TRUE(output.Complained(Os.SystemErrorMessage(errWriteProtect)));
+    ExpectSetAside();
+    ExpectRestored();
+}
+
+// The system's own words for what stands in the way: a file where the store should be is no
+// folder.
+TEST_F(SetAsideTest, AFileNamedLikeTheStoreIsSaidAsTheSystemSaysIt) {
+    FDir.WriteFile(std::string(SetAsideFolderName), "a player's file");
+    TCollect output;
+    EXPECT_FALSE(SetAside(FDir.Path(), Plan(), Os, output));
+    EXPECT_TRUE(output.Complained(Os.SystemErrorMessage(errDirectoryName)))
+        << ::testing::PrintToString(output.Complaints);
+    EXPECT_TRUE(output.Complained("nothing was moved"));
+    EXPECT_TRUE(FDir.ChangedFiles().empty());
+    EXPECT_EQ(Tree(FDir.Path()), Original);
 }
 
 TEST_F(SetAsideTest, AFailingJournalWriteIsSaidAndRestored) {
@@ -221,6 +246,22 @@ TEST_F(SetAsideTest, AStoreWithOnlyItsLockIsNothingToRestoreAndGoes) {
     EXPECT_FALSE(Restore(FDir.Path(), Os, output));
     EXPECT_TRUE(output.Complained("nothing to restore"));
     EXPECT_FALSE(StoreExists(FDir.Path()));
+}
+
+}  // namespace
+
+namespace {
+
+// Nothing reaches the real disk through the in-memory platform: its writing calls refuse.
+TEST(MemPlatformWritesTest, EveryWriteIsRefused) {
+    TMemPlatform memory;
+    const std::string root = memory.PathOf("memory-only-game");
+    memory.AddFolder(root);
+    TCollect output;
+    EXPECT_FALSE(TSetAsideLock::Take(root, memory, lgEnglish, output));
+    EXPECT_EQ(memory.RefusedWrites, 1);
+    EXPECT_TRUE(output.Complained(memory.SystemErrorMessage(errWriteProtect)));
+    EXPECT_FALSE(fs::exists(Native(root)));
 }
 
 }  // namespace

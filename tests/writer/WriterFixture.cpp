@@ -63,7 +63,7 @@ TResult<std::unique_ptr<TJournalWriter>> TFaultPlatform::OpenJournal(const std::
 
 TStatus TFaultPlatform::FlushFolder(const std::string& folder) {
     Steps.push_back("flush");
-    ++Flushes;
+    if (++Flushes == FailFlushAt) return TStatus(errWriteProtect);
     return TPlatformWrapper::FlushFolder(folder);
 }
 

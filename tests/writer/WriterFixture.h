@@ -32,6 +32,7 @@ class TFaultPlatform : public TPlatformWrapper {
     int CrashInMoveAt = 0;
     int FailAppendAt = 0;
     int CrashAfterAppendAt = 0;
+    int FailFlushAt = 0;
     std::string DenyFolder;
     std::string LongPath;     // PathLengthStatus refuses it
     std::string OtherVolume;  // EntryStatus puts this folder on another volume
