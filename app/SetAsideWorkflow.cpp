@@ -89,6 +89,7 @@ TWorkflowOutcome RunSetAsideWorkflow(const std::string& root, TPlatform& platfor
     }
     const bool moved = SetAsideFiles(*lock, plan, platform, language, frontEnd);
     outcome.Result = moved ? TWorkflowResult::wrDone : TWorkflowResult::wrFailed;
+    frontEnd.Moved(moved);
     // Nothing moved, nothing changed: the check stands as shown.
     if (!platform.EntryStatus(set).IsOk()) return outcome;
     frontEnd.Say("");
@@ -122,6 +123,7 @@ TWorkflowOutcome RunRestoreWorkflow(const std::string& root, TPlatform& platform
     }
     const bool back = RestoreLastSet(*lock, platform, language, frontEnd);
     outcome.Result = back ? TWorkflowResult::wrDone : TWorkflowResult::wrFailed;
+    frontEnd.Moved(back);
     frontEnd.Say("");
     frontEnd.Say(WorkflowTexts(language).CheckAfterRestore);
     outcome.CheckPassed = frontEnd.Check(root).Success;

@@ -19,6 +19,9 @@ class TSetAsideFrontEnd : public TSetAsideOutput {
     virtual bool Confirm(const std::string& set, const std::vector<std::string>& lines) = 0;
     // Says how to undo a set-aside that moved files.
     virtual void SayHowToUndo(const std::string& root) = 0;
+    // Comes right after the moves, before the check that follows them: ok when every file
+    // moved.
+    virtual void Moved(bool ok) { (void)ok; }
 };
 
 enum class TWorkflowResult {

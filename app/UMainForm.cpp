@@ -185,10 +185,18 @@ int Box(HWND owner, const std::string& text, const std::string& caption, UINT fl
 // question is a box, and a check shows in the log unless it only plans the moves.
 class TCollectedLines : public TSetAsideFrontEnd {
   public:
-    // show runs a visible check of a root; null for an instance without a window.
+    // show runs a visible check of a root; null for an instance without a window. undo, when
+    // given, tells how to undo what moved. The check that plans a set-aside stays out of the
+    // log, which shows the last check already: silentChecks is 1 then.
     TCollectedLines(std::function<const TRunReport&(const std::string&)> show, HWND owner,
-                    const char* question, const char* caption)
-        : FShow(std::move(show)), FOwner(owner), FQuestion(question), FCaption(caption) {}
+                    const char* question, const char* caption, const char* undo = nullptr,
+                    int silentChecks = 0)
+        : FShow(std::move(show)),
+          FOwner(owner),
+          FQuestion(question),
+          FCaption(caption),
+          FUndo(undo),
+          FSilentChecks(silentChecks) {}
 
     void Say(const std::string& line) override {
         if (!line.empty()) Lines.push_back(line);
@@ -196,9 +204,7 @@ class TCollectedLines : public TSetAsideFrontEnd {
     void Complain(const std::string& line) override { Lines.push_back(line); }
     void AccessDenied() override { Denied = true; }
     const TRunReport& Check(const std::string& root) override {
-        // The check that plans the moves stays out of the log, which shows the last check
-        // already; the check after them is shown.
-        if (FShow && FChecks++ > 0) return FShow(root);
+        if (FShow && FChecks++ >= FSilentChecks) return FShow(root);
         FSilentRun = std::make_unique<TCheckRun>(FSilent, TPlatform::Default(), WindowLanguage);
         FSilentRun->RunCheck(root);
         return FSilentRun->Report();
@@ -210,18 +216,29 @@ class TCollectedLines : public TSetAsideFrontEnd {
         return Box(FOwner, BoxText(FQuestion, shown), FCaption,
                    MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) == IDOK;
     }
-    void SayHowToUndo(const std::string&) override {
-        Lines.push_back(WorkflowTexts(WindowLanguage).UndoMenu);
+    void SayHowToUndo(const std::string&) override {}
+    // What moved is told before the check that follows, unless an administrator may still do
+    // it: that offer comes at the end.
+    void Moved(bool ok) override {
+        if (FOwner == nullptr || (!ok && Denied)) return;
+        Told = true;
+        if (ok && FUndo != nullptr) Lines.push_back(FUndo);
+        Box(FOwner, BoxText(ok ? MoveDone : MoveFailed, Lines), FCaption,
+            MB_OK | (ok ? MB_ICONINFORMATION : MB_ICONERROR));
+        if (ok) Lines.clear();
     }
 
     std::vector<std::string> Lines;
     bool Denied = false;
+    bool Told = false;
 
   private:
     std::function<const TRunReport&(const std::string&)> FShow;
     HWND FOwner;
     const char* FQuestion;
     const char* FCaption;
+    const char* FUndo;
+    int FSilentChecks;
     int FChecks = 0;
     TSilentFrontEnd FSilent;
     std::unique_ptr<TCheckRun> FSilentRun;
@@ -464,7 +481,7 @@ void TMainForm::SetAsideClick() {
                 CheckAgain(again);
                 return FRun.Report();
             },
-            FHandle, SetAsideQuestion, SetAsideCaption);
+            FHandle, SetAsideQuestion, SetAsideCaption, WorkflowTexts(WindowLanguage).UndoMenu, 1);
         const TWorkflowOutcome outcome =
             RunSetAsideWorkflow(root, TPlatform::Default(), WindowLanguage, false, done);
         FinishMove(SetAsideCaption, done, outcome, SetAsideElevatedSwitch, root);
@@ -490,7 +507,7 @@ void TMainForm::RestoreClick() {
 void TMainForm::FinishMove(const std::string& caption, const TCollectedLines& done,
                            const TWorkflowOutcome& outcome, const wchar_t* elevatedSwitch,
                            const std::string& root) {
-    if (outcome.Result == TWorkflowResult::wrCancelled) return;
+    if (outcome.Result == TWorkflowResult::wrCancelled || done.Told) return;
     const bool ok = outcome.Result != TWorkflowResult::wrFailed;
     const std::string text = BoxText(ok ? MoveDone : MoveFailed, done.Lines);
     if (!ok && done.Denied) {

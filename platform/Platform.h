@@ -308,6 +308,23 @@ class TPlatform {
     // is to hold files. errFilenameTooLong otherwise.
     virtual TStatus PathLengthStatus(const std::string& path, bool folder) = 0;
 
+    // Programs this one starts, each a program name (found on the PATH, as a shell finds it)
+    // and its arguments, never through a shell; folder, when not empty, is their working
+    // folder. Runs command with this program's standard streams and waits for it: its exit
+    // status, or the failure when it cannot start.
+    virtual TResult<int> RunProgram(const std::vector<std::string>& command,
+                                    const std::string& folder) = 0;
+    // Hands this process over to command: on POSIX the process becomes it, so that whoever
+    // waits for this one waits for the game; on Windows it runs and this process ends with its
+    // exit status. Returns only when command cannot start, with the failure.
+    virtual TStatus ReplaceWithProgram(const std::vector<std::string>& command,
+                                       const std::string& folder) = 0;
+    // Starts command with its output thrown away and waits for it at most milliseconds; true
+    // when it ended by then with status 0. One that runs on is left running.
+    virtual bool RunBriefly(const std::vector<std::string>& command, int milliseconds) = 0;
+    // The path of program as the PATH finds it; empty when it finds none.
+    virtual std::string FindOnPath(const std::string& program) = 0;
+
     // Whether text ends with suffix, case ignored as SameTextIgnoreCase does. False when suffix
     // is empty or longer than text, or when the tail would begin inside a character.
     bool EndsTextIgnoreCase(std::string_view text, std::string_view suffix);
@@ -422,6 +439,20 @@ class TPlatformWrapper : public TPlatform {
     }
     TStatus PathLengthStatus(const std::string& path, bool folder) override {
         return FTarget.PathLengthStatus(path, folder);
+    }
+    TResult<int> RunProgram(const std::vector<std::string>& command,
+                            const std::string& folder) override {
+        return FTarget.RunProgram(command, folder);
+    }
+    TStatus ReplaceWithProgram(const std::vector<std::string>& command,
+                               const std::string& folder) override {
+        return FTarget.ReplaceWithProgram(command, folder);
+    }
+    bool RunBriefly(const std::vector<std::string>& command, int milliseconds) override {
+        return FTarget.RunBriefly(command, milliseconds);
+    }
+    std::string FindOnPath(const std::string& program) override {
+        return FTarget.FindOnPath(program);
     }
 
   protected:

@@ -5,11 +5,14 @@
 #include <fnmatch.h>
 #include <limits.h>
 #include <locale.h>
+#include <poll.h>
 #include <pwd.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -213,6 +216,33 @@ TStatus RegularFileStatus(int fd) {
     if (S_ISDIR(info.st_mode)) return ExactErrnoStatus(EISDIR);
     if (!S_ISREG(info.st_mode)) return TStatus(NotRegularFile);
     return TStatus();
+}
+
+// argv for the exec calls: the texts of command, then a null.
+std::vector<char*> ArgumentVector(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// A started program, or the reason it did not start.
+TResult<pid_t> SpawnProgram(const std::vector<std::string>& command, const std::string& folder,
+                            bool quiet) {
+    if (command.empty()) return TStatus(errFileNotFound);
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0) return ExactErrnoStatus(ENOMEM);
+    if (!folder.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    if (quiet) {
+        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    std::vector<char*> argv = ArgumentVector(command);
+    pid_t child = -1;
+    const int error = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) return ExactErrnoStatus(error);
+    return child;
 }
 
 class TPosixJournal : public TJournalWriter {
@@ -605,6 +635,59 @@ class TPosixPlatform : public TPlatform {
             start = end + 1;
         }
         return TStatus();
+    }
+
+    TResult<int> RunProgram(const std::vector<std::string>& command,
+                            const std::string& folder) override {
+        const TResult<pid_t> child = SpawnProgram(command, folder, false);
+        if (!child.IsOk()) return child.Status();
+        int status = 0;
+        if (Retry([&] { return static_cast<int>(::waitpid(child.Value(), &status, 0)); }) < 0) {
+            return ExactErrnoStatus(errno);
+        }
+        // A program killed by a signal ends as a shell reports it.
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    TStatus ReplaceWithProgram(const std::vector<std::string>& command,
+                               const std::string& folder) override {
+        if (command.empty()) return TStatus(errFileNotFound);
+        if (!folder.empty() && ::chdir(folder.c_str()) != 0) return ExactErrnoStatus(errno);
+        std::vector<char*> argv = ArgumentVector(command);
+        ::execvp(argv[0], argv.data());
+        return ExactErrnoStatus(errno);
+    }
+
+    bool RunBriefly(const std::vector<std::string>& command, int milliseconds) override {
+        const TResult<pid_t> child = SpawnProgram(command, "", true);
+        if (!child.IsOk()) return false;
+        for (int waited = 0;; waited += 10) {
+            int status = 0;
+            const pid_t done = ::waitpid(child.Value(), &status, WNOHANG);
+            if (done == child.Value()) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            if (done < 0 && errno != EINTR) return false;
+            if (waited >= milliseconds) return false;
+            ::poll(nullptr, 0, 10);
+        }
+    }
+
+    std::string FindOnPath(const std::string& program) override {
+        if (program.find('/') != std::string::npos) return program;
+        const std::string path = EnvironmentVariable("PATH");
+        size_t start = 0;
+        while (start <= path.size()) {
+            size_t end = path.find(':', start);
+            if (end == std::string::npos) end = path.size();
+            const std::string folder = end == start ? "." : path.substr(start, end - start);
+            const std::string candidate = folder + "/" + program;
+            struct stat info {};
+            if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                ::access(candidate.c_str(), X_OK) == 0) {
+                return candidate;
+            }
+            start = end + 1;
+        }
+        return std::string();
     }
 
   protected:

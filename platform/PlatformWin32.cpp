@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -180,6 +181,49 @@ TStatus RegularFileStatus(HANDLE handle) {
 }
 
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// One argument as the C runtime splits a command line: quoted when it holds a blank or a quote
+// or is empty, a quote escaped, and backslashes doubled only where a quote follows them.
+std::wstring QuotedArgument(const std::wstring& argument) {
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+        return argument;
+    }
+    std::wstring quoted = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    return quoted + L"\"";
+}
+
+// A started program's process, or the reason it did not start.
+TResult<std::shared_ptr<TScopedHandle>> StartProgram(const std::vector<std::string>& command,
+                                                     const std::string& folder, bool quiet) {
+    if (command.empty()) return TStatus(ERROR_FILE_NOT_FOUND);
+    std::wstring line;
+    for (const std::string& argument : command) {
+        if (!line.empty()) line += L' ';
+        line += QuotedArgument(WideFromUtf8(argument));
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const std::wstring wideFolder = WideFromUtf8(folder);
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, !quiet,
+                          quiet ? CREATE_NO_WINDOW : 0, nullptr,
+                          folder.empty() ? nullptr : wideFolder.c_str(), &startup, &process)) {
+        return LastError();
+    }
+    TScopedHandle thread(process.hThread);
+    return std::make_shared<TScopedHandle>(process.hProcess);
+}
 
 // The open handle, shared with nobody, is the lock; the system closes it with the process.
 class TWin32Lock : public TFileLock {
@@ -497,6 +541,41 @@ class TWin32Platform : public TPlatform {
         const size_t limit = folder ? MAX_PATH - 12 : MAX_PATH;
         if (WideFromUtf8(path).size() >= limit) return TStatus(ERROR_FILENAME_EXCED_RANGE);
         return TStatus();
+    }
+
+    TResult<int> RunProgram(const std::vector<std::string>& command,
+                            const std::string& folder) override {
+        const auto process = StartProgram(command, folder, false);
+        if (!process.IsOk()) return process.Status();
+        ::WaitForSingleObject(process.Value()->Get(), INFINITE);
+        DWORD code = 0;
+        if (!::GetExitCodeProcess(process.Value()->Get(), &code)) return LastError();
+        return static_cast<int>(code);
+    }
+
+    TStatus ReplaceWithProgram(const std::vector<std::string>& command,
+                               const std::string& folder) override {
+        const TResult<int> status = RunProgram(command, folder);
+        if (!status.IsOk()) return status.Status();
+        ::ExitProcess(static_cast<UINT>(status.Value()));
+    }
+
+    bool RunBriefly(const std::vector<std::string>& command, int milliseconds) override {
+        const auto process = StartProgram(command, "", true);
+        if (!process.IsOk()) return false;
+        DWORD code = 1;
+        return ::WaitForSingleObject(process.Value()->Get(), static_cast<DWORD>(milliseconds)) ==
+                   WAIT_OBJECT_0 &&
+               ::GetExitCodeProcess(process.Value()->Get(), &code) && code == 0;
+    }
+
+    std::string FindOnPath(const std::string& program) override {
+        std::wstring found(MAX_PATH, L'\0');
+        const DWORD length = ::SearchPathW(nullptr, WideFromUtf8(program).c_str(), L".exe",
+                                           static_cast<DWORD>(found.size()), found.data(), nullptr);
+        if (length == 0 || length >= found.size()) return std::string();
+        found.resize(length);
+        return Utf8FromWide(found);
     }
 
   protected:

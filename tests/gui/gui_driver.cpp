@@ -954,10 +954,13 @@ void TDriver::CheckMenu(const TMenuRound& round) {
         return std::all_of(moved.begin(), moved.end(),
                            [&](const std::string& path) { return Exists(path) == there; });
     };
+    // Each file named, as its place in the installation or in full.
     const auto lists = [&](HWND box) {
         const std::string text = Text(::GetDlgItem(box, BoxTextId));
         return std::all_of(moved.begin(), moved.end(), [&](const std::string& path) {
-            return text.find(path) != std::string::npos;
+            const size_t name = path.rfind('\\');
+            const size_t folder = name == std::string::npos ? name : path.rfind('\\', name - 1);
+            return text.find(path.substr(folder + 1)) != std::string::npos;
         });
     };
     const auto disabled = [&](const std::string& name, int item, const char* caption) {

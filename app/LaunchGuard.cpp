@@ -1,0 +1,148 @@
+#include "app/LaunchGuard.h"
+
+#include <cstdio>
+
+#include "app/CheckRun.h"
+#include "platform/InstallationLayout.h"
+#include "platform/Utf8.h"
+
+namespace {
+
+struct TGuardTexts {
+    const char* NoticeTitle;
+    const char* NoticeFailed;  // %1 how many files or folders stand in the way
+    const char* NoticeGates;   // the check stopped before it scanned
+    const char* NoticeSeeWhy;  // %1 the command that shows why
+    const char* CannotStart;   // %1 the program
+};
+
+constexpr TGuardTexts English = {
+    "RoT: the game was not started",
+    "The check failed: %1 files or folders stand in the way.",
+    "The check failed before it scanned the game's folders.",
+    "To see why: %1",
+    "cannot start %1: ",
+};
+
+constexpr TGuardTexts Russian = {
+    "RoT: игра не запущена",
+    "Проверка не пройдена: мешают файлы и папки (%1).",
+    "Проверка не пройдена ещё до просмотра папок игры.",
+    "Почему: %1",
+    "нельзя запустить %1: ",
+};
+
+const TGuardTexts& GuardTexts(TLanguage language) {
+    return language == lgEnglish ? English : Russian;
+}
+
+std::string Filled(const char* text, const std::string& value) {
+    std::string filled(text);
+    const size_t at = filled.find("%1");
+    if (at != std::string::npos) filled.replace(at, 2, value);
+    return filled;
+}
+
+// The log of a run, kept rather than shown.
+class TKeptLog : public TRunFrontEnd {
+  public:
+    void ClearLog() override { Lines.clear(); }
+    void AppendLine(const std::string& line) override { Lines.push_back(line); }
+    void ProcessMessages() override {}
+    void ShowClosingBox(const std::string&, const std::string&, unsigned) override {}
+    void SetControlsEnabled(bool) override {}
+    std::vector<std::string> Lines;
+};
+
+// The lines a player needs to see why: each verdict, and the closing list from its heading on;
+// the whole log when the run stopped before it judged anything.
+std::vector<std::string> WhyLines(const std::vector<std::string>& log) {
+    std::vector<std::string> lines;
+    bool judged = false;
+    bool closing = false;
+    for (const std::string& line : log) {
+        const bool verdict = line.rfind("[!!!]", 0) == 0 || line.rfind("[???]", 0) == 0;
+        judged = judged || verdict;
+        // The closing heading is the first line after the verdicts that is no log step.
+        closing = closing || (judged && !verdict && !line.empty());
+        if (verdict || closing) lines.push_back(line);
+    }
+    return judged ? lines : log;
+}
+
+// A root as a shell takes it back.
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// A notice on the desktop, by the first notifier found; never waited for beyond a second.
+void ShowNotice(const std::string& title, const std::string& body, TPlatform& platform) {
+    const std::vector<std::vector<std::string>> notifiers = {
+        {"notify-send", "--app-name=rot-check", "--urgency=critical", title, body},
+        {"zenity", "--error", "--title=" + title, "--text=" + body},
+        {"kdialog", "--title", title, "--error", body},
+    };
+    for (const auto& notifier : notifiers) {
+        if (platform.FindOnPath(notifier[0]).empty()) continue;
+        platform.RunBriefly(notifier, 1000);
+        return;
+    }
+}
+
+}  // namespace
+
+std::string InstallationOfCommand(const std::vector<std::string>& command, TPlatform& platform) {
+    for (const std::string& argument : command) {
+        std::string path = argument;
+        // A launcher may hand over either delimiter.
+        for (char& c : path) {
+            if (c == '/' || c == '\\') c = platform.PathDelimiter();
+        }
+        const std::string ending = PathEnding(platform, GameExecutable);
+        if (path.size() <= ending.size() || !platform.EndsTextIgnoreCase(path, ending)) continue;
+        if (!platform.FileExists(path)) continue;
+        return path.substr(0, path.size() - ending.size());
+    }
+    return std::string();
+}
+
+std::vector<std::string> DefaultGameCommand(const std::string& root, TPlatform& platform,
+                                            std::string& folder) {
+    const std::string executable = InstallationFile(platform, root, GameExecutable);
+    folder = InstallationFolder(platform, root, BinFolder);
+    if (platform.IsWindows()) return {executable};
+    const std::string wine = platform.FindOnPath("wine");
+    if (wine.empty()) return {};
+    return {wine, executable};
+}
+
+int RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
+                   const std::string& folder, TPlatform& platform, TLanguage language) {
+    const TGuardTexts& texts = GuardTexts(language);
+    TKeptLog log;
+    TCheckRun run(log, platform, language);
+    run.RunCheck(root);
+    const TRunReport& report = run.Report();
+    if (report.Success) {
+        std::fflush(stdout);
+        const TStatus status = platform.ReplaceWithProgram(command, folder);
+        std::fprintf(stderr, "rot-check: %s%s\n",
+                     EscapeControlCharacters(Filled(texts.CannotStart, command.front())).c_str(),
+                     status.Message(platform).c_str());
+        return 2;
+    }
+    for (const std::string& line : WhyLines(log.Lines)) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    if (!platform.IsWindows()) {
+        const std::string body =
+            (report.ClosingList.empty()
+                 ? std::string(texts.NoticeGates)
+                 : Filled(texts.NoticeFailed, std::to_string(report.ClosingList.size()))) +
+            "\n" + Filled(texts.NoticeSeeWhy, "rot-check --explain " + Quoted(root));
+        ShowNotice(texts.NoticeTitle, body, platform);
+    }
+    return 1;
+}

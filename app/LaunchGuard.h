@@ -1,0 +1,27 @@
+// Starting the game only when the check passes: the check runs quietly, then either the game's
+// command takes over, or it never starts and the player is told why.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "checker/CheckerTexts.h"
+#include "platform/Platform.h"
+
+// The installation a launch command starts: the folder above the bin folder of its first
+// argument that names an existing file .../bin/H5_Game.exe (any letter case); empty when none
+// does.
+std::string InstallationOfCommand(const std::vector<std::string>& command, TPlatform& platform);
+
+// How the game of root starts when no command is given: its executable on Windows, wine with it
+// elsewhere; empty when wine is not on the PATH. folder receives the working folder (bin).
+std::vector<std::string> DefaultGameCommand(const std::string& root, TPlatform& platform,
+                                            std::string& folder);
+
+// Checks root quietly. When the check passes, hands this process over to command, run in
+// folder, and returns only when it cannot start (2, said on stderr). When the check fails,
+// command never starts: the log's verdict lines and its closing list go to stderr, a desktop
+// notice says so where one can be shown (not on Windows, whose console stays in view), and
+// the status is 1.
+int RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
+                   const std::string& folder, TPlatform& platform, TLanguage language);
