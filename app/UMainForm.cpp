@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/AppTexts.h"
+#include "app/ListDialog.h"
 #include "app/ModsCheck.h"
 #include "app/Resources.h"
 #include "app/SetAside.h"
@@ -27,8 +28,8 @@ constexpr const char* StartupLines[] = {
     "RoT Checker",
     "Version :  " ROT_VERSION_TEXT,
     "",
-    "Checks a Heroes of Might and Magic V installation for the Realm of Tirash modification.",
-    "Native Win32 edition; the same check runs from the command line as rot-check.",
+    "Проверяет, подходит ли установленная игра «Герои Меча и Магии V» для модификации RoT.",
+    "Та же проверка запускается из командной строки: rot-check.",
 };
 constexpr const wchar_t* ClassName = L"TMainForm";
 // The log pane's menu, its boxes and the lines of a drop.
@@ -40,15 +41,18 @@ constexpr const char* SetAsideQuestion =
     "Переместить эти архивы из установки? Вернуть их можно пунктом «Вернуть убранные архивы…» "
     "в меню журнала.";
 constexpr const char* RestoreQuestion = "Вернуть архивы последнего набора на их прежние места?";
+constexpr const char* SetAsideButton = "Переместить";
+constexpr const char* RestoreButton = "Вернуть";
+// The set the files go to, or come from: %1.
+constexpr const char* SetAsideFolderLine = "Куда: %1";
+constexpr const char* RestoreFolderLine = "Откуда: %1";
 constexpr const char* MoveDone = "Готово.";
 constexpr const char* MoveFailed = "Сделано не всё.";
 constexpr const char* ElevateQuestion =
     "Windows не даёт доступа к папкам игры. Выполнить это действие от имени администратора?";
-constexpr const char* MoreLines = "… и ещё %1";
+constexpr const char* ElevateButton = "От имени администратора";
 constexpr const char* NamesNotCollected =
     " Архивы не проверены: зарезервированные имена не собраны из-за следующих файлов/папок:";
-// A box shows this many lines of a list at most.
-constexpr size_t BoxLines = 20;
 constexpr TLanguage WindowLanguage = lgRussian;
 
 // Sizes and positions in pixels at 96 dots per inch.
@@ -67,6 +71,8 @@ constexpr TDesignBox ButtonBox{684, 27, 75, 25};
 constexpr TDesignBox MemoBox{8, 56, 751, 402};
 constexpr int BrowseButtonWidth = 21;
 constexpr int StatusBarHeight = 19;
+// The least room the hint leaves beside it on its monitor.
+constexpr int HintMargin = 16;
 constexpr int FontHeight = 11;     // "Tahoma", 8 points
 constexpr int LogFontHeight = 12;  // "Lucida Console", 9 points
 
@@ -156,24 +162,59 @@ struct THandleDeleter {
     void operator()(HANDLE handle) const { ::CloseHandle(handle); }
 };
 
-// A head, then the lines of a list, cut short so that the box fits on the screen.
-std::string BoxText(const std::string& head, const std::vector<std::string>& lines) {
-    std::string text = head;
-    if (!lines.empty()) text += '\n';
-    for (size_t i = 0; i < lines.size() && i < BoxLines; ++i) {
-        text += '\n';
-        text += lines[i];
+// While a menu, a box or a dialog is open, the log pane's hint stays hidden: it would cover them.
+class THintPause {
+  public:
+    explicit THintPause(HWND hint) : FHint(hint) {
+        if (FHint == nullptr) return;
+        ::SendMessageW(FHint, TTM_ACTIVATE, FALSE, 0);
+        ::SendMessageW(FHint, TTM_POP, 0, 0);
     }
-    if (lines.size() > BoxLines) {
-        text += '\n';
-        text += FillText(MoreLines, {std::to_string(lines.size() - BoxLines)});
+    THintPause(const THintPause&) = delete;
+    THintPause& operator=(const THintPause&) = delete;
+    ~THintPause() {
+        if (FHint != nullptr) ::SendMessageW(FHint, TTM_ACTIVATE, TRUE, 0);
     }
-    return text;
+
+  private:
+    HWND FHint;
+};
+
+// A file of a plan as the player knows it: its place inside the installation.
+std::string RelativeName(const TSetAsideFile& file, TPlatform& platform) {
+    return EscapeControlCharacters(platform.AppendName(file.Folder, file.Name));
 }
 
-int Box(HWND owner, const std::string& text, const std::string& caption, UINT flags) {
-    return ::MessageBoxW(owner, ShownWideFromUtf8(text).c_str(), ShownWideFromUtf8(caption).c_str(),
-                         flags);
+// What a restore would bring back, read from the lines that say it ("<to> -> <from>", both under
+// root): each file relative to root, and the set they come from. A line of another form is kept
+// as it is.
+struct TRestoreListing {
+    std::vector<std::string> Files;
+    std::string Set;
+};
+
+TRestoreListing ListRestore(const std::vector<std::string>& lines, const std::string& root,
+                            TPlatform& platform) {
+    TRestoreListing listing;
+    const std::string base = EscapeControlCharacters(platform.IncludeTrailingDelimiter(root));
+    const std::string arrow = " -> " + base;
+    for (const std::string& line : lines) {
+        const size_t at = root.empty() ? std::string::npos : line.rfind(arrow);
+        if (at == std::string::npos) {
+            listing.Files.push_back(line);
+            continue;
+        }
+        const std::string relative = line.substr(at + arrow.size());
+        listing.Files.push_back(relative);
+        const std::string to = line.substr(0, at);
+        const std::string ending = platform.PathDelimiter() + relative;
+        const size_t set = to.find(base);
+        if (listing.Set.empty() && set != std::string::npos && to.size() > ending.size() &&
+            to.compare(to.size() - ending.size(), ending.size(), ending) == 0) {
+            listing.Set = to.substr(set, to.size() - ending.size() - set);
+        }
+    }
+    return listing;
 }
 
 }  // namespace
@@ -209,9 +250,8 @@ int RunElevatedAction(const std::wstring& elevatedSwitch, const std::string& roo
     } else {
         ok = RestoreLastSet(root, platform, WindowLanguage, done);
     }
-    Box(nullptr, BoxText(ok ? MoveDone : MoveFailed, done.Lines),
-        setAside ? SetAsideCaption : RestoreCaption,
-        MB_OK | (ok ? MB_ICONINFORMATION : MB_ICONERROR));
+    ShowListDialog(nullptr, {setAside ? SetAsideCaption : RestoreCaption,
+                             ok ? MoveDone : MoveFailed, done.Lines, "", ""});
     return ok ? 0 : 1;
 }
 
@@ -316,6 +356,13 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (reinterpret_cast<HWND>(wParam) != Memo1) break;
             OnLogPaneMenu(lParam);
             return 0;
+        case WM_NOTIFY:
+            if (reinterpret_cast<const NMHDR*>(lParam)->hwndFrom != FHint ||
+                reinterpret_cast<const NMHDR*>(lParam)->code != TTN_SHOW) {
+                break;
+            }
+            OnHintShow();
+            return TRUE;
         case WM_DROPFILES:
             OnDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
@@ -385,6 +432,7 @@ void TMainForm::OnLogPaneMenu(LPARAM lParam) {
     add(SetAsideItemId, SetAsideItem, CanSetAside());
     add(RestoreItemId, RestoreItem, CanRestore());
     // The choice comes back as a command, so the action runs from the window's own loop.
+    const THintPause pause(FHint);
     ::TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
                      FHandle, nullptr);
 }
@@ -435,10 +483,11 @@ void TMainForm::SetAsideClick() {
         // The report is replaced by the check that follows.
         const std::string root = FRun.Report().Root;
         const std::vector<TSetAsideFile> plan = PlanSetAside(FRun.Report(), platform);
-        TCollectedLines preview;
-        ShowSetAsidePlan(root, plan, platform, WindowLanguage, preview);
-        if (Box(FHandle, BoxText(SetAsideQuestion, preview.Lines), SetAsideCaption,
-                MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK) {
+        std::vector<std::string> files;
+        for (const TSetAsideFile& file : plan) files.push_back(RelativeName(file, platform));
+        const std::string set = EscapeControlCharacters(NextSetFolder(root, platform));
+        if (!Ask({SetAsideCaption, SetAsideQuestion, files, FillText(SetAsideFolderLine, {set}),
+                  SetAsideButton})) {
             return;
         }
         TCollectedLines done;
@@ -454,8 +503,10 @@ void TMainForm::RestoreClick() {
         const std::string root = FolderRoot();
         TCollectedLines preview;
         ShowRestorePlan(root, platform, WindowLanguage, preview);
-        if (Box(FHandle, BoxText(RestoreQuestion, preview.Lines), RestoreCaption,
-                MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK) {
+        const TRestoreListing listing = ListRestore(preview.Lines, root, platform);
+        if (!Ask({RestoreCaption, RestoreQuestion, listing.Files,
+                  listing.Set.empty() ? "" : FillText(RestoreFolderLine, {listing.Set}),
+                  RestoreButton})) {
             return;
         }
         TCollectedLines done;
@@ -466,16 +517,19 @@ void TMainForm::RestoreClick() {
 
 void TMainForm::FinishMove(const std::string& caption, const TCollectedLines& done, bool ok,
                            const wchar_t* elevatedSwitch, const std::string& root) {
-    const std::string text = BoxText(ok ? MoveDone : MoveFailed, done.Lines);
+    TListDialogContent result{caption, ok ? MoveDone : MoveFailed, done.Lines, "", ""};
+    // Windows may let an administrator do what it refused: offered in the result itself.
     if (!ok && done.Denied) {
-        if (Box(FHandle, text + "\n\n" + ElevateQuestion, caption, MB_YESNO | MB_ICONWARNING) ==
-            IDYES) {
-            RunElevated(elevatedSwitch, root);
-        }
-    } else {
-        Box(FHandle, text, caption, MB_OK | (ok ? MB_ICONINFORMATION : MB_ICONERROR));
+        result.Question += std::string(" ") + ElevateQuestion;
+        result.ActionButton = ElevateButton;
     }
+    if (Ask(result) && !result.ActionButton.empty()) RunElevated(elevatedSwitch, root);
     CheckAgain(root);
+}
+
+bool TMainForm::Ask(const TListDialogContent& content) {
+    const THintPause pause(FHint);
+    return ShowListDialog(FHandle, content);
 }
 
 void TMainForm::RunElevated(const wchar_t* elevatedSwitch, const std::string& root) {
@@ -505,6 +559,7 @@ void TMainForm::RunElevated(const wchar_t* elevatedSwitch, const std::string& ro
     // Declined at the system's prompt: nothing more to do.
     if (!::ShellExecuteExW(&execute) || execute.hProcess == nullptr) return;
     const std::unique_ptr<void, THandleDeleter> process(execute.hProcess);
+    const THintPause pause(FHint);
     SetControlsEnabled(false);
     struct TEnableAgain {
         TMainForm& Form;
@@ -516,6 +571,22 @@ void TMainForm::RunElevated(const wchar_t* elevatedSwitch, const std::string& ro
            WAIT_OBJECT_0 + 1) {
         ProcessMessages();
     }
+}
+
+void TMainForm::OnHintShow() {
+    // Placed by the pointer, the hint may reach past the screen's edge: moved back whole onto
+    // the pointer's monitor.
+    RECT tip{};
+    ::GetWindowRect(FHint, &tip);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromRect(&tip, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    const int left =
+        std::max<int>(area.left, std::min<int>(tip.left, area.right - (tip.right - tip.left)));
+    const int top =
+        std::max<int>(area.top, std::min<int>(tip.top, area.bottom - (tip.bottom - tip.top)));
+    ::SetWindowPos(FHint, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TMainForm::OnDropFiles(HDROP drop) {
@@ -557,6 +628,7 @@ void TMainForm::JudgeDroppedFiles(const std::vector<std::string>& files) {
                        ClosingNoteText(gap.Code, WindowLanguage));
             ExplainLine(EscapeControlCharacters(ClosingReasonText(report, gap, WindowLanguage)));
         }
+        ShowLogEnd();
         return;
     }
     for (const std::string& file : files) {
@@ -565,6 +637,7 @@ void TMainForm::JudgeDroppedFiles(const std::vector<std::string>& files) {
         ExplainLine(EscapeControlCharacters(VerdictReasonText(verdict, WindowLanguage)));
         ProcessMessages();
     }
+    ShowLogEnd();
 }
 
 HBRUSH TMainForm::OnCtlColorStatic(HDC dc, HWND control) {
@@ -636,7 +709,8 @@ bool TMainForm::CreateControls() {
         return false;
     }
 
-    MeasureLabel(folderCaption);
+    // The label is as large as its caption, so no font that stands in for Tahoma cuts it.
+    FLabelSize = TextSize(folderCaption);
     if (!PrepareLogPane()) return false;
 
     RECT client{};
@@ -645,16 +719,17 @@ bool TMainForm::CreateControls() {
     return true;
 }
 
-void TMainForm::MeasureLabel(const std::wstring& caption) {
-    // The label is as large as its caption, so no font that stands in for Tahoma cuts it.
+SIZE TMainForm::TextSize(const std::wstring& text) const {
     struct TWindowDc {
         HWND Window;
         HDC Dc;
         ~TWindowDc() { ::ReleaseDC(Window, Dc); }
     } dc{FHandle, ::GetDC(FHandle)};
     const HGDIOBJ previous = ::SelectObject(dc.Dc, FFont.get());
-    ::GetTextExtentPoint32W(dc.Dc, caption.c_str(), static_cast<int>(caption.size()), &FLabelSize);
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc.Dc, text.c_str(), static_cast<int>(text.size()), &size);
     ::SelectObject(dc.Dc, previous);
+    return size;
 }
 
 bool TMainForm::PrepareLogPane() {
@@ -680,7 +755,10 @@ void TMainForm::AddLogPaneHint() {
                           CW_USEDEFAULT, CW_USEDEFAULT, FHandle, nullptr, FInstance, nullptr);
     // Without it the window works as before; the hint is a courtesy.
     if (tip == nullptr) return;
-    std::wstring hint = ShownWideFromUtf8(AppTexts::LogPaneHint);
+    FHint = tip;
+    // Wine sizes the tip as if it had no border, which then hides the text's last pixels: two
+    // blanks that cannot be trimmed take them.
+    std::wstring hint = ShownWideFromUtf8(AppTexts::LogPaneHint) + L"\u00a0\u00a0";
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -688,7 +766,15 @@ void TMainForm::AddLogPaneHint() {
     tool.uId = reinterpret_cast<UINT_PTR>(Memo1);
     tool.lpszText = hint.data();
     ::SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    ::SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, Scale(400));
+    // Measured in the font it is drawn in: with the system's own, Wine cut its end off.
+    ::SendMessageW(tip, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.get()), FALSE);
+    // On one line where the monitor has room, wrapped to its width where it has not: Wine
+    // draws a wrapped tip a few pixels narrower than it measured it, and loses its last word.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(FHandle, MONITOR_DEFAULTTONEAREST), &monitor);
+    const int room = monitor.rcWork.right - monitor.rcWork.left - Scale(HintMargin);
+    if (TextSize(hint).cx > room) ::SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, room);
 }
 
 void TMainForm::FormCreate() {
@@ -765,6 +851,7 @@ LRESULT CALLBACK TMainForm::LogPaneProc(HWND pane, UINT message, WPARAM wParam, 
 void TMainForm::ShowReason(int line) {
     const auto reason = FReasons.find(line);
     if (FRunning || reason == FReasons.end()) return;
+    const THintPause pause(FHint);
     ::MessageBoxW(FHandle, ShownWideFromUtf8(reason->second).c_str(),
                   ShownWideFromUtf8(ReasonCaption).c_str(), MB_OK | MB_ICONINFORMATION);
 }
@@ -779,6 +866,7 @@ void TMainForm::BrowseForFolder() {
     browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
     browse.lpfn = BrowseCallback;
     browse.lParam = reinterpret_cast<LPARAM>(start.c_str());
+    const THintPause pause(FHint);
     const std::unique_ptr<ITEMIDLIST, TItemListDeleter> chosen(::SHBrowseForFolderW(&browse));
     if (!chosen) return;
     wchar_t path[MAX_PATH] = {};
@@ -802,6 +890,16 @@ void TMainForm::AppendLine(const std::string& line) {
     ::SendMessageW(FLog, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+void TMainForm::ShowLogEnd() {
+    // Appending leaves the pane scrolled to the end of the last line, and the marks that open
+    // each line out of view: the left edge is shown, with the last line.
+    const LRESULT lines = ::SendMessageW(Memo1, EM_GETLINECOUNT, 0, 0);
+    const LRESULT start = ::SendMessageW(Memo1, EM_LINEINDEX, std::max<LRESULT>(lines - 1, 0), 0);
+    ::SendMessageW(Memo1, EM_SETSEL, static_cast<WPARAM>(start), start);
+    ::SendMessageW(Memo1, EM_SCROLLCARET, 0, 0);
+    ::SendMessageW(Memo1, WM_HSCROLL, SB_LEFT, 0);
+}
+
 void TMainForm::ExplainLine(const std::string& reason) {
     if (FLog != nullptr && FLogLines > 0) FReasons[FLogLines - 1] = reason;
 }
@@ -820,6 +918,8 @@ void TMainForm::ProcessMessages() {
 
 void TMainForm::ShowClosingBox(const std::string& text, const std::string& caption,
                                unsigned flags) {
+    ShowLogEnd();
+    const THintPause pause(FHint);
     ::MessageBoxW(FHandle, ShownWideFromUtf8(text).c_str(), ShownWideFromUtf8(caption).c_str(),
                   flags);
 }

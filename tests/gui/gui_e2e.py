@@ -28,6 +28,8 @@ NAMES_NOT_COLLECTED = (" Архивы не проверены: зарезерв�
                        "файлов/папок:")
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 SCALED_DPI = 120
+# The offending archives of the installation whose files the log pane's menu moves.
+MENU_OFFENDERS = 40
 COMMAND_KEY = ASSOCIATION_KEY + r"\shell\open\command"
 
 
@@ -277,9 +279,19 @@ def main():
 
         # The log pane's menu sets the offending archives of a failing installation aside and
         # brings them back; archives dropped onto the window are judged against the folder's.
-        menu = demo("menu", "--layout", "mixed")
+        # The game where its installer puts it, with 40 offending archives: their list and its
+        # long lines must not push the dialog's buttons off the screen.
+        menu = os.path.join(root, "Program Files (x86)", "Ubisoft",
+                            "Heroes of Might and Magic V - Повелители Орды")
+        os.makedirs(os.path.dirname(menu))
+        os.rename(demo("menu", "--layout", "mixed"), menu)
+        offending = os.path.join(menu, "UserMODs", "BalanceFix.H5U")
+        for number in range(MENU_OFFENDERS - 2):
+            shutil.copy(offending, os.path.join(
+                menu, "UserMODs", f"Исправление баланса героев и заклинаний, часть {number:02}.h5u"))
         moved = moved_list(wine, rot_check, windows_path(menu), os.path.join(root, "moved.txt"))
-        suite.expect("rot-check would move files of the menu's installation", len(moved) > 0)
+        suite.expect(f"rot-check would move the {MENU_OFFENDERS} offending files of the menu's "
+                     "installation", len(moved) == MENU_OFFENDERS, f"  {moved}")
         downloads = os.path.join(root, "downloads")
         os.makedirs(downloads)
         dropped = [os.path.join(downloads, "Мод.pak"), os.path.join(downloads, "Clean.h5u")]
