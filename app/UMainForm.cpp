@@ -43,7 +43,7 @@ constexpr const char* SetAsideQuestion =
 constexpr const char* RestoreQuestion = "Вернуть архивы последнего набора на их прежние места?";
 constexpr const char* SetAsideButton = "Переместить";
 constexpr const char* RestoreButton = "Вернуть";
-// The set the files go to, or come from: %1.
+// The set the files go to, or come from: %1, inside the installation as the files are.
 constexpr const char* SetAsideFolderLine = "Куда: %1";
 constexpr const char* RestoreFolderLine = "Откуда: %1";
 constexpr const char* MoveDone = "Готово.";
@@ -185,6 +185,12 @@ std::string RelativeName(const TSetAsideFile& file, TPlatform& platform) {
     return EscapeControlCharacters(platform.AppendName(file.Folder, file.Name));
 }
 
+// shown, a path as shown, without the shown root it lies in, as the files are listed.
+std::string InsideRoot(const std::string& shown, const std::string& root, TPlatform& platform) {
+    const std::string base = EscapeControlCharacters(platform.IncludeTrailingDelimiter(root));
+    return !root.empty() && shown.rfind(base, 0) == 0 ? shown.substr(base.size()) : shown;
+}
+
 // What a restore would bring back, read from the lines that say it ("<to> -> <from>", both under
 // root): each file relative to root, and the set they come from. A line of another form is kept
 // as it is.
@@ -211,7 +217,8 @@ TRestoreListing ListRestore(const std::vector<std::string>& lines, const std::st
         const size_t set = to.find(base);
         if (listing.Set.empty() && set != std::string::npos && to.size() > ending.size() &&
             to.compare(to.size() - ending.size(), ending.size(), ending) == 0) {
-            listing.Set = to.substr(set, to.size() - ending.size() - set);
+            listing.Set =
+                InsideRoot(to.substr(set, to.size() - ending.size() - set), root, platform);
         }
     }
     return listing;
@@ -485,7 +492,8 @@ void TMainForm::SetAsideClick() {
         const std::vector<TSetAsideFile> plan = PlanSetAside(FRun.Report(), platform);
         std::vector<std::string> files;
         for (const TSetAsideFile& file : plan) files.push_back(RelativeName(file, platform));
-        const std::string set = EscapeControlCharacters(NextSetFolder(root, platform));
+        const std::string set =
+            InsideRoot(EscapeControlCharacters(NextSetFolder(root, platform)), root, platform);
         if (!Ask({SetAsideCaption, SetAsideQuestion, files, FillText(SetAsideFolderLine, {set}),
                   SetAsideButton})) {
             return;

@@ -75,6 +75,8 @@ constexpr const char* MoveDone = "Готово.";
 constexpr const char* SetAsideButton = "Переместить";
 constexpr const char* RestoreButton = "Вернуть";
 constexpr const char* CancelButton = "Отмена";
+// Where sets lie inside the installation.
+constexpr const char* SetStore = "RoT-set-aside\\";
 constexpr const char* CloseButton = "Закрыть";
 // The list dialog's controls.
 constexpr int ListQuestionId = 110;
@@ -1203,8 +1205,8 @@ void TDriver::CheckMenu(const TMenuRound& round) {
     if (ask == nullptr) return;
     CheckListDialog(ask, "set-aside question", SetAsideButton, &relative);
     const std::string extra = Text(::GetDlgItem(ask, ListExtraId));
-    FSuite.Expect("set-aside question: names the set under the installation once",
-                  extra.find(root + "RoT-set-aside\\") != std::string::npos, extra);
+    FSuite.Expect("set-aside question: names the set inside the installation, as the files are",
+                  extra.rfind(std::string("Куда: ") + SetStore, 0) == 0, extra);
     Shot("set-aside-ask", ask);
     Press(VK_ESCAPE);
     FSuite.Expect("set-aside question: Esc closes it", gone(ask));
@@ -1229,10 +1231,11 @@ void TDriver::CheckMenu(const TMenuRound& round) {
     FSuite.Expect("menu with a set: restore enabled, asks first", ask != nullptr);
     if (ask == nullptr) return;
     CheckListDialog(ask, "restore question", RestoreButton, &relative);
+    const std::string from = Text(::GetDlgItem(ask, ListExtraId));
+    const std::string prefix = "Откуда: ";
     FSuite.Expect(
-        "restore question: names the set it comes from",
-        Text(::GetDlgItem(ask, ListExtraId)).find(root + "RoT-set-aside\\") != std::string::npos,
-        Text(::GetDlgItem(ask, ListExtraId)));
+        "restore question: names the set it comes from, inside the installation",
+        from.rfind(prefix + SetStore, 0) == 0 && Exists(root + from.substr(prefix.size())), from);
     Shot("restore-ask", ask);
     CloseBox(ask, IDOK);
     result("restore", ask, RestoreCaption);

@@ -323,9 +323,9 @@ def main():
         damaged_log = os.path.join(root, "drop-damaged.log")
         with open(damaged_log, "w", encoding="utf-8", newline="") as file:
             file.write("\r\n".join([NAMES_NOT_COLLECTED] + damaged))
-        menu_arguments = common + [
-            "--name", "menu", "--menu", windows_path(clean), windows_path(menu),
-            windows_path(os.path.join(root, "moved.txt")),
+        menu_round = ["--menu", windows_path(clean), windows_path(menu),
+                      windows_path(os.path.join(root, "moved.txt"))]
+        menu_arguments = common + ["--name", "menu"] + menu_round + [
             "--drop", windows_path(mend), windows_path(damaged_log), *dropped,
             "--drop", windows_path(clean), windows_path(drop_log), *dropped,
             "--reason", "double-click", "0", windows_path(drop_reason)]
@@ -345,12 +345,14 @@ def main():
                 "--name", "cp1252", "--code-page", "1252", "--run", runs[2][0], logs[2],
                 runs[2][2], "--run", runs[3][0], logs[3], runs[3][2]], screen, pictures,
                 environment)
-            # Every program reads the DPI setting when it starts; the window scales itself by it.
+            # Every program reads the DPI setting when it starts; the window scales itself by it,
+            # and so do its dialogs.
             dpi = wine.dpi_setting()
             try:
                 wine.set_dpi(SCALED_DPI)
                 statuses["dpi"] = drive([wine_run], driver, common + [
-                    "--name", f"dpi-{SCALED_DPI}", "--dpi", str(SCALED_DPI)], screen, pictures)
+                    "--name", f"dpi-{SCALED_DPI}", "--dpi", str(SCALED_DPI)] + menu_round, screen,
+                    pictures)
             finally:
                 wine.set_dpi(dpi)
         finally:
