@@ -13,12 +13,14 @@
 //                   [--close-during-run FOLDER EXPECTED_LOG success|failure]
 //                   [--menu CLEAN_FOLDER FAILING_FOLDER MOVED_LIST]
 //                   [--drop FOLDER EXPECTED_LOG FILE FILE]
+//       gui-driver --exe EXE --elevated-restore FOLDER [--shots] [--name NAME]
 // --menu works the log pane's hint and menu before any run, after a passing run on CLEAN_FOLDER
 // and around a set-aside and a restore on FAILING_FOLDER, whose check passes once the files that
 // MOVED_LIST names (UTF-8, one path a line, in the order the question lists them) are set aside;
 // it comes first after start-up. --drop
 // drops the two files onto the window with FOLDER in the folder edit and expects the log pane to
-// show EXPECTED_LOG; it comes after the runs.
+// show EXPECTED_LOG; it comes after the runs. --elevated-restore starts the program as the window
+// starts it elevated, to bring back the set of FOLDER, which has none: its dialog says so.
 // Start-up, layout and fonts are always checked; the folder dialog, runs, reason boxes (on the
 // last run's log, line LINE counted from 0) and resizing when asked for. The window is closed at
 // the end, during a last run when one is given. --dpi and
@@ -72,6 +74,7 @@ constexpr const char* CreditLines[] = {
 constexpr const char* SetAsideCaption = "Убрать мешающие архивы";
 constexpr const char* RestoreCaption = "Вернуть убранные архивы";
 constexpr const char* MoveDone = "Готово.";
+constexpr const char* MoveFailed = "Сделано не всё.";
 constexpr const char* SetAsideButton = "Переместить";
 constexpr const char* RestoreButton = "Вернуть";
 constexpr const char* CancelButton = "Отмена";
@@ -131,6 +134,7 @@ struct TOptions {
     std::string Name;
     std::vector<TMenuRound> Menus;
     std::vector<TDrop> Drops;
+    std::string ElevatedRestore;
 };
 
 class TSuite {
@@ -212,6 +216,25 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+std::vector<std::string> ListLines(HWND list) {
+    std::vector<std::string> lines;
+    const LRESULT count = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring line(static_cast<size_t>(::SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1,
+                          L'\0');
+        line.resize(static_cast<size_t>(
+            ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()))));
+        lines.push_back(Utf8FromWide(line));
+    }
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
 // A control's rectangle in the client coordinates of the main window.
 RECT Placement(HWND control, HWND main) {
     RECT rect{};
@@ -264,6 +287,8 @@ class TDriver {
     }
 
     bool Start();
+    // The program started as the window starts it elevated, to bring back a set of folder.
+    void CheckElevatedRestore(const std::string& folder);
     void CheckStartUp();
     void CheckFolderDialog();
     void CheckRun(const TRun& run, int number);
@@ -278,6 +303,8 @@ class TDriver {
 
   private:
     int Scale(int pixels) const { return ::MulDiv(pixels, FDpi, 96); }
+    // Starts the program with arguments (each after a blank).
+    bool Launch(const std::wstring& arguments);
     HWND FindBox(const char* caption = BoxCaption) const;
     bool ControlsEnabled() const {
         return ::IsWindowEnabled(FEdit) && ::IsWindowEnabled(FBrowse) && ::IsWindowEnabled(FButton);
@@ -341,11 +368,11 @@ class TDriver {
     HWND FStatusBar = nullptr;
 };
 
-bool TDriver::Start() {
+bool TDriver::Launch(const std::wstring& arguments) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     const std::wstring exe = WideFromUtf8(FOptions.Exe);
-    std::wstring commandLine = L"\"" + exe + L"\"";
+    std::wstring commandLine = L"\"" + exe + L"\"" + arguments;
     if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                           nullptr, &startup, &FProcess)) {
         FSuite.Expect("program starts", false,
@@ -353,6 +380,33 @@ bool TDriver::Start() {
         return false;
     }
     ::WaitForInputIdle(FProcess.hProcess, 10000);
+    return true;
+}
+
+void TDriver::CheckElevatedRestore(const std::string& folder) {
+    const std::string name = "elevated restore with no set";
+    if (!Launch(L" --restore-elevated \"" + WideFromUtf8(folder) + L"\"")) return;
+    HWND done = nullptr;
+    FSuite.Expect(name + ": a dialog says what happened",
+                  WaitFor([&] { return (done = FindBox(RestoreCaption)) != nullptr; }, 20000));
+    if (done == nullptr) return;
+    CheckListDialog(done, name, nullptr, nullptr);
+    const std::vector<std::string> lines = ListLines(::GetDlgItem(done, ListId));
+    FSuite.Expect(name + ": not done, and why",
+                  Text(::GetDlgItem(done, ListQuestionId)) == MoveFailed && lines.size() == 1 &&
+                      lines[0].find(folder) != std::string::npos,
+                  Join(lines));
+    Shot("elevated", done);
+    Press(VK_ESCAPE);
+    const bool ended = ::WaitForSingleObject(FProcess.hProcess, 20000) == WAIT_OBJECT_0;
+    DWORD code = 99;
+    ::GetExitCodeProcess(FProcess.hProcess, &code);
+    FSuite.Expect(name + ": Esc closes it, and the program ends with exit code 1",
+                  ended && code == 1, "exit code " + std::to_string(code));
+}
+
+bool TDriver::Start() {
+    if (!Launch(L"")) return false;
     const bool found = WaitFor(
         [&] {
             HWND window = nullptr;
@@ -930,9 +984,10 @@ void TDriver::Shot(const std::string& name, HWND also) {
     if (!FOptions.Shots) return;
     // Paint what is waiting to be painted (nothing is invalidated here), so the picture shows
     // the window as it settles.
-    ::RedrawWindow(FMain, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ::RedrawWindow(also != nullptr ? also : FMain, nullptr, nullptr,
+                   RDW_UPDATENOW | RDW_ALLCHILDREN);
     RECT frame{};
-    ::GetWindowRect(FMain, &frame);
+    if (FMain != nullptr) ::GetWindowRect(FMain, &frame);
     RECT other{};
     if (also != nullptr && ::GetWindowRect(also, &other)) ::UnionRect(&frame, &frame, &other);
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
@@ -1018,41 +1073,24 @@ bool Exists(const std::string& path) {
     return ::GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::vector<std::string> ListLines(HWND list) {
-    std::vector<std::string> lines;
-    const LRESULT count = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        std::wstring line(static_cast<size_t>(::SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1,
-                          L'\0');
-        line.resize(static_cast<size_t>(
-            ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()))));
-        lines.push_back(Utf8FromWide(line));
-    }
-    return lines;
-}
-
-std::string Join(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
-
 void TDriver::CheckListDialog(HWND dialog, const std::string& name, const char* action,
                               const std::vector<std::string>* expected) {
-    FSuite.Expect(name + ": owned by the window", ::GetWindow(dialog, GW_OWNER) == FMain);
+    FSuite.Expect(name + ": owned by the window, if there is one",
+                  ::GetWindow(dialog, GW_OWNER) == FMain);
     RECT frame{};
     ::GetWindowRect(dialog, &frame);
-    RECT main{};
-    ::GetWindowRect(FMain, &main);
     RECT work{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT main = work;
+    if (FMain != nullptr) ::GetWindowRect(FMain, &main);
     FSuite.Expect(name + ": fits 800 x 600 at 96 dpi, scaled, within the work area",
                   frame.right - frame.left <= Scale(800) &&
                       frame.bottom - frame.top <= Scale(600) && Inside(frame, work),
                   Describe(frame) + " work area " + Describe(work));
     const int dx = (frame.left + frame.right) - (main.left + main.right);
     const int dy = (frame.top + frame.bottom) - (main.top + main.bottom);
-    FSuite.Expect(name + ": centred on the window", std::abs(dx) <= 1 && std::abs(dy) <= 1,
+    FSuite.Expect(name + ": centred on the window, or the screen",
+                  std::abs(dx) <= 1 && std::abs(dy) <= 1,
                   Describe(frame) + " window " + Describe(main));
 
     HWND ok = ::GetDlgItem(dialog, IDOK);
@@ -1080,12 +1118,16 @@ void TDriver::CheckListDialog(HWND dialog, const std::string& name, const char* 
     // A list box shows its scroll bars only when there is something to scroll to.
     const LONG style = ::GetWindowLongW(list, GWL_STYLE);
     const LRESULT extent = ::SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0);
+    const LRESULT height =
+        ::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0) * ::SendMessageW(list, LB_GETCOUNT, 0, 0);
     RECT client{};
     ::GetClientRect(list, &client);
-    FSuite.Expect(name + ": a list that scrolls down, and sideways to its longest line",
-                  list != nullptr && (style & WS_VSCROLL) && extent > 0 &&
-                      (extent > client.right) == ((style & WS_HSCROLL) != 0),
-                  "extent " + std::to_string(extent) + ", list " + Describe(client));
+    FSuite.Expect(name + ": a list that scrolls down to its last line, sideways to its longest",
+                  list != nullptr && extent > 0 &&
+                      (extent > client.right) == ((style & WS_HSCROLL) != 0) &&
+                      (height > client.bottom) == ((style & WS_VSCROLL) != 0),
+                  "extent " + std::to_string(extent) + ", lines' height " + std::to_string(height) +
+                      ", list " + Describe(client));
     if (expected != nullptr) {
         const std::vector<std::string> lines = ListLines(list);
         FSuite.Expect(name + ": the list names each file inside the installation",
@@ -1329,6 +1371,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--drop" && i + 4 < count) {
             options.Drops.push_back({args[i + 1], args[i + 2], {args[i + 3], args[i + 4]}});
             i += 4;
+        } else if (arg == "--elevated-restore" && i + 1 < count) {
+            options.ElevatedRestore = args[++i];
         } else if (arg == "--close-during-run") {
             ok = options.CloseGiven = ParseRun(args, i, options.CloseDuringRun);
         } else {
@@ -1350,7 +1394,9 @@ int main(int argc, char** argv) {
     {
         TDriver driver(options, suite);
         driver.CheckSystem();
-        if (driver.Start()) {
+        if (!options.ElevatedRestore.empty()) {
+            driver.CheckElevatedRestore(options.ElevatedRestore);
+        } else if (driver.Start()) {
             driver.CheckStartUp();
             for (const TMenuRound& round : options.Menus) driver.CheckMenu(round);
             if (options.Dialog) driver.CheckFolderDialog();

@@ -339,6 +339,9 @@ def main():
             statuses["main"] = drive([wine_run], driver, arguments + [
                 "--dpi", "96", "--code-page", "1251", "--dialog", "--resize"], screen, pictures)
             statuses["menu"] = drive([wine_run], driver, menu_arguments, screen, pictures)
+            # The instance the window starts elevated shows its result in the same dialog.
+            statuses["elevated"] = drive([wine_run], driver, common[:2] + [
+                "--shots", "--elevated-restore", windows_path(clean)], screen, pictures)
             # Russian texts read the same on a system with another code page.
             command, environment = foreign_locale(wine_run, "C.UTF-8")
             statuses["cp1252"] = drive(command, driver, common + [
