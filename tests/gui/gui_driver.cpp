@@ -52,6 +52,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/ListDialog.h"
 #include "platform/Platform.h"
 #include "platform/Win32Text.h"
 
@@ -81,10 +82,6 @@ constexpr const char* CancelButton = "Отмена";
 // Where sets lie inside the installation.
 constexpr const char* SetStore = "RoT-set-aside\\";
 constexpr const char* CloseButton = "Закрыть";
-// The list dialog's controls.
-constexpr int ListQuestionId = 110;
-constexpr int ListId = 111;
-constexpr int ListExtraId = 112;
 constexpr const char* SuccessLine = " Проверка на соотв. требованиям RoT успешно завершена.";
 constexpr int SetAsideItem = 0;
 constexpr int RestoreItem = 1;
@@ -391,10 +388,10 @@ void TDriver::CheckElevatedRestore(const std::string& folder) {
                   WaitFor([&] { return (done = FindBox(RestoreCaption)) != nullptr; }, 20000));
     if (done == nullptr) return;
     CheckListDialog(done, name, nullptr, nullptr);
-    const std::vector<std::string> lines = ListLines(::GetDlgItem(done, ListId));
+    const std::vector<std::string> lines = ListLines(::GetDlgItem(done, ListDialogListId));
     FSuite.Expect(name + ": not done, and why",
-                  Text(::GetDlgItem(done, ListQuestionId)) == MoveFailed && lines.size() == 1 &&
-                      lines[0].find(folder) != std::string::npos,
+                  Text(::GetDlgItem(done, ListDialogQuestionId)) == MoveFailed &&
+                      lines.size() == 1 && lines[0].find(folder) != std::string::npos,
                   Join(lines));
     Shot("elevated", done);
     Press(VK_ESCAPE);
@@ -1113,8 +1110,8 @@ void TDriver::CheckListDialog(HWND dialog, const std::string& name, const char* 
                       LOWORD(::SendMessageW(dialog, DM_GETDEFID, 0, 0)) == IDCANCEL &&
                       WaitFor([&] { return Focus() == cancel; }, 5000));
     FSuite.Expect(name + ": a question or result line",
-                  !Text(::GetDlgItem(dialog, ListQuestionId)).empty());
-    HWND list = ::GetDlgItem(dialog, ListId);
+                  !Text(::GetDlgItem(dialog, ListDialogQuestionId)).empty());
+    HWND list = ::GetDlgItem(dialog, ListDialogListId);
     // A list box shows its scroll bars only when there is something to scroll to.
     const LONG style = ::GetWindowLongW(list, GWL_STYLE);
     const LRESULT extent = ::SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0);
@@ -1187,7 +1184,7 @@ void TDriver::CheckMenu(const TMenuRound& round) {
     };
     // Every file named in the result's list.
     const auto lists = [&](HWND dialog) {
-        const std::string text = Join(ListLines(::GetDlgItem(dialog, ListId)));
+        const std::string text = Join(ListLines(::GetDlgItem(dialog, ListDialogListId)));
         return std::all_of(moved.begin(), moved.end(), [&](const std::string& path) {
             return text.find(path) != std::string::npos;
         });
@@ -1208,10 +1205,10 @@ void TDriver::CheckMenu(const TMenuRound& round) {
             gone(asked) && WaitFor([&] { return (done = FindBox(caption)) != nullptr; }, 30000));
         if (done == nullptr) return;
         CheckListDialog(done, name + " result", nullptr, nullptr);
-        const std::string head = Text(::GetDlgItem(done, ListQuestionId));
+        const std::string head = Text(::GetDlgItem(done, ListDialogQuestionId));
         FSuite.Expect(name + " result: done, every file named",
                       head.rfind(MoveDone, 0) == 0 && lists(done),
-                      head + "\n" + Join(ListLines(::GetDlgItem(done, ListId))));
+                      head + "\n" + Join(ListLines(::GetDlgItem(done, ListDialogListId))));
         Shot(name + "-result", done);
         Press(VK_RETURN);
         FSuite.Expect(name + " result: Enter closes it", gone(done));
@@ -1246,7 +1243,7 @@ void TDriver::CheckMenu(const TMenuRound& round) {
                   ask != nullptr);
     if (ask == nullptr) return;
     CheckListDialog(ask, "set-aside question", SetAsideButton, &relative);
-    const std::string extra = Text(::GetDlgItem(ask, ListExtraId));
+    const std::string extra = Text(::GetDlgItem(ask, ListDialogExtraId));
     FSuite.Expect("set-aside question: names the set inside the installation, as the files are",
                   extra.rfind(std::string("Куда: ") + SetStore, 0) == 0, extra);
     Shot("set-aside-ask", ask);
@@ -1273,7 +1270,7 @@ void TDriver::CheckMenu(const TMenuRound& round) {
     FSuite.Expect("menu with a set: restore enabled, asks first", ask != nullptr);
     if (ask == nullptr) return;
     CheckListDialog(ask, "restore question", RestoreButton, &relative);
-    const std::string from = Text(::GetDlgItem(ask, ListExtraId));
+    const std::string from = Text(::GetDlgItem(ask, ListDialogExtraId));
     const std::string prefix = "Откуда: ";
     FSuite.Expect(
         "restore question: names the set it comes from, inside the installation",
