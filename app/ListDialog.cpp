@@ -84,7 +84,6 @@ class TListDialog {
   private:
     static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_INITDIALOG) {
-            ::SetWindowLongPtrW(dialog, DWLP_USER, lParam);
             reinterpret_cast<TListDialog*>(lParam)->Open(dialog);
             // The focus is set already: on the default button.
             return FALSE;
@@ -128,10 +127,10 @@ class TListDialog {
         Child(L"STATIC", question, SS_LEFT | SS_NOPREFIX, 0, ListDialogQuestionId,
               {Scale(Margin), Scale(Margin), width, questionHeight});
         const int listTop = Scale(Margin) + questionHeight + Scale(Gap);
-        HWND list = Child(L"LISTBOX", L"",
-                          LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
-                          WS_EX_CLIENTEDGE, ListDialogListId,
-                          {Scale(Margin), listTop, width, std::max(listBottom - listTop, 0)});
+        HWND list =
+            Child(L"LISTBOX", L"", LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
+                  WS_EX_CLIENTEDGE, ListDialogListId,
+                  {Scale(Margin), listTop, width, std::max(listBottom - listTop, 0)});
         FillList(list);
         // The list comes first in the tab order, the buttons last.
         if (extra != nullptr) ::SetWindowPos(extra, list, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

@@ -1109,6 +1109,9 @@ void TDriver::CheckListDialog(HWND dialog, const std::string& name, const char* 
                   (::GetWindowLongW(cancel, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON &&
                       LOWORD(::SendMessageW(dialog, DM_GETDEFID, 0, 0)) == IDCANCEL &&
                       WaitFor([&] { return Focus() == cancel; }, 5000));
+    if (HWND tip = FMain != nullptr ? Hint() : nullptr) {
+        FSuite.Expect(name + ": the window's hint is hidden", !::IsWindowVisible(tip));
+    }
     FSuite.Expect(name + ": a question or result line",
                   !Text(::GetDlgItem(dialog, ListDialogQuestionId)).empty());
     HWND list = ::GetDlgItem(dialog, ListDialogListId);
