@@ -185,10 +185,21 @@ std::string RelativeName(const TSetAsideFile& file, TPlatform& platform) {
     return EscapeControlCharacters(platform.AppendName(file.Folder, file.Name));
 }
 
-// shown, a path as shown, without the shown root it lies in, as the files are listed.
-std::string InsideRoot(const std::string& shown, const std::string& root, TPlatform& platform) {
+// shown, a text with paths as shown, each path under root without root, as the files are
+// listed: a line stays short enough to read its names.
+std::string InsideRoot(std::string shown, const std::string& root, TPlatform& platform) {
     const std::string base = EscapeControlCharacters(platform.IncludeTrailingDelimiter(root));
-    return !root.empty() && shown.rfind(base, 0) == 0 ? shown.substr(base.size()) : shown;
+    if (root.empty()) return shown;
+    for (size_t at = 0; (at = shown.find(base, at)) != std::string::npos;)
+        shown.erase(at, base.size());
+    return shown;
+}
+
+std::vector<std::string> InsideRoot(const std::vector<std::string>& lines, const std::string& root,
+                                    TPlatform& platform) {
+    std::vector<std::string> shown;
+    for (const std::string& line : lines) shown.push_back(InsideRoot(line, root, platform));
+    return shown;
 }
 
 // What a restore would bring back, read from the lines that say it ("<to> -> <from>", both under
@@ -257,8 +268,9 @@ int RunElevatedAction(const std::wstring& elevatedSwitch, const std::string& roo
     } else {
         ok = RestoreLastSet(root, platform, WindowLanguage, done);
     }
-    ShowListDialog(nullptr, {setAside ? SetAsideCaption : RestoreCaption,
-                             ok ? MoveDone : MoveFailed, done.Lines, "", ""});
+    ShowListDialog(nullptr,
+                   {setAside ? SetAsideCaption : RestoreCaption, ok ? MoveDone : MoveFailed,
+                    InsideRoot(done.Lines, root, platform), "", ""});
     return ok ? 0 : 1;
 }
 
@@ -525,7 +537,8 @@ void TMainForm::RestoreClick() {
 
 void TMainForm::FinishMove(const std::string& caption, const TCollectedLines& done, bool ok,
                            const wchar_t* elevatedSwitch, const std::string& root) {
-    TListDialogContent result{caption, ok ? MoveDone : MoveFailed, done.Lines, "", ""};
+    TListDialogContent result{caption, ok ? MoveDone : MoveFailed,
+                              InsideRoot(done.Lines, root, TPlatform::Default()), "", ""};
     // Windows may let an administrator do what it refused: offered in the result itself.
     if (!ok && done.Denied) {
         result.Question += std::string(" ") + ElevateQuestion;

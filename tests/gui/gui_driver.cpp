@@ -391,7 +391,8 @@ void TDriver::CheckElevatedRestore(const std::string& folder) {
     const std::vector<std::string> lines = ListLines(::GetDlgItem(done, ListDialogListId));
     FSuite.Expect(name + ": not done, and why",
                   Text(::GetDlgItem(done, ListDialogQuestionId)) == MoveFailed &&
-                      lines.size() == 1 && lines[0].find(folder) != std::string::npos,
+                      lines.size() == 1 && lines[0].find(folder) == std::string::npos &&
+                      lines[0].find("RoT-set-aside") != std::string::npos,
                   Join(lines));
     Shot("elevated", done);
     Press(VK_ESCAPE);
@@ -1185,12 +1186,14 @@ void TDriver::CheckMenu(const TMenuRound& round) {
         return std::all_of(moved.begin(), moved.end(),
                            [&](const std::string& path) { return Exists(path) == there; });
     };
-    // Every file named in the result's list.
-    const auto lists = [&](HWND dialog) {
+    // Every file named where it was in the result's list ("moved: FILE -> ..." or
+    // "... -> FILE"), inside the installation, and no full path.
+    const auto lists = [&](HWND dialog, const char* before, const char* after) {
         const std::string text = Join(ListLines(::GetDlgItem(dialog, ListDialogListId)));
-        return std::all_of(moved.begin(), moved.end(), [&](const std::string& path) {
-            return text.find(path) != std::string::npos;
-        });
+        return text.find(root) == std::string::npos &&
+               std::all_of(relative.begin(), relative.end(), [&](const std::string& path) {
+                   return text.find(before + path + after) != std::string::npos;
+               });
     };
     const auto disabled = [&](const std::string& name, int item, const char* caption) {
         HWND box = ChooseMenuItem(item, caption);
@@ -1201,7 +1204,7 @@ void TDriver::CheckMenu(const TMenuRound& round) {
         return WaitFor([&] { return !::IsWindow(dialog); }, 10000);
     };
     // The result's dialog, once the question's is gone; Enter closes it.
-    const auto result = [&](const std::string& name, HWND asked, const char* caption) {
+    const auto result = [&](const std::string& name, HWND asked, const char* caption, bool back) {
         HWND done = nullptr;
         FSuite.Expect(
             name + ": a dialog says what moved",
@@ -1210,7 +1213,8 @@ void TDriver::CheckMenu(const TMenuRound& round) {
         CheckListDialog(done, name + " result", nullptr, nullptr);
         const std::string head = Text(::GetDlgItem(done, ListDialogQuestionId));
         FSuite.Expect(name + " result: done, every file named",
-                      head.rfind(MoveDone, 0) == 0 && lists(done),
+                      head.rfind(MoveDone, 0) == 0 &&
+                          (back ? lists(done, " -> ", "\n") : lists(done, ": ", " -> ")),
                       head + "\n" + Join(ListLines(::GetDlgItem(done, ListDialogListId))));
         Shot(name + "-result", done);
         Press(VK_RETURN);
@@ -1262,7 +1266,7 @@ void TDriver::CheckMenu(const TMenuRound& round) {
     FSuite.Expect("set-aside question: the focus goes to the move button",
                   WaitFor([&] { return Focus() == ::GetDlgItem(ask, IDOK); }, 5000));
     Press(VK_RETURN);
-    result("set-aside", ask, SetAsideCaption);
+    result("set-aside", ask, SetAsideCaption, false);
     FSuite.Expect("set-aside: the files left their folders", allThere(false));
     const std::vector<std::string> log = checkAgain("set-aside", SuccessBoxText);
     FSuite.Expect("set-aside: the new check passes, shown in the log",
@@ -1280,7 +1284,7 @@ void TDriver::CheckMenu(const TMenuRound& round) {
         from.rfind(prefix + SetStore, 0) == 0 && Exists(root + from.substr(prefix.size())), from);
     Shot("restore-ask", ask);
     CloseBox(ask, IDOK);
-    result("restore", ask, RestoreCaption);
+    result("restore", ask, RestoreCaption, true);
     FSuite.Expect("restore: the files are back", allThere(true));
     checkAgain("restore", FailureBoxText);
     disabled("menu after the restore: restore disabled", RestoreItem, RestoreCaption);
