@@ -41,6 +41,9 @@ struct TLogTexts {
     const char* ModFileMissing;
     // The command line's hint on stderr after a failed check shown without reasons.
     const char* ExplainHint;
+    // After a failed gate, for a folder without the game's executable, profiles and data:
+    // %1, %2, %3 those three, as the platform writes them.
+    const char* NotGameFolder;
 };
 
 inline constexpr TLogTexts Russian = {
@@ -60,6 +63,7 @@ inline constexpr TLogTexts Russian = {
     "файл модификации на месте",
     "файла модификации нет; проверка на этом остановлена",
     "запустите с --explain, чтобы увидеть причину",
+    "Папка не похожа на папку игры: в ней нет %1, %2 и %3",
 };
 
 inline constexpr TLogTexts English = {
@@ -80,6 +84,7 @@ inline constexpr TLogTexts English = {
     "the modification's file is there",
     "the modification's file is missing; the check stops here",
     "run with --explain to see why",
+    "The folder does not look like the game's folder: it holds no %1, %2 or %3",
 };
 
 inline const TLogTexts& Log(TLanguage language) {

@@ -78,6 +78,7 @@ void TCheckRun::CheckGates(const std::string& root, TGameEdition edition) {
     Explain(EditionReasonText(edition, FLanguage));
     if (edition != RequiredEdition) {
         FReport.Stop = rsEditionGate;
+        NoteNotGameFolder(root);
         throw ERunFailure();
     }
     // The executable is not read for another edition.
@@ -91,6 +92,20 @@ void TCheckRun::CheckGates(const std::string& root, TGameEdition edition) {
         FReport.Stop = rsVersionGate;
         throw ERunFailure();
     }
+}
+
+void TCheckRun::NoteNotGameFolder(const std::string& root) {
+    // Without any of them the player most likely picked the wrong folder: say so, not only why
+    // the gate failed.
+    // An empty root names no folder, so nothing relative to the current one is looked at.
+    if (!root.empty() &&
+        (FPlatform.FileExists(InstallationFile(FPlatform, root, GameExecutable)) ||
+         FPlatform.DirectoryExists(InstallationFolder(FPlatform, root, ProfilesFolder)) ||
+         FPlatform.DirectoryExists(InstallationFolder(FPlatform, root, DataFolder)))) {
+        return;
+    }
+    FReport.NotGameFolder = true;
+    Append(NotGameFolderText(FPlatform, FLanguage));
 }
 
 void TCheckRun::CheckModFiles(const std::string& root) {

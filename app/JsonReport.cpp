@@ -142,7 +142,8 @@ json GatesJson(const TRunReport& report, TLanguage language) {
     gates["edition"] = {{"required", EditionName(RequiredEdition)},
                         {"passed", editionPassed},
                         {"reason", ReasonJson(editionPassed ? "editionFound" : "editionWrong",
-                                              EditionReasonText(report.Edition, language))}};
+                                              EditionReasonText(report.Edition, language))},
+                        {"notGameFolder", report.NotGameFolder}};
     if (report.Executable.empty()) {
         gates["version"] = nullptr;
         return gates;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AppTexts.h"
+#include "platform/InstallationLayout.h"
 
 std::string EditionDisplayText(TGameEdition edition, TLanguage language) {
     const char* text = AppTexts::Log(language).Editions[edition];
@@ -36,6 +37,13 @@ std::string VersionReasonText(const TRunReport& report, TLanguage language) {
 std::string ModFileReasonText(const TModFile& file, TLanguage language) {
     const AppTexts::TLogTexts& texts = AppTexts::Log(language);
     return file.Present.value_or(false) ? texts.ModFilePresent : texts.ModFileMissing;
+}
+
+std::string NotGameFolderText(TPlatform& platform, TLanguage language) {
+    std::string executable = PathEnding(platform, GameExecutable);
+    executable.erase(0, 1);
+    return FillText(AppTexts::Log(language).NotGameFolder,
+                    {executable, std::string(ProfilesFolder), std::string(DataFolder)});
 }
 
 std::string ClosingReasonText(const TRunReport& report, const TClosingEntry& entry,

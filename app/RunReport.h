@@ -9,6 +9,7 @@
 #include "app/GateRules.h"
 #include "checker/CheckerTexts.h"
 #include "checker/Verdict.h"
+#include "platform/Platform.h"
 #include "probe/FileVersion.h"
 #include "probe/UHoMM5Locate.h"
 
@@ -33,6 +34,8 @@ struct TRunReport {
     std::string Executable;
     std::optional<TFileVersion> Version;  // unset when not read or not readable
     TRunStop Stop = rsNone;
+    // A gate failed on a folder that holds none of the game's executable, profiles and data.
+    bool NotGameFolder = false;
     std::vector<TModFile> ModFiles;
     std::vector<TOfficialArchiveReport> OfficialArchives;
     std::vector<TVerdict> Verdicts;
@@ -50,6 +53,8 @@ std::string VersionDisplayText(const std::optional<TFileVersion>& version, TLang
 std::string EditionReasonText(TGameEdition edition, TLanguage language);
 std::string VersionReasonText(const TRunReport& report, TLanguage language);
 std::string ModFileReasonText(const TModFile& file, TLanguage language);
+// The line that tells a folder is not the game's, its names with platform's delimiter.
+std::string NotGameFolderText(TPlatform& platform, TLanguage language);
 // Why an entry is on the closing list: an offending archive's verdict, a damaged official
 // archive, a data folder without any official archive, or a folder that could not be listed.
 std::string ClosingReasonText(const TRunReport& report, const TClosingEntry& entry,

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/AppTexts.h"
+#include "app/ListDialog.h"
 #include "app/ModsCheck.h"
 #include "app/Resources.h"
 #include "app/SetAsidePlan.h"
@@ -30,8 +31,8 @@ constexpr const char* StartupLines[] = {
     "RoT Checker",
     "Version :  " ROT_VERSION_TEXT,
     "",
-    "Checks a Heroes of Might and Magic V installation for the Realm of Tirash modification.",
-    "Native Win32 edition; the same check runs from the command line as rot-check.",
+    "Проверяет, подходит ли установленная игра «Герои Меча и Магии V» для модификации RoT.",
+    "Та же проверка запускается из командной строки: rot-check.",
 };
 constexpr const wchar_t* ClassName = L"TMainForm";
 // The log pane's menu, its boxes and the lines of a drop.
@@ -43,15 +44,18 @@ constexpr const char* SetAsideQuestion =
     "Переместить эти архивы из установки? Вернуть их можно пунктом «Вернуть убранные архивы…» "
     "в меню журнала.";
 constexpr const char* RestoreQuestion = "Вернуть архивы последнего набора на их прежние места?";
+constexpr const char* SetAsideButton = "Переместить";
+constexpr const char* RestoreButton = "Вернуть";
+// The set the files go to, or come from: %1, inside the installation as the files are.
+constexpr const char* SetAsideFolderLine = "Куда: %1";
+constexpr const char* RestoreFolderLine = "Откуда: %1";
 constexpr const char* MoveDone = "Готово.";
 constexpr const char* MoveFailed = "Сделано не всё.";
 constexpr const char* ElevateQuestion =
     "Windows не даёт доступа к папкам игры. Выполнить это действие от имени администратора?";
-constexpr const char* MoreLines = "… и ещё %1";
+constexpr const char* ElevateButton = "От имени администратора";
 constexpr const char* NamesNotCollected =
     " Архивы не проверены: зарезервированные имена не собраны из-за следующих файлов/папок:";
-// A box shows this many lines of a list at most.
-constexpr size_t BoxLines = 20;
 constexpr TLanguage WindowLanguage = lgRussian;
 
 // Sizes and positions in pixels at 96 dots per inch.
@@ -70,6 +74,8 @@ constexpr TDesignBox ButtonBox{684, 27, 75, 25};
 constexpr TDesignBox MemoBox{8, 56, 751, 402};
 constexpr int BrowseButtonWidth = 21;
 constexpr int StatusBarHeight = 19;
+// The least room the hint leaves beside it on its monitor.
+constexpr int HintMargin = 16;
 constexpr int FontHeight = 11;     // "Tahoma", 8 points
 constexpr int LogFontHeight = 12;  // "Lucida Console", 9 points
 
@@ -159,44 +165,63 @@ struct THandleDeleter {
     void operator()(HANDLE handle) const { ::CloseHandle(handle); }
 };
 
-// A head, then the lines of a list, cut short so that the box fits on the screen.
-std::string BoxText(const std::string& head, const std::vector<std::string>& lines) {
-    std::string text = head;
-    if (!lines.empty()) text += '\n';
-    for (size_t i = 0; i < lines.size() && i < BoxLines; ++i) {
-        text += '\n';
-        text += lines[i];
+// While a menu, a box or a dialog is open, the log pane's hint stays hidden: it would cover them.
+class THintPause {
+  public:
+    explicit THintPause(HWND hint) : FHint(hint) {
+        if (FHint == nullptr) return;
+        ::SendMessageW(FHint, TTM_ACTIVATE, FALSE, 0);
+        ::SendMessageW(FHint, TTM_POP, 0, 0);
     }
-    if (lines.size() > BoxLines) {
-        text += '\n';
-        text += FillText(MoreLines, {std::to_string(lines.size() - BoxLines)});
+    THintPause(const THintPause&) = delete;
+    THintPause& operator=(const THintPause&) = delete;
+    ~THintPause() {
+        if (FHint != nullptr) ::SendMessageW(FHint, TTM_ACTIVATE, TRUE, 0);
     }
-    return text;
+
+  private:
+    HWND FHint;
+};
+
+// shown, a text with paths as shown, each path under root without root, as the files are
+// listed: a line stays short enough to read its names.
+std::string InsideRoot(std::string shown, const std::string& root, TPlatform& platform) {
+    const std::string base = EscapeControlCharacters(platform.IncludeTrailingDelimiter(root));
+    if (root.empty()) return shown;
+    for (size_t at = 0; (at = shown.find(base, at)) != std::string::npos;)
+        shown.erase(at, base.size());
+    return shown;
 }
 
-int Box(HWND owner, const std::string& text, const std::string& caption, UINT flags) {
-    return ::MessageBoxW(owner, ShownWideFromUtf8(text).c_str(), ShownWideFromUtf8(caption).c_str(),
-                         flags);
+std::vector<std::string> InsideRoot(const std::vector<std::string>& lines, const std::string& root,
+                                    TPlatform& platform) {
+    std::vector<std::string> shown;
+    for (const std::string& line : lines) shown.push_back(InsideRoot(line, root, platform));
+    return shown;
 }
 
 }  // namespace
 
-// The set-aside workflow as the window runs it: what the writer says is kept for a box, the
-// question is a box, and a check shows in the log unless it only plans the moves.
+// The set-aside workflow as the window runs it: the question and the result in the list
+// dialog, what the writer says kept for the result, and a check shown in the log unless it only
+// plans the moves.
 class TCollectedLines : public TSetAsideFrontEnd {
   public:
-    // show runs a visible check of a root; null for an instance without a window. undo, when
-    // given, tells how to undo what moved. The check that plans a set-aside stays out of the
-    // log, which shows the last check already: silentChecks is 1 then.
-    TCollectedLines(std::function<const TRunReport&(const std::string&)> show, HWND owner,
-                    const char* question, const char* caption, const char* undo = nullptr,
-                    int silentChecks = 0)
-        : FShow(std::move(show)),
-          FOwner(owner),
-          FQuestion(question),
-          FCaption(caption),
-          FUndo(undo),
-          FSilentChecks(silentChecks) {}
+    // The action's texts, and how its checks show.
+    struct TAction {
+        const char* Caption;
+        const char* Question = "";
+        const char* Button = "";
+        const char* FolderLine = "";  // %1 the set
+        const char* Undo = nullptr;   // how to undo what moved, when it can be
+        // The check that plans a set-aside stays out of the log, which shows the last check
+        // already.
+        int SilentChecks = 0;
+    };
+
+    // window: empty for an instance without a window.
+    TCollectedLines(std::string root, TWorkflowWindow window, TAction action)
+        : FRoot(std::move(root)), FWindow(std::move(window)), FAction(action) {}
 
     void Say(const std::string& line) override {
         if (!line.empty()) Lines.push_back(line);
@@ -204,28 +229,34 @@ class TCollectedLines : public TSetAsideFrontEnd {
     void Complain(const std::string& line) override { Lines.push_back(line); }
     void AccessDenied() override { Denied = true; }
     const TRunReport& Check(const std::string& root) override {
-        if (FShow && FChecks++ >= FSilentChecks) return FShow(root);
+        if (FWindow.Show && FChecks++ >= FAction.SilentChecks) return FWindow.Show(root);
         FSilentRun = std::make_unique<TCheckRun>(FSilent, TPlatform::Default(), WindowLanguage);
         FSilentRun->RunCheck(root);
         return FSilentRun->Report();
     }
     bool Confirm(const std::string& set, const std::vector<std::string>& lines) override {
-        if (FOwner == nullptr) return true;
-        std::vector<std::string> shown = lines;
-        if (!set.empty()) shown.push_back(set);
-        return Box(FOwner, BoxText(FQuestion, shown), FCaption,
-                   MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) == IDOK;
+        if (!FWindow.Ask) return true;
+        TPlatform& platform = TPlatform::Default();
+        std::vector<std::string> files;
+        for (const std::string& line : lines) files.push_back(EscapeControlCharacters(line));
+        const std::string shownSet = InsideRoot(EscapeControlCharacters(set), FRoot, platform);
+        return FWindow.Ask({FAction.Caption, FAction.Question, files,
+                            set.empty() ? "" : FillText(FAction.FolderLine, {shownSet}),
+                            FAction.Button});
     }
     void SayHowToUndo(const std::string&) override {}
     // What moved is told before the check that follows, unless an administrator may still do
-    // it: that offer comes at the end.
+    // it: that offer comes with the result at the end.
     void Moved(bool ok) override {
-        if (FOwner == nullptr || (!ok && Denied)) return;
+        if (!FWindow.Ask || (!ok && Denied)) return;
         Told = true;
-        if (ok && FUndo != nullptr) Lines.push_back(FUndo);
-        Box(FOwner, BoxText(ok ? MoveDone : MoveFailed, Lines), FCaption,
-            MB_OK | (ok ? MB_ICONINFORMATION : MB_ICONERROR));
-        if (ok) Lines.clear();
+        if (ok && FAction.Undo != nullptr) Lines.push_back(FAction.Undo);
+        FWindow.Ask(Result(ok));
+    }
+    // The result as the dialog shows it.
+    TListDialogContent Result(bool ok) const {
+        return {FAction.Caption, ok ? MoveDone : MoveFailed,
+                InsideRoot(Lines, FRoot, TPlatform::Default()), "", ""};
     }
 
     std::vector<std::string> Lines;
@@ -233,12 +264,9 @@ class TCollectedLines : public TSetAsideFrontEnd {
     bool Told = false;
 
   private:
-    std::function<const TRunReport&(const std::string&)> FShow;
-    HWND FOwner;
-    const char* FQuestion;
-    const char* FCaption;
-    const char* FUndo;
-    int FSilentChecks;
+    std::string FRoot;
+    TWorkflowWindow FWindow;
+    TAction FAction;
     int FChecks = 0;
     TSilentFrontEnd FSilent;
     std::unique_ptr<TCheckRun> FSilentRun;
@@ -249,13 +277,12 @@ int RunElevatedAction(const std::wstring& elevatedSwitch, const std::string& roo
     const bool setAside = elevatedSwitch == SetAsideElevatedSwitch;
     const char* caption = setAside ? SetAsideCaption : RestoreCaption;
     // The plan comes from a fresh check under the lock: the window's report may be stale.
-    TCollectedLines done(nullptr, nullptr, "", caption);
+    TCollectedLines done(root, {}, {caption});
     const TWorkflowOutcome outcome =
         setAside ? RunSetAsideWorkflow(root, platform, WindowLanguage, false, done)
                  : RunRestoreWorkflow(root, platform, WindowLanguage, done);
     const bool ok = outcome.Result != TWorkflowResult::wrFailed;
-    Box(nullptr, BoxText(ok ? MoveDone : MoveFailed, done.Lines), caption,
-        MB_OK | (ok ? MB_ICONINFORMATION : MB_ICONERROR));
+    ShowListDialog(nullptr, done.Result(ok));
     return ok ? 0 : 1;
 }
 
@@ -360,6 +387,13 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (reinterpret_cast<HWND>(wParam) != Memo1) break;
             OnLogPaneMenu(lParam);
             return 0;
+        case WM_NOTIFY:
+            if (reinterpret_cast<const NMHDR*>(lParam)->hwndFrom != FHint ||
+                reinterpret_cast<const NMHDR*>(lParam)->code != TTN_SHOW) {
+                break;
+            }
+            OnHintShow();
+            return TRUE;
         case WM_DROPFILES:
             OnDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
@@ -429,6 +463,7 @@ void TMainForm::OnLogPaneMenu(LPARAM lParam) {
     add(SetAsideItemId, SetAsideItem, CanSetAside());
     add(RestoreItemId, RestoreItem, CanRestore());
     // The choice comes back as a command, so the action runs from the window's own loop.
+    const THintPause pause(FHint);
     ::TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
                      FHandle, nullptr);
 }
@@ -476,15 +511,12 @@ void TMainForm::SetAsideClick() {
     if (!CanSetAside()) return;
     RunBusy([&] {
         const std::string root = FRun.Report().Root;
-        TCollectedLines done(
-            [&](const std::string& again) -> const TRunReport& {
-                CheckAgain(again);
-                return FRun.Report();
-            },
-            FHandle, SetAsideQuestion, SetAsideCaption, WorkflowTexts(WindowLanguage).UndoMenu, 1);
+        TCollectedLines done(root, Window(),
+                             {SetAsideCaption, SetAsideQuestion, SetAsideButton, SetAsideFolderLine,
+                              WorkflowTexts(WindowLanguage).UndoMenu, 1});
         const TWorkflowOutcome outcome =
             RunSetAsideWorkflow(root, TPlatform::Default(), WindowLanguage, false, done);
-        FinishMove(SetAsideCaption, done, outcome, SetAsideElevatedSwitch, root);
+        FinishMove(done, outcome, SetAsideElevatedSwitch, root);
     });
 }
 
@@ -492,33 +524,41 @@ void TMainForm::RestoreClick() {
     if (!CanRestore()) return;
     RunBusy([&] {
         const std::string root = FolderRoot();
-        TCollectedLines done(
-            [&](const std::string& again) -> const TRunReport& {
-                CheckAgain(again);
-                return FRun.Report();
-            },
-            FHandle, RestoreQuestion, RestoreCaption);
+        TCollectedLines done(root, Window(),
+                             {RestoreCaption, RestoreQuestion, RestoreButton, RestoreFolderLine});
         const TWorkflowOutcome outcome =
             RunRestoreWorkflow(root, TPlatform::Default(), WindowLanguage, done);
-        FinishMove(RestoreCaption, done, outcome, RestoreElevatedSwitch, root);
+        FinishMove(done, outcome, RestoreElevatedSwitch, root);
     });
 }
 
-void TMainForm::FinishMove(const std::string& caption, const TCollectedLines& done,
-                           const TWorkflowOutcome& outcome, const wchar_t* elevatedSwitch,
-                           const std::string& root) {
+TWorkflowWindow TMainForm::Window() {
+    return {[this](const std::string& root) -> const TRunReport& {
+                CheckAgain(root);
+                return FRun.Report();
+            },
+            [this](const TListDialogContent& content) { return Ask(content); }};
+}
+
+void TMainForm::FinishMove(const TCollectedLines& done, const TWorkflowOutcome& outcome,
+                           const wchar_t* elevatedSwitch, const std::string& root) {
     if (outcome.Result == TWorkflowResult::wrCancelled || done.Told) return;
     const bool ok = outcome.Result != TWorkflowResult::wrFailed;
-    const std::string text = BoxText(ok ? MoveDone : MoveFailed, done.Lines);
+    TListDialogContent result = done.Result(ok);
+    // Windows may let an administrator do what it refused: offered in the result itself.
     if (!ok && done.Denied) {
-        if (Box(FHandle, text + "\n\n" + ElevateQuestion, caption, MB_YESNO | MB_ICONWARNING) ==
-            IDYES) {
-            RunElevated(elevatedSwitch, root);
-            CheckAgain(root);
-        }
-    } else {
-        Box(FHandle, text, caption, MB_OK | (ok ? MB_ICONINFORMATION : MB_ICONERROR));
+        result.Question += std::string(" ") + ElevateQuestion;
+        result.ActionButton = ElevateButton;
     }
+    if (Ask(result) && !result.ActionButton.empty()) {
+        RunElevated(elevatedSwitch, root);
+        CheckAgain(root);
+    }
+}
+
+bool TMainForm::Ask(const TListDialogContent& content) {
+    const THintPause pause(FHint);
+    return ShowListDialog(FHandle, content);
 }
 
 void TMainForm::RunElevated(const wchar_t* elevatedSwitch, const std::string& root) {
@@ -548,6 +588,7 @@ void TMainForm::RunElevated(const wchar_t* elevatedSwitch, const std::string& ro
     // Declined at the system's prompt: nothing more to do.
     if (!::ShellExecuteExW(&execute) || execute.hProcess == nullptr) return;
     const std::unique_ptr<void, THandleDeleter> process(execute.hProcess);
+    const THintPause pause(FHint);
     SetControlsEnabled(false);
     struct TEnableAgain {
         TMainForm& Form;
@@ -559,6 +600,22 @@ void TMainForm::RunElevated(const wchar_t* elevatedSwitch, const std::string& ro
            WAIT_OBJECT_0 + 1) {
         ProcessMessages();
     }
+}
+
+void TMainForm::OnHintShow() {
+    // Placed by the pointer, the hint may reach past the screen's edge: moved back whole onto
+    // the pointer's monitor.
+    RECT tip{};
+    ::GetWindowRect(FHint, &tip);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromRect(&tip, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    const int left =
+        std::max<int>(area.left, std::min<int>(tip.left, area.right - (tip.right - tip.left)));
+    const int top =
+        std::max<int>(area.top, std::min<int>(tip.top, area.bottom - (tip.bottom - tip.top)));
+    ::SetWindowPos(FHint, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TMainForm::OnDropFiles(HDROP drop) {
@@ -600,6 +657,7 @@ void TMainForm::JudgeDroppedFiles(const std::vector<std::string>& files) {
                        ClosingNoteText(gap.Code, WindowLanguage));
             ExplainLine(EscapeControlCharacters(ClosingReasonText(report, gap, WindowLanguage)));
         }
+        ShowLogEnd();
         return;
     }
     for (const std::string& file : files) {
@@ -608,6 +666,7 @@ void TMainForm::JudgeDroppedFiles(const std::vector<std::string>& files) {
         ExplainLine(EscapeControlCharacters(VerdictReasonText(verdict, WindowLanguage)));
         ProcessMessages();
     }
+    ShowLogEnd();
 }
 
 HBRUSH TMainForm::OnCtlColorStatic(HDC dc, HWND control) {
@@ -679,7 +738,8 @@ bool TMainForm::CreateControls() {
         return false;
     }
 
-    MeasureLabel(folderCaption);
+    // The label is as large as its caption, so no font that stands in for Tahoma cuts it.
+    FLabelSize = TextSize(folderCaption);
     if (!PrepareLogPane()) return false;
 
     RECT client{};
@@ -688,16 +748,17 @@ bool TMainForm::CreateControls() {
     return true;
 }
 
-void TMainForm::MeasureLabel(const std::wstring& caption) {
-    // The label is as large as its caption, so no font that stands in for Tahoma cuts it.
+SIZE TMainForm::TextSize(const std::wstring& text) const {
     struct TWindowDc {
         HWND Window;
         HDC Dc;
         ~TWindowDc() { ::ReleaseDC(Window, Dc); }
     } dc{FHandle, ::GetDC(FHandle)};
     const HGDIOBJ previous = ::SelectObject(dc.Dc, FFont.get());
-    ::GetTextExtentPoint32W(dc.Dc, caption.c_str(), static_cast<int>(caption.size()), &FLabelSize);
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc.Dc, text.c_str(), static_cast<int>(text.size()), &size);
     ::SelectObject(dc.Dc, previous);
+    return size;
 }
 
 bool TMainForm::PrepareLogPane() {
@@ -723,7 +784,10 @@ void TMainForm::AddLogPaneHint() {
                           CW_USEDEFAULT, CW_USEDEFAULT, FHandle, nullptr, FInstance, nullptr);
     // Without it the window works as before; the hint is a courtesy.
     if (tip == nullptr) return;
-    std::wstring hint = ShownWideFromUtf8(AppTexts::LogPaneHint);
+    FHint = tip;
+    // Wine sizes the tip as if it had no border, which then hides the text's last pixels: two
+    // blanks that cannot be trimmed take them.
+    std::wstring hint = ShownWideFromUtf8(AppTexts::LogPaneHint) + L"\u00a0\u00a0";
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -731,7 +795,15 @@ void TMainForm::AddLogPaneHint() {
     tool.uId = reinterpret_cast<UINT_PTR>(Memo1);
     tool.lpszText = hint.data();
     ::SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    ::SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, Scale(400));
+    // Measured in the font it is drawn in: with the system's own, Wine cut its end off.
+    ::SendMessageW(tip, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.get()), FALSE);
+    // On one line where the monitor has room, wrapped to its width where it has not: Wine
+    // draws a wrapped tip a few pixels narrower than it measured it, and loses its last word.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(FHandle, MONITOR_DEFAULTTONEAREST), &monitor);
+    const int room = monitor.rcWork.right - monitor.rcWork.left - Scale(HintMargin);
+    if (TextSize(hint).cx > room) ::SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, room);
 }
 
 void TMainForm::FormCreate() {
@@ -808,6 +880,7 @@ LRESULT CALLBACK TMainForm::LogPaneProc(HWND pane, UINT message, WPARAM wParam, 
 void TMainForm::ShowReason(int line) {
     const auto reason = FReasons.find(line);
     if (FRunning || reason == FReasons.end()) return;
+    const THintPause pause(FHint);
     ::MessageBoxW(FHandle, ShownWideFromUtf8(reason->second).c_str(),
                   ShownWideFromUtf8(ReasonCaption).c_str(), MB_OK | MB_ICONINFORMATION);
 }
@@ -822,6 +895,7 @@ void TMainForm::BrowseForFolder() {
     browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
     browse.lpfn = BrowseCallback;
     browse.lParam = reinterpret_cast<LPARAM>(start.c_str());
+    const THintPause pause(FHint);
     const std::unique_ptr<ITEMIDLIST, TItemListDeleter> chosen(::SHBrowseForFolderW(&browse));
     if (!chosen) return;
     wchar_t path[MAX_PATH] = {};
@@ -845,6 +919,16 @@ void TMainForm::AppendLine(const std::string& line) {
     ::SendMessageW(FLog, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+void TMainForm::ShowLogEnd() {
+    // Appending leaves the pane scrolled to the end of the last line, and the marks that open
+    // each line out of view: the left edge is shown, with the last line.
+    const LRESULT lines = ::SendMessageW(Memo1, EM_GETLINECOUNT, 0, 0);
+    const LRESULT start = ::SendMessageW(Memo1, EM_LINEINDEX, std::max<LRESULT>(lines - 1, 0), 0);
+    ::SendMessageW(Memo1, EM_SETSEL, static_cast<WPARAM>(start), start);
+    ::SendMessageW(Memo1, EM_SCROLLCARET, 0, 0);
+    ::SendMessageW(Memo1, WM_HSCROLL, SB_LEFT, 0);
+}
+
 void TMainForm::ExplainLine(const std::string& reason) {
     if (FLog != nullptr && FLogLines > 0) FReasons[FLogLines - 1] = reason;
 }
@@ -863,6 +947,8 @@ void TMainForm::ProcessMessages() {
 
 void TMainForm::ShowClosingBox(const std::string& text, const std::string& caption,
                                unsigned flags) {
+    ShowLogEnd();
+    const THintPause pause(FHint);
     ::MessageBoxW(FHandle, ShownWideFromUtf8(text).c_str(), ShownWideFromUtf8(caption).c_str(),
                   flags);
 }

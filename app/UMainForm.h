@@ -10,6 +10,7 @@
 #include <shellapi.h>
 
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,12 @@
 #include <vector>
 
 #include "app/CheckRun.h"
+
+// How the set-aside workflow shows a check of a root and asks, in a window.
+struct TWorkflowWindow {
+    std::function<const TRunReport&(const std::string&)> Show;
+    std::function<bool(const struct TListDialogContent&)> Ask;
+};
 
 class TMainForm : public TRunFrontEnd {
   public:
@@ -61,6 +68,8 @@ class TMainForm : public TRunFrontEnd {
     // The log pane's menu at screen point lParam, or under the pane's caret when it is -1.
     void OnLogPaneMenu(LPARAM lParam);
     void OnDropFiles(HDROP drop);
+    // The hint about to show: kept whole on its monitor.
+    void OnHintShow();
     // The brush for a label or the read-only log pane; nullptr leaves the control to the system.
     HBRUSH OnCtlColorStatic(HDC dc, HWND control);
     void OnNextDlgCtl(WPARAM wParam, LPARAM lParam);
@@ -70,8 +79,8 @@ class TMainForm : public TRunFrontEnd {
 
     // Creates the controls in their tab order; false when one cannot be created.
     bool CreateControls();
-    // The label's size, from its caption in the window's font.
-    void MeasureLabel(const std::wstring& caption);
+    // The extent of text in the window's font.
+    SIZE TextSize(const std::wstring& text) const;
     // The log pane's text limit, its own message handler, its hint and its start-up text.
     bool PrepareLogPane();
     // A tooltip on the log pane saying that a double-click on a line shows its reason.
@@ -94,9 +103,12 @@ class TMainForm : public TRunFrontEnd {
     void SetAsideClick();
     void RestoreClick();
     // Shows what an action did; when access was denied, offers to repeat it as administrator.
-    void FinishMove(const std::string& caption, const class TCollectedLines& done,
-                    const struct TWorkflowOutcome& outcome, const wchar_t* elevatedSwitch,
-                    const std::string& root);
+    void FinishMove(const class TCollectedLines& done, const struct TWorkflowOutcome& outcome,
+                    const wchar_t* elevatedSwitch, const std::string& root);
+    // How the workflow shows a check and asks, in this window.
+    TWorkflowWindow Window();
+    // Shows content in the list dialog over the window; true when its action was chosen.
+    bool Ask(const struct TListDialogContent& content);
     // Starts this program elevated to do one action on root, and waits for it.
     void RunElevated(const wchar_t* elevatedSwitch, const std::string& root);
     // Judges each dropped archive against the installation in the folder edit.
@@ -106,6 +118,8 @@ class TMainForm : public TRunFrontEnd {
     // Shows the reason of the log's line in a box owned by the window; nothing for a line
     // without one, or while a run is under way.
     void ShowReason(int line);
+    // Scrolls the log pane to its left edge with the last line in view, where the marks are.
+    void ShowLogEnd();
     int Scale(int designPixels) const;
 
     HINSTANCE FInstance;
@@ -116,6 +130,8 @@ class TMainForm : public TRunFrontEnd {
     HWND Memo1 = nullptr;
     HWND Button1 = nullptr;
     HWND StatusBar1 = nullptr;
+    // The log pane's hint, a tooltip; null when it could not be made.
+    HWND FHint = nullptr;
     // The log pane once a run has started; nothing writes to the log before.
     HWND FLog = nullptr;
     int FLogLines = 0;

@@ -266,9 +266,10 @@ void TRoTChecker::ScanFolder(const std::string& folder) {
         }
     }
     for (const std::string& subfolder : folders) {
-        const std::string name = TrimBlanks(subfolder);
-        CheckSubfolder(FPlatform.IncludeTrailingDelimiter(FPlatform.AppendName(prefix, name)),
-                       name);
+        // Judged by the name without its blanks, shown by the name it has: the trimmed one
+        // would name a folder that is not there.
+        CheckSubfolder(FPlatform.IncludeTrailingDelimiter(FPlatform.AppendName(prefix, subfolder)),
+                       TrimBlanks(subfolder));
     }
     // A missing folder has nothing to judge; one that is there but cannot be read hides what
     // it holds, so the check cannot pass over it.

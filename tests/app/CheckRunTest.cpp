@@ -241,8 +241,57 @@ TEST_F(CheckRunTest, CleanInstallationSucceeds) {
 
 TEST_F(CheckRunTest, EmptyFolderTextRunsOnAnEmptyRoot) {
     Click("");
-    EXPECT_EQ(Front.Log, (Lines{" * Версия HoMM5: Неизвестна", "", "", ErrorLine}));
+    EXPECT_EQ(
+        Front.Log,
+        (Lines{" * Версия HoMM5: Неизвестна",
+               Native("Папка не похожа на папку игры: в ней нет bin\\H5_Game.exe, profiles и data"),
+               "", "", ErrorLine}));
     EXPECT_EQ(Run.Report().Root, "");
+}
+
+TEST_F(CheckRunTest, AFolderWithNothingOfTheGameIsToldAsNotTheGamesFolder) {
+    const std::string russian =
+        Native("Папка не похожа на папку игры: в ней нет bin\\H5_Game.exe, profiles и data");
+    const std::string english = Native(
+        "The folder does not look like the game's folder: it holds no bin\\H5_Game.exe, profiles "
+        "or data");
+    struct {
+        const char* Name;
+        std::vector<const char*> Made;  // folders end with "/"
+        TLanguage Language;
+        std::string Line;  // after the edition line; empty for none
+    } cases[] = {
+        {"empty folder", {}, lgRussian, russian},
+        {"empty folder", {}, lgEnglish, english},
+        {"other files only", {"Documents/", "notes.txt"}, lgRussian, russian},
+        {"executable only", {"bin/H5_Game.exe"}, lgRussian, ""},
+        {"profiles only", {"profiles/"}, lgEnglish, ""},
+        {"data only", {"data/"}, lgRussian, ""},
+    };
+    for (const auto& row : cases) {
+        TTempDir dir;
+        for (const std::string made : row.Made) {
+            if (made.back() == '/') {
+                dir.MakeFolder(made.substr(0, made.size() - 1));
+            } else {
+                dir.WriteFile(made, "x");
+            }
+        }
+        TRecordingFrontEnd front;
+        TCheckRun run(front, Os(), row.Language);
+        run.Button1Click(dir.Path());
+        ASSERT_GE(front.Log.size(), 4u) << row.Name;
+        const Lines tail(front.Log.begin() + 1, front.Log.end());
+        const std::string closing = row.Language == lgEnglish
+                                        ? " RoT conformance check finished with errors (see above)"
+                                        : ErrorLine;
+        const Lines expected =
+            row.Line.empty() ? Lines{"", "", closing} : Lines{row.Line, "", "", closing};
+        EXPECT_EQ(tail, expected) << row.Name;
+        EXPECT_EQ(run.Report().NotGameFolder, !row.Line.empty()) << row.Name;
+        EXPECT_EQ(run.Report().Stop, rsEditionGate) << row.Name;
+        EXPECT_EQ(front.BoxFlags, 0x10u) << row.Name;
+    }
 }
 
 TEST_F(CheckRunTest, FailureFromTheCheckerEndsInTheErrorLines) {
@@ -264,7 +313,7 @@ TEST_F(CheckRunTest, EachRunStartsFromAClearedLog) {
     Click("");
     EXPECT_EQ(Front.Events,
               (Lines{"disable", "clear", "box", "enable", "disable", "clear", "box", "enable"}));
-    EXPECT_EQ(Front.Log.size(), 4u);
+    EXPECT_EQ(Front.Log.size(), 5u) << "one run's lines";
 }
 
 TEST_F(CheckRunTest, RelativeFolderIsReadAsAFullPath) {

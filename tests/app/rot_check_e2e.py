@@ -94,6 +94,26 @@ def gate_lines(p, root, suite):
     suite.expect("edition gate", status == 1 and out.splitlines() == expected,
                  f"exit {status}\n{out}")
 
+    # A folder with nothing of the game's: said after the gate line, in the log's language.
+    folder = os.path.join(root, "not-the-game")
+    os.makedirs(os.path.join(folder, "Documents"))
+    exe = "bin" + p.sep + "H5_Game.exe"
+    for args, edition, line, closing in (
+            ([], " * Версия HoMM5: Неизвестна",
+             f"Папка не похожа на папку игры: в ней нет {exe}, profiles и data", ERROR_LINE),
+            (["--lang", "en"], " * HoMM5 edition: Unknown",
+             f"The folder does not look like the game's folder: it holds no {exe}, profiles or "
+             "data", " RoT conformance check finished with errors (see above)")):
+        status, out = p.check(*args, p.path(folder))
+        suite.expect(f"not the game's folder {args}",
+                     status == 1 and out.splitlines() == [edition, line, "", "", closing],
+                     f"exit {status}\n{out}")
+    status, out = p.check("--json", p.path(folder))
+    gate = json.loads(out)["gates"]["edition"] if out.startswith("{") else {}
+    suite.expect("not the game's folder: JSON edition gate says so",
+                 status == 1 and gate.get("notGameFolder") is True and gate.get("passed") is False,
+                 out)
+
     folder = os.path.join(root, "v30")
     p.demo(folder, "--exe-version", "3.0.0.0")
     status, out = p.check(p.path(folder) + p.sep + "bin" + p.sep)
@@ -124,6 +144,11 @@ def clean_installation(p, root, suite):
 def json_report(p, root, suite):
     folder = os.path.join(root, "mixed")
     p.demo(folder)
+    # " Saves" is shown by its exact name, blank and all: "Saves" would be another folder.
+    status, out = p.check(p.path(folder))
+    suite.expect("a folder named with a leading blank is shown as it is named",
+                 "[???]  " + join(p, folder, "UserCampaigns", " Saves") + p.sep
+                 in out.splitlines(), out)
     status, out = p.check("--json", p.path(folder))
     try:
         report = json.loads(out)
@@ -158,7 +183,7 @@ def json_report(p, root, suite):
         ("archive", "questionable", f"{s}Maps{s}Duel.h5m"),
         ("file", "questionable", f"{s}Maps{s}notes"),
         ("archive", "questionable", f"{s}UserCampaigns{s}Legends.h5c"),
-        ("folder", "questionable", f"{s}UserCampaigns{s}Saves{s}"),
+        ("folder", "questionable", f"{s}UserCampaigns{s} Saves{s}"),
     }
     suite.expect("json verdicts", kinds == expected,
                  f"missing {expected - kinds}\nextra {kinds - expected}")
@@ -170,6 +195,7 @@ def json_report(p, root, suite):
                  report["schemaVersion"] == 2 and
                  report["requiredVersion"] == {"atLeast": "3.1", "below": "4.0"})
     suite.expect("json gates", report["gates"]["edition"]["passed"] is True and
+                 report["gates"]["edition"]["notGameFolder"] is False and
                  report["gates"]["edition"]["required"] == "addon2" and
                  report["gates"]["version"]["passed"] is True and
                  report["gates"]["version"]["reason"]["code"] == "versionMeetsRule",

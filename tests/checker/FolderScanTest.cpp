@@ -179,21 +179,15 @@ TEST_F(FolderScanTest, OfficialAndModificationPathsAreRecognisedWithCaseIgnored)
     }
 }
 
-TEST_F(FolderScanTest, SubfoldersAreJudgedByTheirTrimmedNamesAfterTheFiles) {
+TEST_F(FolderScanTest, SubfoldersAreJudgedByTheirTrimmedNamesAndShownByTheirOwn) {
     struct TRow {
         const char* Name;
-        const char* Trimmed;
         TMark Verdict;
     };
     const TRow rows[] = {
-        {"GameMechanics", "GameMechanics", vdOffending},
-        {" Text", "Text", vdOffending},
-        {"\t UI \x1f", "UI", vdOffending},
-        {"maps", "maps", vdQuestionable},
-        {"Звуки", "Звуки", vdOffending},
-        {" звуки", "звуки", vdOffending},
-        {"Мод", "Мод", vdQuestionable},
-        {"My Mod", "My Mod", vdQuestionable},
+        {"GameMechanics", vdOffending}, {" Text", vdOffending},     {"\t UI \x1f", vdOffending},
+        {"maps", vdQuestionable},       {"Звуки", vdOffending},     {" звуки", vdOffending},
+        {"Мод", vdQuestionable},        {"My Mod", vdQuestionable},
     };
     Install.AddArchive("UserMODs/first.h5u", {"Mod/a"});
     for (const TRow& row : rows) Install.AddFolder(std::string("UserMODs/") + row.Name);
@@ -203,7 +197,7 @@ TEST_F(FolderScanTest, SubfoldersAreJudgedByTheirTrimmedNamesAfterTheFiles) {
                          Line(vdQuestionable, Install.Path("UserMODs/last.txt"))};
     for (const TRow& row : rows) {
         expected.push_back(Line(
-            row.Verdict, Install.Path(std::string("UserMODs/") + row.Trimmed) + Install.Delimiter));
+            row.Verdict, Install.Path(std::string("UserMODs/") + row.Name) + Install.Delimiter));
     }
     const int searchesBefore = Install.Platform.FindFirstCalls;
     EXPECT_EQ(Install.Scan("UserMODs"), expected);

@@ -1,8 +1,9 @@
 // gui-driver: drives RoT.Checker.exe from another process as a user would, through window
 // messages, and checks what the window shows: start-up text, pre-filled folder, layout, fonts,
 // tab order, the folder dialog, check runs with their closing boxes, resizing, and closing the
-// window during a run, the reason box of a log line, the log pane's menu that sets offending
-// archives aside and brings them back, and archives dropped onto the window. Prints "FAIL <check>"
+// window during a run, the reason box of a log line, the log pane's hint and menu, the dialogs
+// that ask before offending archives are set aside or brought back and say what moved, archives
+// dropped onto the window, and the log pane's view after each of those. Prints "FAIL <check>"
 // lines, then "<n> passed, <n> failed"; exit status 1 on any failure.
 //
 // usage: gui-driver --exe EXE [--startup-folder TEXT] [--name NAME] [--dpi DPI]
@@ -12,11 +13,14 @@
 //                   [--close-during-run FOLDER EXPECTED_LOG success|failure]
 //                   [--menu CLEAN_FOLDER FAILING_FOLDER MOVED_LIST]
 //                   [--drop FOLDER EXPECTED_LOG FILE FILE]
-// --menu works the log pane's menu before any run, after a passing run on CLEAN_FOLDER and
-// around a set-aside and a restore on FAILING_FOLDER, whose check passes once the files that
-// MOVED_LIST names (UTF-8, one path a line) are set aside; it comes first after start-up. --drop
+//       gui-driver --exe EXE --elevated-restore FOLDER [--shots] [--name NAME]
+// --menu works the log pane's hint and menu before any run, after a passing run on CLEAN_FOLDER
+// and around a set-aside and a restore on FAILING_FOLDER, whose check passes once the files that
+// MOVED_LIST names (UTF-8, one path a line, in the order the question lists them) are set aside;
+// it comes first after start-up. --drop
 // drops the two files onto the window with FOLDER in the folder edit and expects the log pane to
-// show EXPECTED_LOG; it comes after the runs.
+// show EXPECTED_LOG; it comes after the runs. --elevated-restore starts the program as the window
+// starts it elevated, to bring back the set of FOLDER, which has none: its dialog says so.
 // Start-up, layout and fonts are always checked; the folder dialog, runs, reason boxes (on the
 // last run's log, line LINE counted from 0) and resizing when asked for. The window is closed at
 // the end, during a last run when one is given. --dpi and
@@ -48,6 +52,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/ListDialog.h"
 #include "platform/Platform.h"
 #include "platform/Win32Text.h"
 
@@ -61,9 +66,22 @@ constexpr const char* ReasonCaption = "Причина";
 constexpr const char* SuccessBoxText = "Проверка на соотв. требованиям RoT успешно завершена.";
 constexpr const char* FailureBoxText =
     "Проверка на соотв. требованиям RoT завершена с ошибками (см. логи)";
+constexpr const char* HintText =
+    "Двойной щелчок по строке (или Enter) показывает, почему она такова";
+constexpr const char* CreditLines[] = {
+    "Проверяет, подходит ли установленная игра «Герои Меча и Магии V» для модификации RoT.",
+    "Та же проверка запускается из командной строки: rot-check.",
+};
 constexpr const char* SetAsideCaption = "Убрать мешающие архивы";
 constexpr const char* RestoreCaption = "Вернуть убранные архивы";
 constexpr const char* MoveDone = "Готово.";
+constexpr const char* MoveFailed = "Сделано не всё.";
+constexpr const char* SetAsideButton = "Переместить";
+constexpr const char* RestoreButton = "Вернуть";
+constexpr const char* CancelButton = "Отмена";
+// Where sets lie inside the installation.
+constexpr const char* SetStore = "RoT-set-aside\\";
+constexpr const char* CloseButton = "Закрыть";
 constexpr const char* SuccessLine = " Проверка на соотв. требованиям RoT успешно завершена.";
 constexpr int SetAsideItem = 0;
 constexpr int RestoreItem = 1;
@@ -113,6 +131,7 @@ struct TOptions {
     std::string Name;
     std::vector<TMenuRound> Menus;
     std::vector<TDrop> Drops;
+    std::string ElevatedRestore;
 };
 
 class TSuite {
@@ -194,6 +213,25 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+std::vector<std::string> ListLines(HWND list) {
+    std::vector<std::string> lines;
+    const LRESULT count = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring line(static_cast<size_t>(::SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1,
+                          L'\0');
+        line.resize(static_cast<size_t>(
+            ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()))));
+        lines.push_back(Utf8FromWide(line));
+    }
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
 // A control's rectangle in the client coordinates of the main window.
 RECT Placement(HWND control, HWND main) {
     RECT rect{};
@@ -207,6 +245,11 @@ std::string Describe(const RECT& rect) {
     text << "(" << rect.left << "," << rect.top << ") " << rect.right - rect.left << "x"
          << rect.bottom - rect.top;
     return text.str();
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
 }
 
 bool operator==(const RECT& a, const RECT& b) {
@@ -241,6 +284,8 @@ class TDriver {
     }
 
     bool Start();
+    // The program started as the window starts it elevated, to bring back a set of folder.
+    void CheckElevatedRestore(const std::string& folder);
     void CheckStartUp();
     void CheckFolderDialog();
     void CheckRun(const TRun& run, int number);
@@ -255,6 +300,8 @@ class TDriver {
 
   private:
     int Scale(int pixels) const { return ::MulDiv(pixels, FDpi, 96); }
+    // Starts the program with arguments (each after a blank).
+    bool Launch(const std::wstring& arguments);
     HWND FindBox(const char* caption = BoxCaption) const;
     bool ControlsEnabled() const {
         return ::IsWindowEnabled(FEdit) && ::IsWindowEnabled(FBrowse) && ::IsWindowEnabled(FButton);
@@ -270,14 +317,38 @@ class TDriver {
     // The tooltip that tells where the reasons are: owned by the window, one tool.
     void CheckLogPaneHint();
     void CheckTextWidth(const std::string& name, HWND control, const std::string& text,
-                        const wchar_t* face, int height, BYTE charSet, BYTE pitch);
-    void Shot(const std::string& name);
+                        const wchar_t* face, int height, BYTE charSet, BYTE pitch) const;
+    // The size of text in the font the window asks for.
+    SIZE Extent(const std::wstring& text, const wchar_t* face, int height, BYTE charSet,
+                BYTE pitch) const;
+    // The window, and with it another one (a dialog) when given.
+    void Shot(const std::string& name, HWND also = nullptr);
     // Opens the log pane's menu with a right click, or as the keyboard does, and chooses item by
     // the keyboard; returns the box captioned caption that the choice opened, or nullptr when it
     // opened none (a disabled item does nothing).
     HWND ChooseMenuItem(int item, const char* caption, bool keyboard = false);
     HWND MenuWindow() const;
     void CloseBox(HWND box, int button);
+    HWND Focus() const {
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof thread;
+        return ::GetGUIThreadInfo(FProcess.dwThreadId, &thread) ? thread.hwndFocus : nullptr;
+    }
+    // Presses key on the control with the focus, as the dialog's loop receives it.
+    void Press(WPARAM key) {
+        HWND focus = Focus();
+        ::PostMessageW(focus, WM_KEYDOWN, key, 1);
+        ::PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
+    }
+    // The list dialog: where it stands, its buttons (Cancel the default, with the focus), and
+    // the lines of its list, which must be expected when that is given.
+    void CheckListDialog(HWND dialog, const std::string& name, const char* action,
+                         const std::vector<std::string>* expected);
+    // The log pane shows its left edge and its last line.
+    void CheckLogInView(const std::string& name);
+    HWND Hint() const;
+    // Shows the hint with the pointer, then opens the menu: the hint must go.
+    void CheckHintAndMenu();
     // Runs the check on folder and dismisses its closing box; returns the log it showed.
     std::string RunAndDismiss(const std::string& name, const std::string& folder, bool success);
 
@@ -294,11 +365,11 @@ class TDriver {
     HWND FStatusBar = nullptr;
 };
 
-bool TDriver::Start() {
+bool TDriver::Launch(const std::wstring& arguments) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     const std::wstring exe = WideFromUtf8(FOptions.Exe);
-    std::wstring commandLine = L"\"" + exe + L"\"";
+    std::wstring commandLine = L"\"" + exe + L"\"" + arguments;
     if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                           nullptr, &startup, &FProcess)) {
         FSuite.Expect("program starts", false,
@@ -306,6 +377,34 @@ bool TDriver::Start() {
         return false;
     }
     ::WaitForInputIdle(FProcess.hProcess, 10000);
+    return true;
+}
+
+void TDriver::CheckElevatedRestore(const std::string& folder) {
+    const std::string name = "elevated restore with no set";
+    if (!Launch(L" --restore-elevated \"" + WideFromUtf8(folder) + L"\"")) return;
+    HWND done = nullptr;
+    FSuite.Expect(name + ": a dialog says what happened",
+                  WaitFor([&] { return (done = FindBox(RestoreCaption)) != nullptr; }, 20000));
+    if (done == nullptr) return;
+    CheckListDialog(done, name, nullptr, nullptr);
+    const std::vector<std::string> lines = ListLines(::GetDlgItem(done, ListDialogListId));
+    FSuite.Expect(name + ": not done, and why",
+                  Text(::GetDlgItem(done, ListDialogQuestionId)) == MoveFailed &&
+                      lines.size() == 1 && lines[0].find(folder) == std::string::npos &&
+                      lines[0].find("RoT-set-aside") != std::string::npos,
+                  Join(lines));
+    Shot("elevated", done);
+    Press(VK_ESCAPE);
+    const bool ended = ::WaitForSingleObject(FProcess.hProcess, 20000) == WAIT_OBJECT_0;
+    DWORD code = 99;
+    ::GetExitCodeProcess(FProcess.hProcess, &code);
+    FSuite.Expect(name + ": Esc closes it, and the program ends with exit code 1",
+                  ended && code == 1, "exit code " + std::to_string(code));
+}
+
+bool TDriver::Start() {
+    if (!Launch(L"")) return false;
     const bool found = WaitFor(
         [&] {
             HWND window = nullptr;
@@ -356,25 +455,46 @@ bool TDriver::Start() {
 }
 
 void TDriver::CheckLogPaneHint() {
-    struct TFound {
-        HWND Main;
-        HWND Tip = nullptr;
-    } found{FMain};
-    ::EnumThreadWindows(
-        ::GetWindowThreadProcessId(FMain, nullptr),
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& found = *reinterpret_cast<TFound*>(data);
-            if (ClassOf(window) != "tooltips_class32" ||
-                ::GetWindow(window, GW_OWNER) != found.Main) {
-                return TRUE;
-            }
-            found.Tip = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    const LRESULT tools = found.Tip ? ::SendMessageW(found.Tip, TTM_GETTOOLCOUNT, 0, 0) : 0;
+    HWND tip = Hint();
+    const LRESULT tools = tip ? ::SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0) : 0;
     FSuite.Expect("a tooltip on the log pane tells of the reasons", tools == 1,
                   "tools: " + std::to_string(tools));
+}
+
+void TDriver::CheckHintAndMenu() {
+    HWND tip = Hint();
+    RECT pane{};
+    ::GetWindowRect(FMemo, &pane);
+    // Near the pane's far corner, where a hint placed by the pointer would reach past the
+    // screen.
+    ::SetCursorPos(pane.right - Scale(30), pane.bottom - Scale(30));
+    const bool shown = WaitFor([&] { return ::IsWindowVisible(tip) != FALSE; }, 10000);
+    FSuite.Expect("the hint shows while the pointer rests on the log pane", shown);
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT rect{};
+    ::GetWindowRect(tip, &rect);
+    FSuite.Expect("the hint lies whole within the work area", shown && Inside(rect, work),
+                  Describe(rect));
+    // The text, in the window's font, has room inside the tip's border and margins.
+    const SIZE text =
+        Extent(WideFromUtf8(HintText), L"Tahoma", 11, DEFAULT_CHARSET, VARIABLE_PITCH | FF_SWISS);
+    RECT client{};
+    ::GetClientRect(tip, &client);
+    FSuite.Expect(
+        "the hint's whole text has room in it",
+        client.right >= text.cx + 4 && client.bottom >= text.cy,
+        Describe(client) + " for text " + std::to_string(text.cx) + "x" + std::to_string(text.cy));
+    Shot("hint", tip);
+    ::PostMessageW(FMemo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(FMemo), -1);
+    HWND menu = nullptr;
+    FSuite.Expect("the log pane's menu opens",
+                  WaitFor([&] { return (menu = MenuWindow()) != nullptr; }, 10000));
+    FSuite.Expect("the hint is hidden while the menu is open", !::IsWindowVisible(tip));
+    Shot("hint-menu");
+    ::PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 1);
+    WaitFor([&] { return MenuWindow() == nullptr; }, 5000);
+    ::SetCursorPos(0, 0);
 }
 
 void TDriver::CheckStartUp() {
@@ -383,9 +503,9 @@ void TDriver::CheckStartUp() {
     FSuite.Expect("status bar shows no text", Text(FStatusBar).empty(), Text(FStatusBar));
 
     const std::vector<std::string> lines = Lines(Text(FMemo));
-    FSuite.Expect("five start-up lines",
+    FSuite.Expect("five start-up lines, the credit lines in Russian",
                   lines.size() == 5 && lines[0] == "RoT Checker" && lines[1] == "Version :  1.0" &&
-                      lines[2].empty() && !lines[3].empty() && !lines[4].empty(),
+                      lines[2].empty() && lines[3] == CreditLines[0] && lines[4] == CreditLines[1],
                   Text(FMemo));
     FSuite.Expect("folder pre-filled from the registry", Text(FEdit) == FOptions.StartupFolder,
                   "got [" + Text(FEdit) + "] expected [" + FOptions.StartupFolder + "]");
@@ -414,11 +534,7 @@ void TDriver::CheckStartUp() {
                   ::GetNextDlgTabItem(FMain, FEdit, FALSE) == FMemo &&
                       ::GetNextDlgTabItem(FMain, FMemo, FALSE) == FButton &&
                       ::GetNextDlgTabItem(FMain, FButton, FALSE) == FEdit);
-    const auto focus = [&] {
-        GUITHREADINFO thread{};
-        thread.cbSize = sizeof thread;
-        return ::GetGUIThreadInfo(FProcess.dwThreadId, &thread) ? thread.hwndFocus : nullptr;
-    };
+    const auto focus = [&] { return Focus(); };
     FSuite.Expect("folder edit has the focus", focus() == FEdit);
     // The Tab key as the window's message loop receives it.
     bool tabbed = true;
@@ -524,12 +640,8 @@ void TDriver::CheckEnd(const std::string& name) {
                   "exit code " + std::to_string(code));
 }
 
-void TDriver::CheckTextWidth(const std::string& name, HWND control, const std::string& text,
-                             const wchar_t* face, int height, BYTE charSet, BYTE pitch) {
-    if (text.size() < 2) {
-        FSuite.Expect(name, false, "no text to measure");
-        return;
-    }
+SIZE TDriver::Extent(const std::wstring& text, const wchar_t* face, int height, BYTE charSet,
+                     BYTE pitch) const {
     LOGFONTW font{};
     font.lfHeight = -Scale(height);
     font.lfWeight = FW_NORMAL;
@@ -539,14 +651,23 @@ void TDriver::CheckTextWidth(const std::string& name, HWND control, const std::s
     HFONT handle = ::CreateFontIndirectW(&font);
     HDC dc = ::GetDC(nullptr);
     HGDIOBJ previous = ::SelectObject(dc, handle);
-    const std::wstring wide = WideFromUtf8(text);
-    SIZE whole{};
-    ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &whole);
-    SIZE head{};
-    ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size() - 1), &head);
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     ::SelectObject(dc, previous);
     ::ReleaseDC(nullptr, dc);
     ::DeleteObject(handle);
+    return size;
+}
+
+void TDriver::CheckTextWidth(const std::string& name, HWND control, const std::string& text,
+                             const wchar_t* face, int height, BYTE charSet, BYTE pitch) const {
+    if (text.size() < 2) {
+        FSuite.Expect(name, false, "no text to measure");
+        return;
+    }
+    const std::wstring wide = WideFromUtf8(text);
+    const SIZE whole = Extent(wide, face, height, charSet, pitch);
+    const SIZE head = Extent(wide.substr(0, wide.size() - 1), face, height, charSet, pitch);
 
     if (ClassOf(control) == "Static") {
         const RECT rect = Placement(control, FMain);
@@ -570,7 +691,8 @@ HWND TDriver::FindBox(const char* caption) const {
     while ((box = ::FindWindowExW(nullptr, box, L"#32770", wide.c_str())) != nullptr) {
         DWORD process = 0;
         ::GetWindowThreadProcessId(box, &process);
-        if (process == FProcess.dwProcessId) return box;
+        // Shown only once its controls are made.
+        if (process == FProcess.dwProcessId && ::IsWindowVisible(box)) return box;
     }
     return nullptr;
 }
@@ -736,6 +858,7 @@ void TDriver::CheckRun(const TRun& run, int number) {
     FSuite.Expect(name + ": log pane shows the command line's log",
                   !expected.empty() && log == expected, FirstDifference(log, expected));
     CheckBox(box, name, run.Success);
+    CheckLogInView(name + ", its box open");
     Shot("run-" + std::to_string(number) + "-box");
 
     ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
@@ -744,6 +867,7 @@ void TDriver::CheckRun(const TRun& run, int number) {
                   WaitFor([&] { return !::IsWindow(box) && ControlsEnabled(); }, 10000));
     FSuite.Expect(name + ": folder edit keeps its text", Text(FEdit) == run.Folder, Text(FEdit));
     FSuite.Expect(name + ": log stays after the box", Text(FMemo) == log);
+    CheckLogInView(name + ", after its box");
     Shot("run-" + std::to_string(number) + "-after");
 }
 
@@ -854,13 +978,16 @@ void TDriver::CheckCloseDuringRun(const TRun& run) {
     CheckEnd(name + ": the program ends after the box");
 }
 
-void TDriver::Shot(const std::string& name) {
+void TDriver::Shot(const std::string& name, HWND also) {
     if (!FOptions.Shots) return;
     // Paint what is waiting to be painted (nothing is invalidated here), so the picture shows
     // the window as it settles.
-    ::RedrawWindow(FMain, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ::RedrawWindow(also != nullptr ? also : FMain, nullptr, nullptr,
+                   RDW_UPDATENOW | RDW_ALLCHILDREN);
     RECT frame{};
-    ::GetWindowRect(FMain, &frame);
+    if (FMain != nullptr) ::GetWindowRect(FMain, &frame);
+    RECT other{};
+    if (also != nullptr && ::GetWindowRect(also, &other)) ::UnionRect(&frame, &frame, &other);
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     const std::string shot = FOptions.Name.empty() ? name : FOptions.Name + "-" + name;
     std::printf("SHOT %s %ld %ld %ld %ld %02x%02x%02x\n", shot.c_str(), frame.left, frame.top,
@@ -944,94 +1071,222 @@ bool Exists(const std::string& path) {
     return ::GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+void TDriver::CheckListDialog(HWND dialog, const std::string& name, const char* action,
+                              const std::vector<std::string>* expected) {
+    FSuite.Expect(name + ": owned by the window, if there is one",
+                  ::GetWindow(dialog, GW_OWNER) == FMain);
+    RECT frame{};
+    ::GetWindowRect(dialog, &frame);
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT main = work;
+    if (FMain != nullptr) ::GetWindowRect(FMain, &main);
+    FSuite.Expect(name + ": fits 800 x 600 at 96 dpi, scaled, within the work area",
+                  frame.right - frame.left <= Scale(800) &&
+                      frame.bottom - frame.top <= Scale(600) && Inside(frame, work),
+                  Describe(frame) + " work area " + Describe(work));
+    const int dx = (frame.left + frame.right) - (main.left + main.right);
+    const int dy = (frame.top + frame.bottom) - (main.top + main.bottom);
+    FSuite.Expect(name + ": centred on the window, or the screen",
+                  std::abs(dx) <= 1 && std::abs(dy) <= 1,
+                  Describe(frame) + " window " + Describe(main));
+
+    HWND ok = ::GetDlgItem(dialog, IDOK);
+    HWND cancel = ::GetDlgItem(dialog, IDCANCEL);
+    const bool asks = action != nullptr;
+    FSuite.Expect(name + (asks ? ": its action's button and Cancel" : ": one button, Close"),
+                  (asks ? ok != nullptr && Text(ok) == action && Text(cancel) == CancelButton
+                        : ok == nullptr && Text(cancel) == CloseButton),
+                  (ok ? Text(ok) : std::string("-")) + " / " + Text(cancel));
+    for (HWND button : {ok, cancel}) {
+        if (button == nullptr) continue;
+        RECT rect{};
+        ::GetWindowRect(button, &rect);
+        FSuite.Expect(name + ": button " + Text(button) + " on the screen, inside the dialog",
+                      Inside(rect, frame) && Inside(rect, work) && ::IsWindowVisible(button),
+                      Describe(rect));
+    }
+    FSuite.Expect(name + ": the button that cancels is the default and has the focus",
+                  (::GetWindowLongW(cancel, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON &&
+                      LOWORD(::SendMessageW(dialog, DM_GETDEFID, 0, 0)) == IDCANCEL &&
+                      WaitFor([&] { return Focus() == cancel; }, 5000));
+    if (HWND tip = FMain != nullptr ? Hint() : nullptr) {
+        FSuite.Expect(name + ": the window's hint is hidden", !::IsWindowVisible(tip));
+    }
+    FSuite.Expect(name + ": a question or result line",
+                  !Text(::GetDlgItem(dialog, ListDialogQuestionId)).empty());
+    HWND list = ::GetDlgItem(dialog, ListDialogListId);
+    // A list box shows its scroll bars only when there is something to scroll to.
+    const LONG style = ::GetWindowLongW(list, GWL_STYLE);
+    const LRESULT extent = ::SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0);
+    const LRESULT height =
+        ::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0) * ::SendMessageW(list, LB_GETCOUNT, 0, 0);
+    RECT client{};
+    ::GetClientRect(list, &client);
+    FSuite.Expect(name + ": a list that scrolls down to its last line, sideways to its longest",
+                  list != nullptr && extent > 0 &&
+                      (extent > client.right) == ((style & WS_HSCROLL) != 0) &&
+                      (height > client.bottom) == ((style & WS_VSCROLL) != 0),
+                  "extent " + std::to_string(extent) + ", lines' height " + std::to_string(height) +
+                      ", list " + Describe(client));
+    if (expected != nullptr) {
+        const std::vector<std::string> lines = ListLines(list);
+        FSuite.Expect(name + ": the list names each file inside the installation",
+                      lines == *expected, Join(lines) + "expected:\n" + Join(*expected));
+    }
+}
+
+void TDriver::CheckLogInView(const std::string& name) {
+    const LRESULT lines = ::SendMessageW(FMemo, EM_GETLINECOUNT, 0, 0);
+    const LRESULT start = ::SendMessageW(FMemo, EM_LINEINDEX, lines - 1, 0);
+    const LRESULT at = ::SendMessageW(FMemo, EM_POSFROMCHAR, start, 0);
+    const int x = static_cast<short>(LOWORD(at));
+    const int y = static_cast<short>(HIWORD(at));
+    RECT client{};
+    ::GetClientRect(FMemo, &client);
+    FSuite.Expect(name + ": the log pane shows its left edge and its last line",
+                  at != -1 && x >= 0 && x <= Scale(6) && y >= 0 && y + Scale(12) <= client.bottom,
+                  "last line starts at (" + std::to_string(x) + "," + std::to_string(y) +
+                      "), pane " + Describe(client));
+}
+
+HWND TDriver::Hint() const {
+    struct TFound {
+        HWND Main;
+        HWND Tip = nullptr;
+    } found{FMain};
+    ::EnumThreadWindows(
+        FProcess.dwThreadId,
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& found = *reinterpret_cast<TFound*>(data);
+            if (ClassOf(window) != "tooltips_class32" ||
+                ::GetWindow(window, GW_OWNER) != found.Main) {
+                return TRUE;
+            }
+            found.Tip = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.Tip;
+}
+
 void TDriver::CheckMenu(const TMenuRound& round) {
     std::vector<std::string> moved;
     for (const std::string& line : Lines(ReadFile(round.MovedList))) {
         if (!line.empty()) moved.push_back(line);
     }
     FSuite.Expect("menu: files to move are given", !moved.empty());
+    // What the player sees of them: each file's place inside the installation.
+    std::vector<std::string> relative;
+    const std::string root = round.Failing + "\\";
+    for (const std::string& path : moved) {
+        relative.push_back(path.rfind(root, 0) == 0 ? path.substr(root.size()) : path);
+    }
     const auto allThere = [&](bool there) {
         return std::all_of(moved.begin(), moved.end(),
                            [&](const std::string& path) { return Exists(path) == there; });
     };
-    // Each file named, as its place in the installation or in full.
-    const auto lists = [&](HWND box) {
-        const std::string text = Text(::GetDlgItem(box, BoxTextId));
-        return std::all_of(moved.begin(), moved.end(), [&](const std::string& path) {
-            const size_t name = path.rfind('\\');
-            const size_t folder = name == std::string::npos ? name : path.rfind('\\', name - 1);
-            return text.find(path.substr(folder + 1)) != std::string::npos;
-        });
+    // Every file named where it was in the result's list ("moved: FILE -> ..." or
+    // "... -> FILE"), inside the installation, and no full path.
+    const auto lists = [&](HWND dialog, const char* before, const char* after) {
+        const std::string text = Join(ListLines(::GetDlgItem(dialog, ListDialogListId)));
+        return text.find(root) == std::string::npos &&
+               std::all_of(relative.begin(), relative.end(), [&](const std::string& path) {
+                   return text.find(before + path + after) != std::string::npos;
+               });
     };
     const auto disabled = [&](const std::string& name, int item, const char* caption) {
         HWND box = ChooseMenuItem(item, caption);
         FSuite.Expect(name, box == nullptr);
         if (box != nullptr) CloseBox(box, IDCANCEL);
     };
+    const auto gone = [&](HWND dialog) {
+        return WaitFor([&] { return !::IsWindow(dialog); }, 10000);
+    };
+    // The result's dialog, once the question's is gone; Enter closes it.
+    const auto result = [&](const std::string& name, HWND asked, const char* caption, bool back) {
+        HWND done = nullptr;
+        FSuite.Expect(
+            name + ": a dialog says what moved",
+            gone(asked) && WaitFor([&] { return (done = FindBox(caption)) != nullptr; }, 30000));
+        if (done == nullptr) return;
+        CheckListDialog(done, name + " result", nullptr, nullptr);
+        const std::string head = Text(::GetDlgItem(done, ListDialogQuestionId));
+        FSuite.Expect(name + " result: done, every file named",
+                      head.rfind(MoveDone, 0) == 0 &&
+                          (back ? lists(done, " -> ", "\n") : lists(done, ": ", " -> ")),
+                      head + "\n" + Join(ListLines(::GetDlgItem(done, ListDialogListId))));
+        Shot(name + "-result", done);
+        Press(VK_RETURN);
+        FSuite.Expect(name + " result: Enter closes it", gone(done));
+    };
+    // The check that follows, with its log in view.
+    const auto checkAgain = [&](const std::string& name, const char* boxText) {
+        HWND closing = nullptr;
+        FSuite.Expect(name + ": the check runs again",
+                      WaitFor([&] { return (closing = FindBox()) != nullptr; }, 120000));
+        if (closing == nullptr) return std::vector<std::string>{};
+        const std::vector<std::string> log = Lines(Text(FMemo));
+        FSuite.Expect(name + ": the new check's box",
+                      Text(::GetDlgItem(closing, BoxTextId)) == boxText);
+        CheckLogInView(name + ", the check's box open");
+        CloseBox(closing, IDOK);
+        WaitFor([&] { return ControlsEnabled(); }, 10000);
+        CheckLogInView(name + ", after the check");
+        return log;
+    };
 
+    CheckHintAndMenu();
     disabled("menu before any run: set-aside disabled", SetAsideItem, SetAsideCaption);
     disabled("menu before any run: restore disabled", RestoreItem, RestoreCaption);
     RunAndDismiss("menu: clean run", round.Clean, true);
     disabled("menu after a passing run: set-aside disabled", SetAsideItem, SetAsideCaption);
 
     RunAndDismiss("menu: failing run", round.Failing, false);
+    CheckLogInView("menu: failing run");
     disabled("menu with no set: restore disabled", RestoreItem, RestoreCaption);
     HWND ask = ChooseMenuItem(SetAsideItem, SetAsideCaption, true);
     FSuite.Expect("menu after a failed run, from the keyboard: set-aside enabled, asks first",
                   ask != nullptr);
     if (ask == nullptr) return;
-    FSuite.Expect("set-aside box owned by the window", ::GetWindow(ask, GW_OWNER) == FMain);
-    FSuite.Expect("set-aside box lists the files", lists(ask), Text(::GetDlgItem(ask, BoxTextId)));
-    FSuite.Expect("set-aside box has OK and Cancel",
-                  ::GetDlgItem(ask, IDOK) != nullptr && ::GetDlgItem(ask, IDCANCEL) != nullptr);
-    CloseBox(ask, IDCANCEL);
+    CheckListDialog(ask, "set-aside question", SetAsideButton, &relative);
+    const std::string extra = Text(::GetDlgItem(ask, ListDialogExtraId));
+    FSuite.Expect("set-aside question: names the set inside the installation, as the files are",
+                  extra.rfind(std::string("Куда: ") + SetStore, 0) == 0, extra);
+    Shot("set-aside-ask", ask);
+    Press(VK_ESCAPE);
+    FSuite.Expect("set-aside question: Esc closes it", gone(ask));
     FSuite.Expect("set-aside cancelled: nothing moved", allThere(true));
 
     ask = ChooseMenuItem(SetAsideItem, SetAsideCaption);
     FSuite.Expect("set-aside chosen again: asks", ask != nullptr);
     if (ask == nullptr) return;
-    Shot("set-aside-ask");
-    CloseBox(ask, IDOK);
-    HWND done = nullptr;
-    FSuite.Expect("set-aside confirmed: a box says what moved",
-                  WaitFor([&] { return (done = FindBox(SetAsideCaption)) != nullptr; }, 30000));
-    if (done == nullptr) return;
-    const std::string doneText = Text(::GetDlgItem(done, BoxTextId));
-    FSuite.Expect("set-aside result: done, every file named",
-                  doneText.rfind(MoveDone, 0) == 0 && lists(done), doneText);
+    // Shift+Tab from Cancel reaches the action's button; Enter there moves.
+    ::PostMessageW(ask, WM_NEXTDLGCTL, 1, FALSE);
+    FSuite.Expect("set-aside question: the focus goes to the move button",
+                  WaitFor([&] { return Focus() == ::GetDlgItem(ask, IDOK); }, 5000));
+    Press(VK_RETURN);
+    result("set-aside", ask, SetAsideCaption, false);
     FSuite.Expect("set-aside: the files left their folders", allThere(false));
-    CloseBox(done, IDOK);
-    HWND closing = nullptr;
-    FSuite.Expect("set-aside: the check runs again",
-                  WaitFor([&] { return (closing = FindBox()) != nullptr; }, 120000));
-    if (closing == nullptr) return;
-    const std::vector<std::string> log = Lines(Text(FMemo));
-    FSuite.Expect(
-        "set-aside: the new check passes, shown in the log",
-        Text(::GetDlgItem(closing, BoxTextId)) == SuccessBoxText && log.back() == SuccessLine,
-        Text(FMemo));
-    CloseBox(closing, IDOK);
-    WaitFor([&] { return ControlsEnabled(); }, 10000);
+    const std::vector<std::string> log = checkAgain("set-aside", SuccessBoxText);
+    FSuite.Expect("set-aside: the new check passes, shown in the log",
+                  !log.empty() && log.back() == SuccessLine, Join(log));
     disabled("menu after the set-aside: set-aside disabled", SetAsideItem, SetAsideCaption);
 
     ask = ChooseMenuItem(RestoreItem, RestoreCaption);
     FSuite.Expect("menu with a set: restore enabled, asks first", ask != nullptr);
     if (ask == nullptr) return;
-    FSuite.Expect("restore box lists the files", lists(ask), Text(::GetDlgItem(ask, BoxTextId)));
+    CheckListDialog(ask, "restore question", RestoreButton, &relative);
+    const std::string from = Text(::GetDlgItem(ask, ListDialogExtraId));
+    const std::string prefix = "Откуда: ";
+    FSuite.Expect(
+        "restore question: names the set it comes from, inside the installation",
+        from.rfind(prefix + SetStore, 0) == 0 && Exists(root + from.substr(prefix.size())), from);
+    Shot("restore-ask", ask);
     CloseBox(ask, IDOK);
-    FSuite.Expect("restore confirmed: a box says what moved back",
-                  WaitFor([&] { return (done = FindBox(RestoreCaption)) != nullptr; }, 30000));
-    if (done == nullptr) return;
-    FSuite.Expect("restore result: done",
-                  Text(::GetDlgItem(done, BoxTextId)).rfind(MoveDone, 0) == 0,
-                  Text(::GetDlgItem(done, BoxTextId)));
+    result("restore", ask, RestoreCaption, true);
     FSuite.Expect("restore: the files are back", allThere(true));
-    CloseBox(done, IDOK);
-    FSuite.Expect("restore: the check runs again and fails",
-                  WaitFor([&] { return (closing = FindBox()) != nullptr; }, 120000) &&
-                      Text(::GetDlgItem(closing, BoxTextId)) == FailureBoxText);
-    if (closing != nullptr) CloseBox(closing, IDOK);
-    WaitFor([&] { return ControlsEnabled(); }, 10000);
+    checkAgain("restore", FailureBoxText);
     disabled("menu after the restore: restore disabled", RestoreItem, RestoreCaption);
 }
 
@@ -1068,6 +1323,7 @@ void TDriver::CheckDrop(const TDrop& drop) {
                   FirstDifference(log, expected));
     FSuite.Expect("drop: controls enabled after",
                   WaitFor([&] { return ControlsEnabled(); }, 10000));
+    CheckLogInView("drop");
     Shot("drop");
 }
 
@@ -1119,6 +1375,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--drop" && i + 4 < count) {
             options.Drops.push_back({args[i + 1], args[i + 2], {args[i + 3], args[i + 4]}});
             i += 4;
+        } else if (arg == "--elevated-restore" && i + 1 < count) {
+            options.ElevatedRestore = args[++i];
         } else if (arg == "--close-during-run") {
             ok = options.CloseGiven = ParseRun(args, i, options.CloseDuringRun);
         } else {
@@ -1140,7 +1398,9 @@ int main(int argc, char** argv) {
     {
         TDriver driver(options, suite);
         driver.CheckSystem();
-        if (driver.Start()) {
+        if (!options.ElevatedRestore.empty()) {
+            driver.CheckElevatedRestore(options.ElevatedRestore);
+        } else if (driver.Start()) {
             driver.CheckStartUp();
             for (const TMenuRound& round : options.Menus) driver.CheckMenu(round);
             if (options.Dialog) driver.CheckFolderDialog();

@@ -28,6 +28,8 @@ NAMES_NOT_COLLECTED = (" Архивы не проверены: зарезерв�
                        "файлов/папок:")
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 SCALED_DPI = 120
+# The offending archives of the installation whose files the log pane's menu moves.
+MENU_OFFENDERS = 40
 COMMAND_KEY = ASSOCIATION_KEY + r"\shell\open\command"
 
 
@@ -277,9 +279,19 @@ def main():
 
         # The log pane's menu sets the offending archives of a failing installation aside and
         # brings them back; archives dropped onto the window are judged against the folder's.
-        menu = demo("menu", "--layout", "mixed")
+        # The game where its installer puts it, with 40 offending archives: their list and its
+        # long lines must not push the dialog's buttons off the screen.
+        menu = os.path.join(root, "Program Files (x86)", "Ubisoft",
+                            "Heroes of Might and Magic V - Повелители Орды")
+        os.makedirs(os.path.dirname(menu))
+        os.rename(demo("menu", "--layout", "mixed"), menu)
+        offending = os.path.join(menu, "UserMODs", "BalanceFix.H5U")
+        for number in range(MENU_OFFENDERS - 2):
+            shutil.copy(offending, os.path.join(
+                menu, "UserMODs", f"Исправление баланса героев и заклинаний, часть {number:02}.h5u"))
         moved = moved_list(wine, rot_check, windows_path(menu), os.path.join(root, "moved.txt"))
-        suite.expect("rot-check would move files of the menu's installation", len(moved) > 0)
+        suite.expect(f"rot-check would move the {MENU_OFFENDERS} offending files of the menu's "
+                     "installation", len(moved) == MENU_OFFENDERS, f"  {moved}")
         downloads = os.path.join(root, "downloads")
         os.makedirs(downloads)
         dropped = [os.path.join(downloads, "Мод.pak"), os.path.join(downloads, "Clean.h5u")]
@@ -311,9 +323,9 @@ def main():
         damaged_log = os.path.join(root, "drop-damaged.log")
         with open(damaged_log, "w", encoding="utf-8", newline="") as file:
             file.write("\r\n".join([NAMES_NOT_COLLECTED] + damaged))
-        menu_arguments = common + [
-            "--name", "menu", "--menu", windows_path(clean), windows_path(menu),
-            windows_path(os.path.join(root, "moved.txt")),
+        menu_round = ["--menu", windows_path(clean), windows_path(menu),
+                      windows_path(os.path.join(root, "moved.txt"))]
+        menu_arguments = common + ["--name", "menu"] + menu_round + [
             "--drop", windows_path(mend), windows_path(damaged_log), *dropped,
             "--drop", windows_path(clean), windows_path(drop_log), *dropped,
             "--reason", "double-click", "0", windows_path(drop_reason)]
@@ -327,18 +339,23 @@ def main():
             statuses["main"] = drive([wine_run], driver, arguments + [
                 "--dpi", "96", "--code-page", "1251", "--dialog", "--resize"], screen, pictures)
             statuses["menu"] = drive([wine_run], driver, menu_arguments, screen, pictures)
+            # The instance the window starts elevated shows its result in the same dialog.
+            statuses["elevated"] = drive([wine_run], driver, common[:2] + [
+                "--shots", "--elevated-restore", windows_path(clean)], screen, pictures)
             # Russian texts read the same on a system with another code page.
             command, environment = foreign_locale(wine_run, "C.UTF-8")
             statuses["cp1252"] = drive(command, driver, common + [
                 "--name", "cp1252", "--code-page", "1252", "--run", runs[2][0], logs[2],
                 runs[2][2], "--run", runs[3][0], logs[3], runs[3][2]], screen, pictures,
                 environment)
-            # Every program reads the DPI setting when it starts; the window scales itself by it.
+            # Every program reads the DPI setting when it starts; the window scales itself by it,
+            # and so do its dialogs.
             dpi = wine.dpi_setting()
             try:
                 wine.set_dpi(SCALED_DPI)
                 statuses["dpi"] = drive([wine_run], driver, common + [
-                    "--name", f"dpi-{SCALED_DPI}", "--dpi", str(SCALED_DPI)], screen, pictures)
+                    "--name", f"dpi-{SCALED_DPI}", "--dpi", str(SCALED_DPI)] + menu_round, screen,
+                    pictures)
             finally:
                 wine.set_dpi(dpi)
         finally:

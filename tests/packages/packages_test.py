@@ -64,6 +64,19 @@ def expect_licence_beside(suite, what, folder):
                  names and not missing, f"named {sorted(names)}, missing {missing}")
 
 
+def expect_readme_tells_the_remedy(suite, what, readme_path):
+    """README.txt tells, in both languages, how to set archives aside and back, that the check
+    only reads, and how to check a mod before installing it."""
+    with open(readme_path, encoding="utf-8-sig") as readme:
+        text = readme.read()
+    wanted = ("--set-aside", "--restore", "--mods", "Убрать мешающие архивы…",
+              "Вернуть убранные архивы…", "только читает", "only reads", "отменить", "undone",
+              "Проверить мод до установки", "Checking a mod before installing it")
+    missing = [words for words in wanted if words not in text]
+    suite.expect(f"{what}: README.txt names the remedy, --mods, and that the check only reads",
+                 not missing, f"missing {missing}")
+
+
 def example_lines():
     """The commands of the manual page's EXAMPLES, as its source writes them."""
     with open(MANUAL_SOURCE) as source:
@@ -203,6 +216,8 @@ def debian_package(suite, deb, linux_build, work):
         trailer = [line for line in changelog if line.startswith(" -- ")]
     suite.expect("deb: the changelog is signed by the Maintainer",
                  len(trailer) == 1 and trailer[0].startswith(f" -- {maintainer}  "), str(trailer))
+    expect_readme_tells_the_remedy(
+        suite, "deb", os.path.join(root, "usr", "share", "doc", "rot-check", "README.txt"))
     with open(os.path.join(root, "usr", "share", "doc", "rot-check", "README.txt"),
               encoding="utf-8") as readme:
         _, paths = licence_files(readme.read())
@@ -232,6 +247,7 @@ def tarball(suite, tgz, linux_build, work):
                  str(names))
     folder = os.path.join(work, base)
     expect_licence_beside(suite, "tarball", folder)
+    expect_readme_tells_the_remedy(suite, "tarball", os.path.join(folder, "README.txt"))
     rot_check = os.path.join(folder, "rot-check")
     suite.expect("tarball: the program is executable", os.access(rot_check, os.X_OK))
     same_demo_check(suite, "tarball", rot_check, os.path.join(linux_build, "app", "rot-check"),
@@ -255,6 +271,7 @@ def windows_zip(suite, zip_path, windows_build, linux_rot_check, work):
                                            "rot-check.exe")], str(names))
     folder = os.path.join(work, "zip", base)
     expect_licence_beside(suite, "zip", folder)
+    expect_readme_tells_the_remedy(suite, "zip", os.path.join(folder, "README.txt"))
     with open(os.path.join(folder, "README.txt"), "rb") as readme:
         text = readme.read()
     decoded = text.decode("utf-8-sig")
