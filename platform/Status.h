@@ -25,6 +25,9 @@ constexpr uint32_t errAlreadyExists = 183;
 constexpr uint32_t errInvalidName = 123;
 constexpr uint32_t errDirectoryName = 267;          // a file where a folder is wanted
 constexpr uint32_t errResourceTypeNotFound = 1813;  // a file without a version block
+// A FIFO, device or socket where a file is to be read, in the range Windows leaves to
+// applications: no system code says that.
+constexpr uint32_t errNotRegularFile = 0x30000000;
 
 class TStatus {
   public:

@@ -539,9 +539,11 @@ TEST_F(UnreadableOfficialTest, ArchivesTheSystemWillNotOpen) {
     }
     Check();
     const std::string denied = Install.Platform.SystemErrorMessage(errAccessDenied);
+    // Each of the six that was not read is on the list, in the table's order.
     EXPECT_EQ(ClosingPaths(Report),
-              (Lines{Install.Path("data/a2p1-data.pak"), Install.Path("data/data.pak"),
-                     Install.Path("data/texts.pak")}));
+              (Lines{Install.Path("data/a2p1-data.pak"), Install.Path("data/a2p1-texts.pak"),
+                     Install.Path("data/data.pak"), Install.Path("data/sound.pak"),
+                     Install.Path("data/soundsfx.pak"), Install.Path("data/texts.pak")}));
     EXPECT_EQ(
         Reason(" . scanning " + Install.Path("data/data.pak")),
         "could not be read: " + denied + "; without its names the check cannot vouch for the mods");
@@ -653,15 +655,27 @@ TEST_F(UnreadableOfficialTest, NamesCannotForgeLines) {
     EXPECT_EQ(Report.ClosingList[0].Path, Install.Path("UserMODs/bad\x1b[31m.h5u"));
 }
 
-TEST_F(UnreadableOfficialTest, OneMissingOfficialArchiveStillPasses) {
+// The names a missing one reserves are unknown as a damaged one's are: it fails the check.
+TEST_F(UnreadableOfficialTest, AMissingOfficialArchiveFailsTheCheck) {
     for (const char* name :
          {"a2p1-data.pak", "a2p1-texts.pak", "data.pak", "soundsfx.pak", "texts.pak"}) {
         AddOfficial(name);
     }
     Install.AddArchive("UserMODs/Clean.h5u", {"Mine/x.xdb"});
     Check();
-    EXPECT_TRUE(Report.Success);
+    EXPECT_FALSE(Report.Success);
     EXPECT_EQ(Report.OfficialArchives[3].State, osMissing);
+    const std::string sound = Install.Path("data/sound.pak");
+    EXPECT_EQ(ClosingPaths(Report), Lines{sound});
+    EXPECT_EQ(Report.ClosingList[0].Code, ccMissingOfficial);
+    const std::string line =
+        "   " + sound + "  — the game's own archive is missing: repair the game";
+    EXPECT_EQ(Front.Log.back(), line);
+    EXPECT_EQ(Reason(line),
+              "an official archive of the game is missing while the others are there, so the "
+              "names it reserves are unknown");
+    EXPECT_EQ(ClosingNoteText(ccMissingOfficial, lgRussian),
+              "  — архива игры нет на месте: восстановите игру");
 }
 
 TEST(CheckRunResourcesTest, NothingStaysOpenOnAnyPath) {
@@ -682,6 +696,7 @@ TEST(CheckRunResourcesTest, NothingStaysOpenOnAnyPath) {
         installation.AddFile("bin/H5_Game.exe",
                              TPeBuilder().FileVersion({3, 1, 0, 0}).Build().Bytes);
         installation.AddArchive("data/data.pak", {"GameMechanics/a.xdb", "UI/b.xdb"});
+        installation.AddOtherOfficialArchives();
         installation.AddArchive("Maps/Realm_of_Tirash.h5m", {"Maps/x.xdb"});
         installation.AddArchive("UserMODs/RoT_MOD.h5u", {"GameMechanics/y.xdb"});
         installation.AddArchive("UserMODs/a.h5u", {"Mine/a.xdb", "Mine/b.xdb"});
