@@ -10,13 +10,6 @@
 
 namespace {
 
-// One text in the two languages.
-struct TText {
-    const char* Russian;
-    const char* English;
-    const char* In(TLanguage language) const { return language == lgEnglish ? English : Russian; }
-};
-
 // The actions, one bit each; a run does one of them, the check when no option names another.
 enum TAction : unsigned {
     acCheck = 1,
@@ -491,6 +484,20 @@ const char* TryHelpText(TLanguage language) {
 
 std::string UnusableFolderText(const std::string& folder, TPlatform& platform) {
     const TResult<TFileAttributes> attributes = platform.FileAttributes(folder);
+    if (attributes.Status().IsNotFound()) {
+        // A file on the way is the real cause, though the system only says nothing is there.
+        const char delimiter = platform.PathDelimiter();
+        std::string above = platform.ExcludeTrailingDelimiter(folder);
+        for (size_t cut = above.find_last_of(delimiter); cut != std::string::npos && cut > 0;
+             cut = above.find_last_of(delimiter)) {
+            above.erase(cut);
+            const TResult<TFileAttributes> ancestor = platform.FileAttributes(above);
+            if (ancestor.IsOk() && !ancestor->IsDirectory()) {
+                return TStatus(errDirectoryName).Message(platform);
+            }
+            if (ancestor.IsOk()) break;
+        }
+    }
     if (!attributes.IsOk()) return attributes.Status().Message(platform);
     // What the system says when a file stands where a folder is wanted.
     if (!attributes->IsDirectory()) return TStatus(errDirectoryName).Message(platform);

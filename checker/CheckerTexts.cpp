@@ -7,13 +7,6 @@
 
 namespace {
 
-// One text in both languages.
-struct TText {
-    const char* Russian;
-    const char* English;
-    const char* In(TLanguage language) const { return language == lgEnglish ? English : Russian; }
-};
-
 constexpr TText Scanning = {" . сканирование ", " . scanning "};
 constexpr const char* OffendingPrefix = "[!!!]  ";
 constexpr const char* QuestionablePrefix = "[???]  ";

@@ -153,6 +153,12 @@ TEST(CommandLineTest, UnusableFolders) {
               platform.SystemErrorMessage(errFileNotFound));
     EXPECT_EQ(UnusableFolderText(dir.PathOf("file.txt"), platform),
               platform.SystemErrorMessage(errDirectoryName));
+    // A folder below a file: the file on the way is the cause.
+    const std::string below = platform.AppendName(dir.PathOf("file.txt"), "sub");
+    for (const std::string& path : {below, platform.AppendName(below, "deeper")}) {
+        EXPECT_EQ(UnusableFolderText(path, platform), platform.SystemErrorMessage(errDirectoryName))
+            << path;
+    }
     EXPECT_NE(UnusableFolderText(dir.PathOf("file.txt"), platform), "");
 }
 
@@ -209,6 +215,8 @@ TEST_F(ChooseRootTest, WhatCannotBeChecked) {
         {"nowhere/deeper", errPathNotFound},
         {"Loose/notes.txt", errDirectoryName},
         {"Loose/notes.txt/", errDirectoryName},
+        {"Loose/notes.txt/sub", errDirectoryName},
+        {"Loose/notes.txt/sub/deeper", errDirectoryName},
     };
     for (const auto& row : cases) {
         const TFolderChoice choice = ChooseInstallationRoot(Path(row.Form), Platform);
@@ -218,6 +226,8 @@ TEST_F(ChooseRootTest, WhatCannotBeChecked) {
     if (!IsWindowsBuild) {
         EXPECT_EQ(ChooseInstallationRoot(Path("nowhere/deeper"), Platform).Error,
                   "No such file or directory");
+        EXPECT_EQ(ChooseInstallationRoot(Path("Loose/notes.txt/sub"), Platform).Error,
+                  "Not a directory");
     }
 }
 

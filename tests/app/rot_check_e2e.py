@@ -1078,6 +1078,10 @@ def usage(p, root, suite):
         os.makedirs(env["HOME"], exist_ok=True)
     status, _ = p.run(p.rot_check, [], env=env)
     suite.expect("no folder and none found", status == 2, f"exit {status}\n{p.last_error}")
+    status, _ = p.run(p.rot_check, ["--mods", "--lang", "en", "x.h5u"], env=env)
+    suite.expect("--mods and none found: points to --game and --names-from",
+                 status == 2 and p.last_error.splitlines()[-1] == "rot-check: name the game with "
+                 "--game FOLDER or a names file with --names-from LIST", p.last_error)
     status, out = p.run(p.rot_check, ["--list"], env=env)
     error = p.last_error.splitlines()
     where = "$WINEPREFIX: not set" if not p.wine else "Paths\\H5_Game.exe: no registry entry"
