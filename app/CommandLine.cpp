@@ -296,6 +296,8 @@ void CheckCombination(TCommandLine& line, const std::vector<const TOption*>& giv
         line.HaveFolder = true;
     }
     if (line.HaveGame && line.HaveNamesFrom) fail(ExcludeEachOther, "--game", "--names-from");
+    // The report holds every reason already; the log's reasons would go nowhere.
+    if (line.Json && line.Explain) fail(ExcludeEachOther, "--explain", "--json");
 }
 
 // The help's parts around the table of options.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/CheckRun.h"
+#include "app/JsonReport.h"
 #include "archive/ZipLayout.h"
 #include "fixtures/DemoInstallation.h"
 #include "fixtures/PeBuilder.h"
@@ -653,6 +654,45 @@ TEST_F(UnreadableOfficialTest, NamesCannotForgeLines) {
     EXPECT_EQ(Front.Log.back(), "   " + bad);
     // The report keeps the names as they are.
     EXPECT_EQ(Report.ClosingList[0].Path, Install.Path("UserMODs/bad\x1b[31m.h5u"));
+}
+
+// Denies the attributes of everything inside one folder, as a folder that cannot be entered does.
+class TFolderNotEntered : public TPlatformWrapper {
+  public:
+    TFolderNotEntered(TPlatform& target, std::string folder)
+        : TPlatformWrapper(target), FFolder(std::move(folder)) {}
+    TResult<TFileAttributes> FileAttributes(const std::string& path) override {
+        if (path.size() > FFolder.size() && path.rfind(FFolder, 0) == 0) {
+            return TStatus(errAccessDenied);
+        }
+        return TPlatformWrapper::FileAttributes(path);
+    }
+
+  private:
+    std::string FFolder;
+};
+
+TEST_F(UnreadableOfficialTest, AModFolderThatCannotBeEnteredIsNoMissingFile) {
+    for (std::string_view name : OfficialArchiveNames) AddOfficial(std::string(name).c_str());
+    for (const auto& [folder, index] : {std::pair{"Maps", 0u}, std::pair{"UserMODs", 1u}}) {
+        TFolderNotEntered platform(Install.Platform, Install.Path(folder) + Install.Delimiter);
+        TRecordingFrontEnd front;
+        TCheckRun run(front, platform, lgEnglish);
+        run.Button1Click(Install.Path(""));
+        const TRunReport& report = run.Report();
+        EXPECT_EQ(report.Stop, rsModFiles) << folder;
+        ASSERT_EQ(report.ModFiles.size(), 2u) << folder;
+        const TModFile& file = report.ModFiles[index];
+        const std::string denied = Install.Platform.SystemErrorMessage(errAccessDenied);
+        EXPECT_EQ(file.Error, denied) << folder;
+        EXPECT_EQ(ModFileReasonText(file, lgEnglish),
+                  "the folder of the modification's file could not be read (" + denied +
+                      "); the check stops here")
+            << folder;
+        const std::string json = JsonReport(report, lgEnglish);
+        EXPECT_NE(json.find("\"folderUnreadable\""), std::string::npos) << folder;
+        EXPECT_EQ(json.find("\"missing\""), std::string::npos) << folder;
+    }
 }
 
 // The names a missing one reserves are unknown as a damaged one's are: it fails the check.

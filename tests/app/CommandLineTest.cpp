@@ -110,6 +110,7 @@ TEST(CommandLineTest, OptionsThatDoNotGoTogetherAreUsageErrors) {
         {{"--mods", "--game", "g", "--names-from", "l", "x"},
          "--game and --names-from exclude each other"},
         {{"--mods", "-0", "x.h5u"}, "-0 splits the names '-' reads; give '-' among the FILEs"},
+        {{"--json", "-e"}, "--explain and --json exclude each other"},
     };
     for (const auto& row : cases) {
         Args arguments = {"--lang=en"};
