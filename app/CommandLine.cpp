@@ -376,7 +376,7 @@ constexpr TText HelpExit = {
     "every file was read and none offends.\n"
     "Each action takes only its own options; any other pairing is a usage error (2).\n"};
 
-constexpr int HelpColumn = 20;
+constexpr size_t HelpColumn = 20;
 
 // The options' lines of the help, from the table.
 std::string OptionLines(TLanguage language) {
@@ -392,9 +392,10 @@ std::string OptionLines(TLanguage language) {
         while (!help.empty()) {
             const size_t end = std::min(help.find('\n'), help.size());
             if (first) {
-                const size_t pad = head.size() < HelpColumn ? HelpColumn - head.size() : 0;
+                // Two blanks at least between an option and its help, else the help goes below.
+                const bool fits = head.size() + 2 <= HelpColumn;
                 text +=
-                    head.size() < HelpColumn ? head + std::string(pad, ' ') : head + "\n" + indent;
+                    fits ? head + std::string(HelpColumn - head.size(), ' ') : head + "\n" + indent;
             } else {
                 text += indent;
             }

@@ -50,6 +50,13 @@ TEST(CommandLineTest, OptionsAndFolder) {
     }
 }
 
+// The usage error of arguments, asked in English.
+std::string EnglishError(const Args& arguments) {
+    Args english = {"--lang=en"};
+    english.insert(english.end(), arguments.begin(), arguments.end());
+    return ParseCommandLine(english).Error;
+}
+
 TEST(CommandLineTest, UsageErrorsNameTheFirstProblem) {
     struct {
         Args Arguments;
@@ -72,11 +79,7 @@ TEST(CommandLineTest, UsageErrorsNameTheFirstProblem) {
         {{"--mods", "", "x"}, "FILE is empty"},
         {{"--list", "x"}, "--list takes no FOLDER"},
     };
-    for (const auto& row : cases) {
-        Args arguments = {"--lang=en"};
-        arguments.insert(arguments.end(), row.Arguments.begin(), row.Arguments.end());
-        EXPECT_EQ(ParseCommandLine(arguments).Error, row.Error) << row.Error;
-    }
+    for (const auto& row : cases) EXPECT_EQ(EnglishError(row.Arguments), row.Error) << row.Error;
     // The JSON switch still counts, so the error can be reported as a document.
     EXPECT_TRUE(ParseCommandLine({"--frobnicate", "--json"}).Json);
     // In the log's language, Russian unless told.
@@ -112,11 +115,7 @@ TEST(CommandLineTest, OptionsThatDoNotGoTogetherAreUsageErrors) {
         {{"--mods", "-0", "x.h5u"}, "-0 splits the names '-' reads; give '-' among the FILEs"},
         {{"--json", "-e"}, "--explain and --json exclude each other"},
     };
-    for (const auto& row : cases) {
-        Args arguments = {"--lang=en"};
-        arguments.insert(arguments.end(), row.Arguments.begin(), row.Arguments.end());
-        EXPECT_EQ(ParseCommandLine(arguments).Error, row.Error) << row.Error;
-    }
+    for (const auto& row : cases) EXPECT_EQ(EnglishError(row.Arguments), row.Error) << row.Error;
     for (const Args& fine : {Args{"--mods", "-0", "--json", "-"}, Args{"--set-aside", "-n", "-e"},
                              Args{"--reserved-names", "--lang", "en", "x"},
                              Args{"--help", "--json", "--list"}, Args{"--restore", "-e", "x"}}) {
