@@ -39,6 +39,7 @@ struct TLogTexts {
     const char* VersionUnread;  // %1 the executable's path
     const char* ModFilePresent;
     const char* ModFileMissing;
+    const char* ModFileUnreadable;  // %1 the system's reason
     // The command line's hint on stderr after a failed check shown without reasons.
     const char* ExplainHint;
     // After a failed gate, for a folder without the game's executable, profiles and data:
@@ -62,6 +63,7 @@ inline constexpr TLogTexts Russian = {
     "требуется %2 или новее в пределах старшей версии %3; версию %1 прочитать не удалось",
     "файл модификации на месте",
     "файла модификации нет; проверка на этом остановлена",
+    "папку с файлом модификации не удалось прочитать (%1); проверка на этом остановлена",
     "запустите с --explain, чтобы увидеть причину",
     "Папка не похожа на папку игры: в ней нет %1, %2 и %3",
 };
@@ -83,6 +85,7 @@ inline constexpr TLogTexts English = {
     "required: %2 or later within major version %3; the version of %1 could not be read",
     "the modification's file is there",
     "the modification's file is missing; the check stops here",
+    "the folder of the modification's file could not be read (%1); the check stops here",
     "run with --explain to see why",
     "The folder does not look like the game's folder: it holds no %1, %2 or %3",
 };

@@ -112,12 +112,17 @@ void TCheckRun::CheckModFiles(const std::string& root) {
     // One delimiter between the root and its folder, whether the root ends with one or not.
     const std::string base = FPlatform.ExcludeTrailingDelimiter(root);
     for (const TInstallationFile& file : ModFilePaths) {
-        FReport.ModFiles.push_back({InstallationFile(FPlatform, base, file), std::nullopt});
+        FReport.ModFiles.push_back({InstallationFile(FPlatform, base, file), std::nullopt, ""});
     }
     for (TModFile& file : FReport.ModFiles) {
         // Written before the test, so the last line before a failure names the missing file.
         Append(AppTexts::Log(FLanguage).Checking + EscapeControlCharacters(file.Path));
-        file.Present = !file.Path.empty() && FPlatform.FileExists(file.Path);
+        const TResult<TFileAttributes> attributes = FPlatform.FileAttributes(file.Path);
+        file.Present = !file.Path.empty() && attributes.IsOk() && !attributes->IsDirectory();
+        // A folder that cannot be entered hides the file; that is no proof it is missing.
+        if (!attributes.IsOk() && !attributes.Status().IsNotFound()) {
+            file.Error = StatusText(attributes.Status(), FPlatform, FLanguage);
+        }
         Explain(ModFileReasonText(file, FLanguage));
         if (!*file.Present) {
             FReport.Stop = rsModFiles;

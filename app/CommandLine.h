@@ -1,6 +1,7 @@
-// rot-check's arguments: the options, FOLDER, and the help text. Options live in one table, so a
-// new one is a row and a field. Reads nothing but the arguments, except UnusableFolderText and
-// ChooseInstallationRoot.
+// rot-check's arguments: the options, FOLDER or FILEs, and the help text. The options live in one
+// table that says which action each chooses and which actions each goes with; the parser, the
+// usage errors and the help all come from it. Reads nothing but the arguments, except
+// UnusableFolderText and ChooseInstallationRoot.
 #pragma once
 
 #include <string>
@@ -24,23 +25,28 @@ struct TCommandLine {
     // --mods: the FILEs to judge, in order, "-" for standard input's lines.
     bool Mods = false;
     std::vector<std::string> Files;
+    // -0: standard input's names are separated by NUL bytes.
+    bool NullSeparated = false;
     bool HaveGame = false;
     std::string Game;
     bool HaveNamesFrom = false;
     std::string NamesFrom;
     bool ReservedNames = false;
-    // The first usage error, in one line; empty when the arguments are well formed.
+    // The first usage error, in one line in Language; empty when the arguments are well formed
+    // and go together.
     std::string Error;
 };
 
 // Reads the arguments after the program's name. "--" ends the options; "--NAME=VALUE" and
-// "--NAME VALUE" both give an option its value. Never fails: a usage error lands in Error.
+// "--NAME VALUE" both give an option its value. Never fails: a usage error lands in Error, also
+// for options that do not go with the action chosen, except beside --help or --version.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-// The whole help, ending with a line break.
-const char* UsageText();
-// What follows a usage error's line.
-inline constexpr const char* TryHelpText = "Try 'rot-check --help'.\n";
+// The whole help in language, ending with a line break: the usage of each action, the options
+// from the table that the parser reads, the marks and the exit status.
+std::string UsageText(TLanguage language);
+// What follows a usage error's line, in language.
+const char* TryHelpText(TLanguage language);
 
 // Why folder cannot be checked, in the system's words: it does not exist, is not a folder, or
 // cannot be listed. Empty when it can.

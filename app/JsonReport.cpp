@@ -52,6 +52,8 @@ const char* ReasonCode(TVerdictReason reason) {
             return "cannotList";
         case vrCannotRead:
             return "cannotRead";
+        case vrBadName:
+            return "badName";
         case vrFolderNotReserved:
             break;
     }
@@ -64,6 +66,8 @@ const char* ClosingCodeName(TClosingCode code) {
             return "damagedOfficial";
         case ccNoOfficial:
             return "noOfficial";
+        case ccMissingOfficial:
+            return "missingOfficial";
         case ccUnlisted:
             return "unlisted";
         case ccOffending:
@@ -108,6 +112,7 @@ json VerdictJson(const TVerdict& verdict, TLanguage language) {
         case vrNotZip:
         case vrCannotList:
         case vrCannotRead:
+        case vrBadName:
             why["error"] = verdict.Error;
             break;
         case vrNoReservedEntry:
@@ -162,9 +167,11 @@ json ModFilesJson(const TRunReport& report, TLanguage language) {
     for (const TModFile& file : report.ModFiles) {
         json entry = {{"path", file.Path},
                       {"present", file.Present ? json(*file.Present) : json(nullptr)}};
-        entry["reason"] = file.Present ? ReasonJson(*file.Present ? "present" : "missing",
-                                                    ModFileReasonText(file, language))
-                                       : json(nullptr);
+        const char* code = !file.Error.empty()            ? "folderUnreadable"
+                           : file.Present.value_or(false) ? "present"
+                                                          : "missing";
+        entry["reason"] =
+            file.Present ? ReasonJson(code, ModFileReasonText(file, language)) : json(nullptr);
         files.push_back(entry);
     }
     return files;
@@ -235,6 +242,11 @@ std::string JsonModsFile(const TVerdict& verdict, TLanguage language, bool first
     return (first ? "  " : ", ") + DumpCompact(VerdictJson(verdict, language)) + "\n";
 }
 
-std::string JsonModsTail(bool anyOffending) {
-    return std::string("], \"result\": \"") + (anyOffending ? "offending" : "clean") + "\"}\n";
+std::string JsonModsTail(TModsResult result, const std::string& listError) {
+    const char* name = result == mrOffending ? "offending"
+                       : result == mrClean   ? "clean"
+                                             : "incomplete";
+    std::string tail = "]";
+    if (!listError.empty()) tail += ", \"listError\": " + DumpCompact(json(listError));
+    return tail + ", \"result\": \"" + name + "\"}\n";
 }

@@ -28,4 +28,8 @@ struct TNamesSource {
 // one part per file in the order judged, and the tail. Together they make one JSON document.
 std::string JsonModsHead(const TNamesSource& source);
 std::string JsonModsFile(const TVerdict& verdict, TLanguage language, bool first);
-std::string JsonModsTail(bool anyOffending);
+// How a mods' check ended: a file offends; else some file (or the list) could not be read;
+// else every file was read and none offends.
+enum TModsResult { mrOffending, mrIncomplete, mrClean };
+// listError, when not empty, says why the list of files could not be read to its end.
+std::string JsonModsTail(TModsResult result, const std::string& listError);

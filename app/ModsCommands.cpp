@@ -1,8 +1,9 @@
 #include "app/ModsCommands.h"
 
 #include <cstdio>
-#include <iostream>
 
+#include "app/CliTexts.h"
+#include "app/FileList.h"
 #include "app/JsonReport.h"
 #include "app/ModsCheck.h"
 #include "app/ReservedNamesFile.h"
@@ -10,30 +11,62 @@
 
 namespace {
 
-constexpr int StatusUsage = 2;
+constexpr int StatusOffending = 1;
+constexpr int StatusNotJudged = 2;
+// A refused name is shown this far, with a mark that it goes on.
+constexpr size_t ShownNameBytes = 120;
+constexpr size_t InputBlock = 64 * 1024;
+
+// The program's own complaint on stderr, a name or argument in it escaped.
+void Complain(const std::string& text) {
+    std::fprintf(stderr, "rot-check: %s\n", EscapeControlCharacters(text).c_str());
+}
 
 // Each gap in the names, as the closing list of the check would show it, on stderr.
 void SayGaps(const TCollectedNames& names, TLanguage language) {
     for (const TClosingEntry& gap : names.Gaps) {
-        std::fprintf(stderr, "rot-check: %s%s\n", EscapeControlCharacters(gap.Path).c_str(),
-                     ClosingNoteText(gap.Code, language).c_str());
+        Complain(gap.Path + ClosingNoteText(gap.Code, language));
     }
 }
 
-// Calls judge with each file of the command line, standard input's lines for "-", in order.
+// The verdict on a listed name that names no file.
+TVerdict RefusedName(const TListedName& listed, TLanguage language) {
+    TVerdict verdict;
+    verdict.Kind = vkArchive;
+    verdict.Path = listed.Name.substr(0, ShownNameBytes);
+    if (listed.Name.size() > ShownNameBytes) verdict.Path += "…";
+    verdict.Reason = vrBadName;
+    verdict.Error = listed.Problem == TListedName::lpTooLong ? NameTooLongText(language)
+                                                             : NameHoldsNulText(language);
+    return verdict;
+}
+
+// Calls judge with the verdict on each file of the command line, on the names standard input
+// lists for "-", in order. Success, or why standard input could not be read.
 template <typename TJudge>
-void ForEachFile(const std::vector<std::string>& files, TJudge&& judge) {
-    for (const std::string& file : files) {
+TStatus ForEachVerdict(const TCommandLine& line, TRoTChecker& checker, TPlatform& platform,
+                       TJudge&& judge) {
+    for (const std::string& file : line.Files) {
         if (file != "-") {
-            judge(file);
+            judge(JudgeModFile(checker, file, platform));
             continue;
         }
-        std::string name;
-        while (std::getline(std::cin, name)) {
-            if (!name.empty() && name.back() == '\r') name.pop_back();
-            if (!name.empty()) judge(name);
+        TFileListSplitter splitter(line.NullSeparated, platform.LongestPath());
+        const TFileListSplitter::TTake take = [&](const TListedName& listed) {
+            judge(listed.Problem == TListedName::lpNone
+                      ? JudgeModFile(checker, listed.Name, platform)
+                      : RefusedName(listed, line.Language));
+        };
+        std::string block(InputBlock, '\0');
+        for (;;) {
+            const TResult<size_t> read = platform.ReadStandardInput(block.data(), block.size());
+            if (!read.IsOk()) return read.Status();
+            if (read.Value() == 0) break;
+            splitter.Feed(std::string_view(block.data(), read.Value()), take);
         }
+        splitter.Finish(take);
     }
+    return TStatus();
 }
 
 }  // namespace
@@ -45,7 +78,12 @@ int RunReservedNames(TConsoleFrontEnd& console, const TCommandLine& line, const 
     const TCollectedNames names = CollectInstallationNames(checker, root, platform);
     if (!names.Gaps.empty()) {
         SayGaps(names, line.Language);
-        return 1;
+        return StatusNotJudged;
+    }
+    // A file without names would pass every mod.
+    if (checker.FReservedNames.Count() == 0) {
+        Complain(root + ": " + CliTexts(line.Language).NoNameCollected);
+        return StatusNotJudged;
     }
     console.Write(
         ReservedNamesText(NamesFileComments(root, names, platform), checker.FReservedNames));
@@ -59,11 +97,11 @@ int RunMods(TConsoleFrontEnd& console, const TCommandLine& line, const std::stri
     TNamesSource source;
     if (root.empty()) {
         const std::string error =
-            ReadReservedNames(platform, line.NamesFrom, checker.FReservedNames);
+            ReadReservedNames(platform, line.NamesFrom, checker.FReservedNames, line.Language);
         if (!error.empty()) {
-            std::fprintf(stderr, "rot-check: %s: %s\n", line.NamesFrom.c_str(), error.c_str());
+            Complain(line.NamesFrom + ": " + error);
             if (line.Json) console.Write(JsonErrorReport("names", line.NamesFrom + ": " + error));
-            return StatusUsage;
+            return StatusNotJudged;
         }
         source = {true, line.NamesFrom, checker.FReservedNames.Count()};
     } else {
@@ -72,25 +110,36 @@ int RunMods(TConsoleFrontEnd& console, const TCommandLine& line, const std::stri
             // Names it could not collect would vouch for mods they do not know.
             SayGaps(names, line.Language);
             if (line.Json) console.Write(JsonErrorReport("names", "damaged installation"));
-            return StatusUsage;
+            return StatusNotJudged;
         }
         source = {false, root, checker.FReservedNames.Count()};
     }
 
     if (line.Json) console.Write(JsonModsHead(source));
     bool anyOffending = false;
+    bool allJudged = true;
     bool first = true;
-    ForEachFile(line.Files, [&](const std::string& file) {
-        const TVerdict verdict = JudgeModFile(checker, file, platform);
+    const TStatus listed = ForEachVerdict(line, checker, platform, [&](const TVerdict& verdict) {
         anyOffending = anyOffending || verdict.Offending;
+        allJudged = allJudged && IsJudged(verdict);
         if (line.Json) {
             console.Write(JsonModsFile(verdict, line.Language, first));
         } else {
-            console.AppendLine(EscapeControlCharacters(VerdictLine(verdict)));
+            console.AppendLine(EscapeControlCharacters(JudgedLine(verdict)));
             console.ExplainLine(EscapeControlCharacters(VerdictReasonText(verdict, line.Language)));
         }
         first = false;
     });
-    if (line.Json) console.Write(JsonModsTail(anyOffending));
-    return anyOffending ? 1 : 0;
+    std::string listError;
+    if (!listed.IsOk()) {
+        listError = std::string(CliTexts(line.Language).StandardInput) + ": " +
+                    StatusText(listed, platform, line.Language);
+        console.Flush();
+        Complain(listError);
+    }
+    const TModsResult result = anyOffending                     ? mrOffending
+                               : allJudged && listError.empty() ? mrClean
+                                                                : mrIncomplete;
+    if (line.Json) console.Write(JsonModsTail(result, listError));
+    return result == mrOffending ? StatusOffending : result == mrClean ? 0 : StatusNotJudged;
 }

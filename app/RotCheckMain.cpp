@@ -8,12 +8,14 @@
 
 #include "app/AppTexts.h"
 #include "app/CheckRun.h"
+#include "app/CliTexts.h"
 #include "app/CommandLine.h"
 #include "app/ConsoleFrontEnd.h"
 #include "app/JsonReport.h"
 #include "app/ModsCommands.h"
 #include "app/SetAsideCommand.h"
 #include "app/Version.h"
+#include "platform/Utf8.h"
 #include "probe/InstallationSearch.h"
 
 namespace {
@@ -24,7 +26,9 @@ constexpr int StatusUsage = 2;
 // naming it on stdout.
 int Refuse(TConsoleFrontEnd& console, const TCommandLine& line, const std::string& kind,
            const std::string& message, bool tryHelp) {
-    std::fprintf(stderr, "rot-check: %s\n%s", message.c_str(), tryHelp ? TryHelpText : "");
+    // An argument echoed in the message may hold any byte.
+    std::fprintf(stderr, "rot-check: %s\n%s", EscapeControlCharacters(message).c_str(),
+                 tryHelp ? TryHelpText(line.Language) : "");
     if (line.Json) console.Write(JsonErrorReport(kind, message));
     return StatusUsage;
 }
@@ -48,6 +52,9 @@ int FindRoot(TConsoleFrontEnd& console, const TCommandLine& line, bool haveFolde
         const std::string note = InstallationChoiceNote(search);
         if (search.Found.empty()) {
             std::fputs(note.c_str(), stderr);
+            if (line.Mods) {
+                std::fprintf(stderr, "rot-check: %s\n", CliTexts(line.Language).ModsWithoutGame);
+            }
             if (line.Json) console.Write(JsonErrorReport("folder", "no installation found"));
             return StatusUsage;
         }
@@ -65,18 +72,12 @@ int FindRoot(TConsoleFrontEnd& console, const TCommandLine& line, bool haveFolde
 int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform) {
     if (!line.Error.empty()) return Refuse(console, line, "usage", line.Error, true);
     if (line.Help) {
-        console.Write(UsageText());
+        console.Write(UsageText(line.Language));
         return 0;
     }
     if (line.Version) {
         console.Write("rot-check " ROT_VERSION_TEXT "\n");
         return 0;
-    }
-    if (const std::string error = SetAsideUsageError(line); !error.empty()) {
-        return Refuse(console, line, "usage", error, true);
-    }
-    if (line.List && line.HaveFolder) {
-        return Refuse(console, line, "usage", "--list takes no FOLDER", true);
     }
     if (line.List) {
         const TInstallationSearch search = SearchInstallations(platform);

@@ -36,6 +36,7 @@ std::string VersionReasonText(const TRunReport& report, TLanguage language) {
 
 std::string ModFileReasonText(const TModFile& file, TLanguage language) {
     const AppTexts::TLogTexts& texts = AppTexts::Log(language);
+    if (!file.Error.empty()) return FillText(texts.ModFileUnreadable, {file.Error});
     return file.Present.value_or(false) ? texts.ModFilePresent : texts.ModFileMissing;
 }
 
@@ -49,6 +50,7 @@ std::string NotGameFolderText(TPlatform& platform, TLanguage language) {
 std::string ClosingReasonText(const TRunReport& report, const TClosingEntry& entry,
                               TLanguage language) {
     if (entry.Code == ccNoOfficial) return NoOfficialArchiveReasonText(language);
+    if (entry.Code == ccMissingOfficial) return MissingOfficialReasonText(language);
     if (entry.Code == ccDamagedOfficial) {
         for (const TOfficialArchiveReport& archive : report.OfficialArchives) {
             if (archive.State == osUnreadable && archive.Path == entry.Path) {

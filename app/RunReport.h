@@ -25,6 +25,8 @@ enum TRunStop {
 struct TModFile {
     std::string Path;
     std::optional<bool> Present;  // unset when the run stopped before testing it
+    // Why its folder could not be read, when that kept the file from being seen.
+    std::string Error;
 };
 
 struct TRunReport {

@@ -49,19 +49,6 @@ class TConsoleSetAside : public TSetAsideFrontEnd {
 
 }  // namespace
 
-std::string SetAsideUsageError(const TCommandLine& line) {
-    if (line.SetAside && line.Restore) return "--set-aside and --restore exclude each other";
-    if (line.DryRun && !line.SetAside) return "--dry-run goes with --set-aside";
-    if ((line.SetAside || line.Restore) && line.Json) {
-        return std::string(line.SetAside ? "--set-aside" : "--restore") + " takes no --json";
-    }
-    if ((line.SetAside || line.Restore) && line.List) return "--list takes no other action";
-    if ((line.SetAside || line.Restore) && (line.Mods || line.ReservedNames)) {
-        return std::string(line.Mods ? "--mods" : "--reserved-names") + " takes no other action";
-    }
-    return "";
-}
-
 int RunSetAsideCommand(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform,
                        const std::string& root) {
     TConsoleSetAside frontEnd(console, platform, line.Language);

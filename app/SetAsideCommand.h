@@ -7,9 +7,6 @@
 #include "app/CommandLine.h"
 #include "app/ConsoleFrontEnd.h"
 
-// Why these options cannot go together as given; empty when they can.
-std::string SetAsideUsageError(const TCommandLine& line);
-
 // Runs --set-aside or --restore on the installation at root and returns the exit status.
 int RunSetAsideCommand(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform,
                        const std::string& root);

@@ -662,7 +662,7 @@ void TMainForm::JudgeDroppedFiles(const std::vector<std::string>& files) {
     }
     for (const std::string& file : files) {
         const TVerdict verdict = JudgeModFile(checker, file, platform);
-        AppendLine(EscapeControlCharacters(VerdictLine(verdict)));
+        AppendLine(EscapeControlCharacters(JudgedLine(verdict)));
         ExplainLine(EscapeControlCharacters(VerdictReasonText(verdict, WindowLanguage)));
         ProcessMessages();
     }

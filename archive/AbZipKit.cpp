@@ -43,12 +43,22 @@ void TAbCustomZipper::SetFileName(const std::string& value) {
         std::unique_ptr<TAbArchive> closing = std::move(FArchive);
         closing->ApplySaveRule();
     }
-    if (!value.empty() && FPlatform.FileExists(value)) {
+    if (!value.empty()) {
         // Only ZIP is read: whatever the format settings, the file opens as a ZIP archive.
         const TAbArchiveFormat format =
             FArchiveFormat == afSpannedZip || FArchiveFormat == afSelfExtractingZip ? FArchiveFormat
                                                                                     : afZip;
-        FArchive = std::make_unique<TAbZipArchive>(value, FPlatform);
+        try {
+            FArchive = std::make_unique<TAbZipArchive>(value, FPlatform);
+        } catch (...) {
+            // A path without a file is passed over, as it always was; asking only when the open
+            // failed spares every archive that is there a second look at the disk.
+            if (!FPlatform.FileExists(value)) {
+                DoChange();
+                return;
+            }
+            throw;
+        }
         InitArchive();
         FArchive->LoadDirectory();
         FArchiveFormat = format;

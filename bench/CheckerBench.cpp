@@ -124,6 +124,26 @@ void ScanFolder(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * ModArchives);
 }
 
+// The set built from 200,000 distinct names, in ascending (0) or descending (1) order: the
+// order must not change the cost's growth.
+void BuildNameSet(benchmark::State& state) {
+    constexpr int Count = 200000;
+    std::vector<std::string> names;
+    names.reserve(Count);
+    for (int i = 0; i < Count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "name%07d", i);
+        names.emplace_back(name);
+    }
+    if (state.range(0) == 1) std::reverse(names.begin(), names.end());
+    for (auto _ : state) {
+        TReservedNameSet set;
+        for (const std::string& name : names) set.Add(name);
+        benchmark::DoNotOptimize(set.Count());
+    }
+    state.SetItemsProcessed(state.iterations() * Count);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +171,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_CollectReservedNames", CollectReservedNames)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ScanFolder", ScanFolder)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BuildNameSet/ascending", BuildNameSet)
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BuildNameSet/descending", BuildNameSet)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double floor = reporter.Time("BM_ListOfficialFloor");

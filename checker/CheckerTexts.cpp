@@ -7,16 +7,10 @@
 
 namespace {
 
-// One text in both languages.
-struct TText {
-    const char* Russian;
-    const char* English;
-    const char* In(TLanguage language) const { return language == lgEnglish ? English : Russian; }
-};
-
 constexpr TText Scanning = {" . сканирование ", " . scanning "};
 constexpr const char* OffendingPrefix = "[!!!]  ";
 constexpr const char* QuestionablePrefix = "[???]  ";
+constexpr const char* CleanPrefix = "[ OK]  ";
 
 constexpr TText ReservedEntry = {
     "запись «%1» лежит в «%2» — имени, занятом официальными архивами игры",
@@ -78,13 +72,25 @@ constexpr TText ClosingNotes[] = {
      "  — the game's own archive is damaged or unreadable: repair the game, do not delete it"},
     {"  — в папке нет ни одного архива игры", "  — the folder holds none of the game's archives"},
     {"  — папку не удалось прочитать", "  — the folder could not be read"},
+    {"  — архива игры нет на месте: восстановите игру",
+     "  — the game's own archive is missing: repair the game"},
 };
+
+constexpr TText NotRegularFile = {"Это не обычный файл", "Not a regular file"};
+constexpr TText NameTooLong = {"имя слишком длинное", "name too long"};
+constexpr TText NameHoldsNul = {"в имени есть байт NUL", "the name holds a NUL byte"};
+constexpr TText BadName = {"имя не годится: %1", "not a usable name: %1"};
 
 constexpr TText FolderInsteadOfFile = {"это папка, а не файл", "a folder, not a file"};
 constexpr TText UnreadableOfficialReason = {
     "официальный архив игры не удалось прочитать (%1), поэтому занятые им имена неизвестны",
     "an official archive of the game could not be read (%1), so the names it reserves are "
     "unknown"};
+constexpr TText MissingOfficialReason = {
+    "официального архива игры нет на месте, хотя другие есть, поэтому занятые им имена "
+    "неизвестны",
+    "an official archive of the game is missing while the others are there, so the names it "
+    "reserves are unknown"};
 constexpr TText NoOfficialArchiveReason = {
     "в этой папке нет ни одного из шести официальных архивов игры, поэтому занятые имена "
     "собрать не удалось",
@@ -126,6 +132,29 @@ std::string VerdictLine(const TVerdict& verdict) {
     return (verdict.Offending ? OffendingPrefix : QuestionablePrefix) + verdict.Path;
 }
 
+std::string JudgedLine(const TVerdict& verdict) {
+    if (verdict.Offending) return OffendingPrefix + verdict.Path;
+    return (IsJudged(verdict) ? CleanPrefix : QuestionablePrefix) + verdict.Path;
+}
+
+bool IsJudged(const TVerdict& verdict) {
+    return verdict.Offending || verdict.Reason == vrNoReservedEntry;
+}
+
+std::string OpenErrorText(const EFOpenError& error, TLanguage language) {
+    if (error.Code() == errNotRegularFile) return NotRegularFile.In(language);
+    return error.SystemText();
+}
+
+std::string StatusText(const TStatus& status, TPlatform& platform, TLanguage language) {
+    if (status.Code() == errNotRegularFile) return NotRegularFile.In(language);
+    return status.Message(platform);
+}
+
+std::string NameTooLongText(TLanguage language) { return NameTooLong.In(language); }
+
+std::string NameHoldsNulText(TLanguage language) { return NameHoldsNul.In(language); }
+
 std::string VerdictReasonText(const TVerdict& verdict, TLanguage language) {
     switch (verdict.Reason) {
         case vrReservedEntry:
@@ -145,6 +174,8 @@ std::string VerdictReasonText(const TVerdict& verdict, TLanguage language) {
             return FillText(CannotList.In(language), {verdict.Error});
         case vrCannotRead:
             return FillText(CannotRead.In(language), {verdict.Error});
+        case vrBadName:
+            return FillText(BadName.In(language), {verdict.Error});
         case vrFolderNotReserved:
             break;
     }
@@ -169,6 +200,10 @@ std::string FolderInsteadOfFileText(TLanguage language) { return FolderInsteadOf
 std::string UnreadableOfficialReasonText(const TOfficialArchiveReport& archive,
                                          TLanguage language) {
     return FillText(UnreadableOfficialReason.In(language), {archive.Error});
+}
+
+std::string MissingOfficialReasonText(TLanguage language) {
+    return MissingOfficialReason.In(language);
 }
 
 std::string NoOfficialArchiveReasonText(TLanguage language) {

@@ -8,8 +8,17 @@
 #include <string>
 
 #include "checker/Verdict.h"
+#include "platform/Platform.h"
+#include "platform/RuntimeErrors.h"
 
 enum TLanguage { lgRussian, lgEnglish };
+
+// One text in both languages.
+struct TText {
+    const char* Russian;
+    const char* English;
+    const char* In(TLanguage language) const { return language == lgEnglish ? English : Russian; }
+};
 
 // text with "%1", "%2" ... replaced by the values in order.
 std::string FillText(const std::string& text, std::initializer_list<std::string> values);
@@ -18,6 +27,11 @@ std::string FillText(const std::string& text, std::initializer_list<std::string>
 std::string ScanningLine(const std::string& path, TLanguage language);
 // "[!!!]  " or "[???]  " and the path: the same in every language.
 std::string VerdictLine(const TVerdict& verdict);
+// A verdict on a mod judged before it is installed: "[!!!]  " when it offends, "[ OK]  " when it
+// was read and found clean, "[???]  " when it could not be judged; then the path.
+std::string JudgedLine(const TVerdict& verdict);
+// Whether the verdict rests on the whole archive having been read.
+bool IsJudged(const TVerdict& verdict);
 // Why the verdict went its way, in one line.
 std::string VerdictReasonText(const TVerdict& verdict, TLanguage language);
 // What became of an official archive, in one line.
@@ -26,8 +40,18 @@ std::string OfficialArchiveText(const TOfficialArchiveReport& archive, TLanguage
 std::string FolderInsteadOfFileText(TLanguage language);
 // Why an official archive that could not be read fails the check.
 std::string UnreadableOfficialReasonText(const TOfficialArchiveReport& archive, TLanguage language);
+// Why an official archive missing beside others fails the check.
+std::string MissingOfficialReasonText(TLanguage language);
 // Why a data folder without any official archive fails the check.
 std::string NoOfficialArchiveReasonText(TLanguage language);
+
+// The system's text of an open that failed, or of a failed call's status, in language where
+// the text is the program's own (a file that is no regular file); else as the system words it.
+std::string OpenErrorText(const EFOpenError& error, TLanguage language);
+std::string StatusText(const TStatus& status, TPlatform& platform, TLanguage language);
+// Why a listed name names no file.
+std::string NameTooLongText(TLanguage language);
+std::string NameHoldsNulText(TLanguage language);
 
 // An archive error's message in language: the English messages are the archive layer's own.
 std::string ArchiveErrorText(const std::exception& error, TLanguage language);

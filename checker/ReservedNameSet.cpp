@@ -60,15 +60,15 @@ const TReservedNameSet::TSeenSlot* TReservedNameSet::Recall(std::string_view nam
         if (slot.Length == EmptySlot) return nullptr;
         if (slot.Hash != hash || slot.Length != name.size()) continue;
         const char* bytes =
-            slot.Offset == InSetName ? FNames[slot.Index].data() : FSeenNames.data() + slot.Offset;
+            slot.Offset == InSetName ? slot.Name->data() : FSeenNames.data() + slot.Offset;
         if (std::memcmp(bytes, name.data(), name.size()) == 0) return &slot;
     }
 }
 
-void TReservedNameSet::Remember(std::string_view name, uint64_t hash, size_t index,
-                                bool found) const {
+void TReservedNameSet::Remember(std::string_view name, uint64_t hash,
+                                const std::string* found) const {
     // A name asked as the set holds it is not kept twice: the slot points into the set.
-    const bool inSet = found && FNames[index] == name;
+    const bool inSet = found != nullptr && *found == name;
     const size_t kept = inSet ? 0 : name.size();
     if (FSeenNames.size() + kept + (FSeenCount + 1) * 2 * sizeof(TSeenSlot) > SeenLimit) {
         Forget();
@@ -87,7 +87,7 @@ void TReservedNameSet::Remember(std::string_view name, uint64_t hash, size_t ind
     const size_t mask = FSeen.size() - 1;
     size_t at = static_cast<size_t>(hash) & mask;
     while (FSeen[at].Length != EmptySlot) at = (at + 1) & mask;
-    FSeen[at] = TSeenSlot{hash, inSet ? InSetName : FSeenNames.size(), name.size(), index, found};
+    FSeen[at] = TSeenSlot{hash, inSet ? InSetName : FSeenNames.size(), name.size(), found};
     if (!inSet) FSeenNames.append(name);
     ++FSeenCount;
 }
@@ -100,59 +100,32 @@ void TReservedNameSet::Forget() const {
     FSeenCount = 0;
 }
 
-size_t TReservedNameSet::Find(std::string_view name, bool& found) const {
+const std::string* TReservedNameSet::Find(std::string_view name, bool rememberMissing) const {
     const uint64_t hash = HashBytes(name);
-    if (const TSeenSlot* seen = Recall(name, hash)) {
-        found = seen->Found;
-        return seen->Index;
-    }
-    size_t low = 0;
-    size_t high = FNames.size();
-    found = false;
-    while (low < high) {
-        const size_t middle = low + (high - low) / 2;
-        const int order = FPlatform.CompareTextIgnoreCase(FNames[middle], name);
-        if (order == 0) {
-            found = true;
-            low = middle;
-            break;
-        }
-        if (order < 0) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    Remember(name, hash, low, found);
-    return low;
+    if (const TSeenSlot* seen = Recall(name, hash)) return seen->Name;
+    const auto at = FNames.find(name);
+    const std::string* found = at == FNames.end() ? nullptr : &*at;
+    if (found != nullptr || rememberMissing) Remember(name, hash, found);
+    return found;
 }
 
 bool TReservedNameSet::Add(std::string_view name) {
-    bool found = false;
-    const size_t index = Find(name, found);
-    if (found) return false;
-    FNames.insert(FNames.begin() + static_cast<std::ptrdiff_t>(index), std::string(name));
+    // That a name is missing would be forgotten at once, as it is added.
+    if (Find(name, false) != nullptr) return false;
+    FNames.emplace(name);
+    // Answers that it was missing are wrong now; the names the set held stay where they were.
     Forget();
     return true;
 }
 
-bool TReservedNameSet::Contains(std::string_view name) const {
-    bool found = false;
-    Find(name, found);
-    return found;
-}
+bool TReservedNameSet::Contains(std::string_view name) const { return Find(name) != nullptr; }
 
-const std::string* TReservedNameSet::Lookup(std::string_view name) const {
-    bool found = false;
-    const size_t index = Find(name, found);
-    return found ? &FNames[index] : nullptr;
-}
+const std::string* TReservedNameSet::Lookup(std::string_view name) const { return Find(name); }
 
 bool TReservedNameSet::Remove(std::string_view name) {
-    bool found = false;
-    const size_t index = Find(name, found);
-    if (!found) return false;
-    FNames.erase(FNames.begin() + static_cast<std::ptrdiff_t>(index));
+    const auto at = FNames.find(name);
+    if (at == FNames.end()) return false;
+    FNames.erase(at);
     Forget();
     return true;
 }

@@ -103,7 +103,7 @@ TListing ListArchive(TPlatform& platform, const std::string& path, TLanguage lan
     } catch (const EFOpenError& error) {
         // A locked or forbidden archive only lacks names; its reason tells why.
         listing.State = TListing::lsCannotOpen;
-        listing.Error = error.SystemText();
+        listing.Error = OpenErrorText(error, language);
     } catch (const std::exception& error) {
         // So does a damaged one, or one that is no ZIP archive at all.
         listing.State = TListing::lsNotZip;
@@ -137,7 +137,7 @@ void TakeListingEnd(TPlatform& platform, TLanguage language, const TListing& lis
             if (attributes.IsOk() && !attributes->IsDirectory()) return;
             verdict.Reason = vrCannotOpen;
             verdict.Error = attributes.IsOk() ? FolderInsteadOfFileText(language)
-                                              : attributes.Status().Message(platform);
+                                              : StatusText(attributes.Status(), platform, language);
             return;
         }
     }
@@ -169,18 +169,25 @@ void TRoTChecker::CollectReservedNames(const std::string& dataFolder) {
     FReservedNames.Clear();
     // Kept across archives: consecutive entries under one top-level name cost one insertion.
     std::string lastAdded;
-    bool anyThere = false;
-    for (std::string_view archiveName : OfficialArchiveNames) {
-        const std::string path = FPlatform.JoinPath(folder, archiveName);
-        Log(ScanningLine(path, FLanguage));
-        const TOfficialArchiveReport archive = ReadOfficialArchive(path, lastAdded);
-        anyThere = anyThere || archive.State != osMissing;
-        // The names it would reserve are unknown, so no archive of a mod can be vouched for.
-        if (archive.State == osUnreadable) AddToClosingList(path, ccDamagedOfficial);
+    std::array<TOfficialState, OfficialArchiveNames.size()> states{};
+    std::array<std::string, OfficialArchiveNames.size()> paths;
+    for (size_t i = 0; i < OfficialArchiveNames.size(); ++i) {
+        paths[i] = FPlatform.JoinPath(folder, OfficialArchiveNames[i]);
+        Log(ScanningLine(paths[i], FLanguage));
+        const TOfficialArchiveReport archive = ReadOfficialArchive(paths[i], lastAdded);
+        states[i] = archive.State;
         if (FOnOfficialArchive) FOnOfficialArchive(archive);
     }
     for (std::string_view exempt : ExemptNames) FReservedNames.Remove(exempt);
+    const bool anyThere =
+        std::any_of(states.begin(), states.end(), [](TOfficialState s) { return s != osMissing; });
     if (!anyThere) AddToClosingList(FPlatform.IncludeTrailingDelimiter(folder), ccNoOfficial);
+    // The names a damaged or missing one would reserve are unknown, so no mod can be vouched
+    // for; the game that holds some of the six holds all of them.
+    for (size_t i = 0; anyThere && i < states.size(); ++i) {
+        if (states[i] == osUnreadable) AddToClosingList(paths[i], ccDamagedOfficial);
+        if (states[i] == osMissing) AddToClosingList(paths[i], ccMissingOfficial);
+    }
     Log("");
 }
 
@@ -229,15 +236,16 @@ std::string TRoTChecker::WhyNoEntry(const std::string& path) {
     // The browser passes over a path without a file; tell a missing archive from an empty one.
     const TResult<TFileAttributes> attributes = FPlatform.FileAttributes(path);
     if (!attributes.IsOk()) {
-        return attributes.Status().IsNotFound() ? std::string()
-                                                : attributes.Status().Message(FPlatform);
+        return attributes.Status().IsNotFound()
+                   ? std::string()
+                   : StatusText(attributes.Status(), FPlatform, FLanguage);
     }
     if (attributes->IsDirectory()) return FolderInsteadOfFileText(FLanguage);
     try {
         if (FPlatform.OpenRead(path, TShareMode::shDenyNone)->Size() == 0)
             return EmptyArchiveText(FLanguage);
     } catch (const EFOpenError& error) {
-        return error.SystemText();
+        return OpenErrorText(error, FLanguage);
     } catch (const EReadError&) {
         // Its size is no matter: it holds no entry either way.
     }
@@ -279,7 +287,7 @@ void TRoTChecker::ScanFolder(const std::string& folder) {
         verdict.Kind = vkFolder;
         verdict.Path = prefix;
         verdict.Reason = vrCannotList;
-        verdict.Error = failure.Message(FPlatform);
+        verdict.Error = StatusText(failure, FPlatform, FLanguage);
         Report(verdict);
         AddToClosingList(prefix, ccUnlisted);
     }

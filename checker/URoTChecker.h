@@ -45,9 +45,10 @@ class TRoTChecker {
     // the one TPlatform::JoinPath finds. Logs one line per archive before opening it, then a
     // blank line, and hands each archive's state to FOnOfficialArchive. An archive that is
     // missing or damaged adds no names and no line. Because the names of a damaged archive (one
-    // that cannot be read, is empty, yields no entry or lost records) are unknown, its path joins
-    // the closing list; when none of the six is there, the data folder's path (with a trailing
-    // delimiter) does. Errors of the receivers pass through.
+    // that cannot be read, is empty, yields no entry or lost records) or of a missing one are
+    // unknown, its path joins the closing list, in table order; when none of the six is there,
+    // the data folder's path (with a trailing delimiter) does instead. Errors of the receivers
+    // pass through.
     void CollectReservedNames(const std::string& dataFolder);
     // Whether the part of name before its first "\" is in the set, case ignored.
     bool IsReservedName(const std::string& name);

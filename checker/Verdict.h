@@ -17,6 +17,7 @@ enum TVerdictReason {
     vrFolderNotReserved,  // a sub-folder whose name is not reserved
     vrCannotList,         // a scanned folder that exists but cannot be listed; Error says why
     vrCannotRead,         // an archive too large or too costly to read; Error says why
+    vrBadName,            // a listed name that names no file (too long, a NUL); Error says why
 };
 
 struct TVerdict {
@@ -54,6 +55,7 @@ enum TClosingCode {
     ccDamagedOfficial,  // one of the game's own archives that could not be read: never remove it
     ccNoOfficial,       // the data folder, holding none of the game's archives
     ccUnlisted,         // a scanned folder that could not be listed
+    ccMissingOfficial,  // one of the game's own archives missing while others are there
 };
 
 struct TClosingEntry {

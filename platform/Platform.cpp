@@ -18,7 +18,7 @@ TFixedFileInfo DecodeFixedFileInfo(const uint8_t* block) {
 }
 
 void TPlatform::RaiseOpenError(const std::string& path, uint32_t code) {
-    throw EFOpenError(ExpandFileName(path), SystemErrorMessage(code));
+    throw EFOpenError(ExpandFileName(path), SystemErrorMessage(code), code);
 }
 
 bool TPlatform::FileExists(const std::string& path) {

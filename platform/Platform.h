@@ -274,6 +274,12 @@ class TPlatform {
     // Whether the standard output is a terminal (a console on Windows) that a person watches,
     // rather than a file or a pipe.
     virtual bool StandardOutputIsTerminal() = 0;
+    // Reads up to size bytes of the standard input into buffer: the count read, 0 at its end;
+    // or the system's error (a standard input that is closed, a folder, an I/O error). A Windows
+    // console's characters come as UTF-8.
+    virtual TResult<size_t> ReadStandardInput(char* buffer, size_t size) = 0;
+    // The most bytes a full path may hold on this system, in UTF-8.
+    virtual size_t LongestPath() = 0;
 
     // The program's arguments, its name left out, in UTF-8. The POSIX build takes argv as it is;
     // Windows hands its own command line over, so that a name outside the ANSI code page
@@ -421,6 +427,10 @@ class TPlatformWrapper : public TPlatform {
         return FTarget.WriteStandardOutput(text);
     }
     bool StandardOutputIsTerminal() override { return FTarget.StandardOutputIsTerminal(); }
+    TResult<size_t> ReadStandardInput(char* buffer, size_t size) override {
+        return FTarget.ReadStandardInput(buffer, size);
+    }
+    size_t LongestPath() override { return FTarget.LongestPath(); }
     std::vector<std::string> CommandLineArguments(int argc, char** argv) override {
         return FTarget.CommandLineArguments(argc, argv);
     }

@@ -71,8 +71,8 @@ constexpr TErrnoCode ErrnoCodes[] = {
 // An errno without a Windows code travels in the range Windows leaves to applications (bit 29),
 // so that its text is still the system's own.
 constexpr uint32_t ErrnoRange = 0x20000000;
-// A FIFO, device or socket where a file is to be read: no errno says that.
-constexpr uint32_t NotRegularFile = ErrnoRange | 0x10000000;
+// Above every errno of the range, so no errno is taken for it.
+constexpr uint32_t NotRegularFile = errNotRegularFile;
 
 // Texts of the Windows codes this build gives of its own accord, as Windows words them.
 constexpr struct {
@@ -420,15 +420,17 @@ class TPosixPlatform : public TPlatform {
 
     // POSIX has no share modes; the file is opened read-only either way.
     std::unique_ptr<TReadFile> OpenRead(const std::string& path, TShareMode) override {
+        // Opened without blocking, so a FIFO does not hang the run, and without becoming the
+        // terminal's owner; what it is is asked of the open file, one look at the disk per file.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         struct stat info {};
-        // A FIFO, device or socket is refused unopened: opening one may hang or wake a device.
-        if (::stat(path.c_str(), &info) == 0 && IsSpecialFile(info)) {
-            RaiseOpenError(path, NotRegularFile);
-        }
-        // Without blocking all the same: something else may stand there by the time it opens.
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
-            RaiseOpenError(path, errno == ENOENT ? NotFoundCode(path) : CodeFromErrno(errno));
+            const int error = errno;
+            // A socket refuses to open at all; say what it is rather than its errno.
+            if (error != ENOENT && ::stat(path.c_str(), &info) == 0 && IsSpecialFile(info)) {
+                RaiseOpenError(path, NotRegularFile);
+            }
+            RaiseOpenError(path, error == ENOENT ? NotFoundCode(path) : CodeFromErrno(error));
         }
         auto file = std::make_unique<TPosixReadFile>(fd);
         if (::fstat(fd, &info) != 0) RaiseOpenError(path, CodeFromErrno(errno));
@@ -580,6 +582,19 @@ class TPosixPlatform : public TPlatform {
     }
 
     bool StandardOutputIsTerminal() override { return ::isatty(STDOUT_FILENO) != 0; }
+
+    TResult<size_t> ReadStandardInput(char* buffer, size_t size) override {
+        for (;;) {
+            const ssize_t count = ::read(STDIN_FILENO, buffer, size);
+            if (count >= 0) return static_cast<size_t>(count);
+            // Opening a folder is denied on Windows; reading one says what it is.
+            if (errno == EISDIR) return TStatus(ErrnoRange | EISDIR);
+            if (errno != EINTR) return TStatus(CodeFromErrno(errno));
+        }
+    }
+
+    // PATH_MAX counts the closing NUL.
+    size_t LongestPath() override { return PATH_MAX - 1; }
 
     std::vector<std::string> CommandLineArguments(int argc, char** argv) override {
         return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);

@@ -452,6 +452,26 @@ class TWin32Platform : public TPlatform {
         return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
     }
 
+    TResult<size_t> ReadStandardInput(char* buffer, size_t size) override {
+        HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+        if (input == nullptr || input == INVALID_HANDLE_VALUE) {
+            return TStatus(ERROR_INVALID_HANDLE);
+        }
+        DWORD mode = 0;
+        if (::GetConsoleMode(input, &mode)) return ReadConsoleText(input, buffer, size);
+        DWORD count = 0;
+        const DWORD wanted = static_cast<DWORD>(std::min<size_t>(size, 1u << 20));
+        if (!::ReadFile(input, buffer, wanted, &count, nullptr)) {
+            // The writer of a pipe has closed it: that is its end.
+            if (::GetLastError() == ERROR_BROKEN_PIPE) return size_t{0};
+            return LastError(ERROR_READ_FAULT);
+        }
+        return static_cast<size_t>(count);
+    }
+
+    // A path of 32,767 UTF-16 units, each at most three bytes of UTF-8.
+    size_t LongestPath() override { return 32767 * 3; }
+
     TStatus WriteStandardOutput(std::string_view text) override {
         HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
         if (output == nullptr || output == INVALID_HANDLE_VALUE) {
@@ -674,6 +694,36 @@ class TWin32Platform : public TPlatform {
         }
         return ExpandFileName(path);
     }
+
+  private:
+    // A console gives characters; they are handed on as UTF-8, what does not fit kept for the
+    // next call. A pair's first half waits for its second.
+    TResult<size_t> ReadConsoleText(HANDLE input, char* buffer, size_t size) {
+        while (FConsoleBytes.empty()) {
+            wchar_t units[4096];
+            DWORD count = 0;
+            if (!::ReadConsoleW(input, units, 4096, &count, nullptr)) {
+                return LastError(ERROR_READ_FAULT);
+            }
+            if (count == 0 && FConsoleHalf == 0) return size_t{0};
+            std::wstring text;
+            if (FConsoleHalf != 0) text += FConsoleHalf;
+            text.append(units, count);
+            FConsoleHalf = 0;
+            if (count > 0 && IS_HIGH_SURROGATE(text.back())) {
+                FConsoleHalf = text.back();
+                text.pop_back();
+            }
+            FConsoleBytes = Utf8FromWide(text);
+        }
+        const size_t taken = std::min(size, FConsoleBytes.size());
+        std::memcpy(buffer, FConsoleBytes.data(), taken);
+        FConsoleBytes.erase(0, taken);
+        return taken;
+    }
+
+    std::string FConsoleBytes;
+    wchar_t FConsoleHalf = 0;
 };
 
 }  // namespace

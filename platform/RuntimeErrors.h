@@ -2,6 +2,7 @@
 // message texts and pass through the archive and checker layers unchanged.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -33,13 +34,16 @@ class EReadError : public EStreamError {
 // A file the platform refuses to open: "Cannot open file "<full path>". <system text>".
 class EFOpenError : public EStreamError {
   public:
-    EFOpenError(const std::string& fullPath, const std::string& systemText);
+    EFOpenError(const std::string& fullPath, const std::string& systemText, uint32_t code = 0);
     const char* ClassName() const override { return "EFOpenError"; }
     // The system's text alone, without the path.
     const std::string& SystemText() const { return FSystemText; }
+    // The system's error code, numbered as Status.h numbers them; 0 when unknown.
+    uint32_t Code() const { return FCode; }
 
   private:
     std::string FSystemText;
+    uint32_t FCode;
 };
 
 // An index outside a list: "List index out of bounds (<index>)".

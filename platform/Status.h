@@ -27,6 +27,9 @@ constexpr uint32_t errDirectoryName = 267;  // a file where a folder is wanted
 constexpr uint32_t errFilenameTooLong = 206;
 constexpr uint32_t errResourceTypeNotFound = 1813;  // a file without a version block
 constexpr uint32_t errCantResolve = 1921;           // a link where none is followed
+// A FIFO, device or socket where a file is to be read, in the range Windows leaves to
+// applications: no system code says that.
+constexpr uint32_t errNotRegularFile = 0x30000000;
 
 class TStatus {
   public:

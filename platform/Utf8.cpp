@@ -58,18 +58,31 @@ void AppendUtf8(std::string& out, char32_t code) {
     }
 }
 
-std::string EscapeControlCharacters(std::string_view text) {
+namespace {
+
+// Writes text with control characters and ill-formed bytes escaped; exact doubles "\\" and writes
+// a C1 character as the "\\xHH" of each of its bytes, so that the text can be read back.
+std::string Escape(std::string_view text, bool exact) {
     constexpr const char* Hex = "0123456789abcdef";
-    // Most lines hold none; they are handed back without decoding a character.
-    const auto isControl = [](unsigned char c) { return c < 0x20 || c == 0x7F || c == 0xC2; };
-    if (std::none_of(text.begin(), text.end(), isControl)) return std::string(text);
+    // Most lines are plain ASCII; they are handed back without decoding a character.
+    const auto isPlain = [&](unsigned char c) {
+        return c >= 0x20 && c < 0x7F && !(exact && c == '\\');
+    };
+    if (std::all_of(text.begin(), text.end(), isPlain)) return std::string(text);
     std::string out;
     out.reserve(text.size() + 8);
+    const auto byteEscape = [&](unsigned char byte) {
+        out += "\\x";
+        out += Hex[byte >> 4];
+        out += Hex[byte & 0xF];
+    };
     for (size_t at = 0; at < text.size();) {
         const size_t start = at;
         const TDecoded character = DecodeUtf8(text, at);
         const uint32_t code = character.Value;
-        if (!character.Valid || (code >= 0x20 && code < 0x7F) || code > 0x9F) {
+        if (exact && code == '\\') {
+            out += "\\\\";
+        } else if (character.Valid && ((code >= 0x20 && code < 0x7F) || code > 0x9F)) {
             out.append(text, start, at - start);
         } else if (code == '\n') {
             out += "\\n";
@@ -77,14 +90,45 @@ std::string EscapeControlCharacters(std::string_view text) {
             out += "\\r";
         } else if (code == '\t') {
             out += "\\t";
-        } else if (code < 0x80) {
-            out += "\\x";
-            out += Hex[code >> 4];
-            out += Hex[code & 0xF];
+        } else if (code < 0x80 || !character.Valid || exact) {
+            for (size_t i = start; i < at; ++i) byteEscape(static_cast<unsigned char>(text[i]));
         } else {
             out += "\\u00";
             out += Hex[code >> 4];
             out += Hex[code & 0xF];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string EscapeControlCharacters(std::string_view text) { return Escape(text, false); }
+
+std::string EscapeExactly(std::string_view text) { return Escape(text, true); }
+
+std::string UnescapeExactly(std::string_view text) {
+    const auto hexValue = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] != '\\' || i + 1 >= text.size()) {
+            out += text[i];
+        } else if (next == '\\' || next == 'n' || next == 'r' || next == 't') {
+            out += next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : '\\';
+            ++i;
+        } else if (next == 'x' && i + 3 < text.size() && hexValue(text[i + 2]) >= 0 &&
+                   hexValue(text[i + 3]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 2]) << 4 | hexValue(text[i + 3]));
+            i += 3;
+        } else {
+            out += text[i];
         }
     }
     return out;

@@ -21,6 +21,14 @@ TDecoded DecodeUtf8(std::string_view text, size_t& at);
 void AppendUtf8(std::string& out, char32_t code);
 
 // text with every control character (C0, DEL and the C1 code points) written as an escape:
-// "\n", "\r", "\t", "\x1b", "\u009b" ..., so that a name can neither start a line nor drive a
-// terminal. Every other byte, ill-formed UTF-8 included, stays as it is; "\" is not doubled.
+// "\n", "\r", "\t", "\x1b", "\u009b" ..., and every byte that is not part of well-formed UTF-8
+// as "\xHH", so that a name can neither start a line nor drive a terminal. Every other byte
+// stays as it is; "\" is not doubled.
 std::string EscapeControlCharacters(std::string_view text);
+
+// text escaped so that UnescapeExactly gives it back byte for byte: as EscapeControlCharacters
+// does, but "\" doubled and a C1 character written as the "\xHH" of each of its bytes.
+std::string EscapeExactly(std::string_view text);
+// text with the escapes "\\", "\n", "\r", "\t" and "\xHH" (either case) turned back into their
+// bytes; a "\" that begins none of them stays as it is.
+std::string UnescapeExactly(std::string_view text);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/CheckRun.h"
+#include "app/JsonReport.h"
 #include "archive/ZipLayout.h"
 #include "fixtures/DemoInstallation.h"
 #include "fixtures/PeBuilder.h"
@@ -588,9 +589,11 @@ TEST_F(UnreadableOfficialTest, ArchivesTheSystemWillNotOpen) {
     }
     Check();
     const std::string denied = Install.Platform.SystemErrorMessage(errAccessDenied);
+    // Each of the six that was not read is on the list, in the table's order.
     EXPECT_EQ(ClosingPaths(Report),
-              (Lines{Install.Path("data/a2p1-data.pak"), Install.Path("data/data.pak"),
-                     Install.Path("data/texts.pak")}));
+              (Lines{Install.Path("data/a2p1-data.pak"), Install.Path("data/a2p1-texts.pak"),
+                     Install.Path("data/data.pak"), Install.Path("data/sound.pak"),
+                     Install.Path("data/soundsfx.pak"), Install.Path("data/texts.pak")}));
     EXPECT_EQ(
         Reason(" . scanning " + Install.Path("data/data.pak")),
         "could not be read: " + denied + "; without its names the check cannot vouch for the mods");
@@ -702,15 +705,66 @@ TEST_F(UnreadableOfficialTest, NamesCannotForgeLines) {
     EXPECT_EQ(Report.ClosingList[0].Path, Install.Path("UserMODs/bad\x1b[31m.h5u"));
 }
 
-TEST_F(UnreadableOfficialTest, OneMissingOfficialArchiveStillPasses) {
+// Denies the attributes of everything inside one folder, as a folder that cannot be entered does.
+class TFolderNotEntered : public TPlatformWrapper {
+  public:
+    TFolderNotEntered(TPlatform& target, std::string folder)
+        : TPlatformWrapper(target), FFolder(std::move(folder)) {}
+    TResult<TFileAttributes> FileAttributes(const std::string& path) override {
+        if (path.size() > FFolder.size() && path.rfind(FFolder, 0) == 0) {
+            return TStatus(errAccessDenied);
+        }
+        return TPlatformWrapper::FileAttributes(path);
+    }
+
+  private:
+    std::string FFolder;
+};
+
+TEST_F(UnreadableOfficialTest, AModFolderThatCannotBeEnteredIsNoMissingFile) {
+    for (std::string_view name : OfficialArchiveNames) AddOfficial(std::string(name).c_str());
+    for (const auto& [folder, index] : {std::pair{"Maps", 0u}, std::pair{"UserMODs", 1u}}) {
+        TFolderNotEntered platform(Install.Platform, Install.Path(folder) + Install.Delimiter);
+        TRecordingFrontEnd front;
+        TCheckRun run(front, platform, lgEnglish);
+        run.Button1Click(Install.Path(""));
+        const TRunReport& report = run.Report();
+        EXPECT_EQ(report.Stop, rsModFiles) << folder;
+        ASSERT_EQ(report.ModFiles.size(), 2u) << folder;
+        const TModFile& file = report.ModFiles[index];
+        const std::string denied = Install.Platform.SystemErrorMessage(errAccessDenied);
+        EXPECT_EQ(file.Error, denied) << folder;
+        EXPECT_EQ(ModFileReasonText(file, lgEnglish),
+                  "the folder of the modification's file could not be read (" + denied +
+                      "); the check stops here")
+            << folder;
+        const std::string json = JsonReport(report, lgEnglish);
+        EXPECT_NE(json.find("\"folderUnreadable\""), std::string::npos) << folder;
+        EXPECT_EQ(json.find("\"missing\""), std::string::npos) << folder;
+    }
+}
+
+// The names a missing one reserves are unknown as a damaged one's are: it fails the check.
+TEST_F(UnreadableOfficialTest, AMissingOfficialArchiveFailsTheCheck) {
     for (const char* name :
          {"a2p1-data.pak", "a2p1-texts.pak", "data.pak", "soundsfx.pak", "texts.pak"}) {
         AddOfficial(name);
     }
     Install.AddArchive("UserMODs/Clean.h5u", {"Mine/x.xdb"});
     Check();
-    EXPECT_TRUE(Report.Success);
+    EXPECT_FALSE(Report.Success);
     EXPECT_EQ(Report.OfficialArchives[3].State, osMissing);
+    const std::string sound = Install.Path("data/sound.pak");
+    EXPECT_EQ(ClosingPaths(Report), Lines{sound});
+    EXPECT_EQ(Report.ClosingList[0].Code, ccMissingOfficial);
+    const std::string line =
+        "   " + sound + "  — the game's own archive is missing: repair the game";
+    EXPECT_EQ(Front.Log.back(), line);
+    EXPECT_EQ(Reason(line),
+              "an official archive of the game is missing while the others are there, so the "
+              "names it reserves are unknown");
+    EXPECT_EQ(ClosingNoteText(ccMissingOfficial, lgRussian),
+              "  — архива игры нет на месте: восстановите игру");
 }
 
 TEST(CheckRunResourcesTest, NothingStaysOpenOnAnyPath) {
@@ -731,6 +785,7 @@ TEST(CheckRunResourcesTest, NothingStaysOpenOnAnyPath) {
         installation.AddFile("bin/H5_Game.exe",
                              TPeBuilder().FileVersion({3, 1, 0, 0}).Build().Bytes);
         installation.AddArchive("data/data.pak", {"GameMechanics/a.xdb", "UI/b.xdb"});
+        installation.AddOtherOfficialArchives();
         installation.AddArchive("Maps/Realm_of_Tirash.h5m", {"Maps/x.xdb"});
         installation.AddArchive("UserMODs/RoT_MOD.h5u", {"GameMechanics/y.xdb"});
         installation.AddArchive("UserMODs/a.h5u", {"Mine/a.xdb", "Mine/b.xdb"});

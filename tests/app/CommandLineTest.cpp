@@ -50,6 +50,13 @@ TEST(CommandLineTest, OptionsAndFolder) {
     }
 }
 
+// The usage error of arguments, asked in English.
+std::string EnglishError(const Args& arguments) {
+    Args english = {"--lang=en"};
+    english.insert(english.end(), arguments.begin(), arguments.end());
+    return ParseCommandLine(english).Error;
+}
+
 TEST(CommandLineTest, UsageErrorsNameTheFirstProblem) {
     struct {
         Args Arguments;
@@ -66,21 +73,73 @@ TEST(CommandLineTest, UsageErrorsNameTheFirstProblem) {
         {{"--lang", "ENG"}, "--lang takes ru or en, not 'ENG'"},
         {{"--lang="}, "--lang takes ru or en, not ''"},
         {{"--json=yes"}, "option '--json' takes no value"},
+        {{"--mods"}, "--mods needs at least one FILE ('-' reads them from stdin)"},
+        {{"--mods", "--game=", "x"}, "--game needs a FOLDER"},
+        {{"--mods", "--names-from", "", "x"}, "--names-from needs a LIST"},
+        {{"--mods", "", "x"}, "FILE is empty"},
+        {{"--list", "x"}, "--list takes no FOLDER"},
     };
-    for (const auto& row : cases) {
-        EXPECT_EQ(ParseCommandLine(row.Arguments).Error, row.Error) << row.Error;
-    }
+    for (const auto& row : cases) EXPECT_EQ(EnglishError(row.Arguments), row.Error) << row.Error;
     // The JSON switch still counts, so the error can be reported as a document.
     EXPECT_TRUE(ParseCommandLine({"--frobnicate", "--json"}).Json);
+    // In the log's language, Russian unless told.
+    EXPECT_EQ(ParseCommandLine({"--json=yes"}).Error, "параметр «--json» не принимает значения");
 }
 
-TEST(CommandLineTest, HelpSaysWhatTheMarksMean) {
-    const std::string help = UsageText();
-    EXPECT_EQ(help.rfind("usage: rot-check", 0), 0u);
-    for (const char* part : {"[!!!]  offending", "[???]  questionable", "remove it",
-                             "-e, --explain", "--lang ru|en", "-h, --help", "-V, --version"}) {
-        EXPECT_NE(help.find(part), std::string::npos) << part;
+// Every pairing that the table does not allow is refused, never dropped in silence.
+TEST(CommandLineTest, OptionsThatDoNotGoTogetherAreUsageErrors) {
+    struct {
+        Args Arguments;
+        const char* Error;
+    } const cases[] = {
+        {{"--reserved-names", "--json"}, "--json does not go with --reserved-names"},
+        {{"--mods", "--list", "x"}, "--mods and --list exclude each other"},
+        {{"--list", "--json"}, "--json does not go with --list"},
+        {{"--list", "-e"}, "--explain does not go with --list"},
+        {{"--mods", "-e", "x"}, "--explain does not go with --mods"},
+        {{"--reserved-names", "-e"}, "--explain does not go with --reserved-names"},
+        {{"--mods", "--reserved-names", "x"}, "--mods and --reserved-names exclude each other"},
+        {{"--set-aside", "--restore"}, "--set-aside and --restore exclude each other"},
+        {{"--set-aside", "--json"}, "--json does not go with --set-aside"},
+        {{"--restore", "--json"}, "--json does not go with --restore"},
+        {{"--restore", "-n"}, "--dry-run does not go with --restore"},
+        {{"--set-aside", "--list"}, "--set-aside and --list exclude each other"},
+        {{"--restore", "--mods", "x"}, "--restore and --mods exclude each other"},
+        {{"-n"}, "--dry-run goes with --set-aside"},
+        {{"--game", "g"}, "--game goes with --mods"},
+        {{"--names-from", "l", "x"}, "--names-from goes with --mods"},
+        {{"-0"}, "--null goes with --mods"},
+        {{"--reserved-names", "--game", "g"}, "--game does not go with --reserved-names"},
+        {{"--mods", "--game", "g", "--names-from", "l", "x"},
+         "--game and --names-from exclude each other"},
+        {{"--mods", "-0", "x.h5u"}, "-0 splits the names '-' reads; give '-' among the FILEs"},
+        {{"--json", "-e"}, "--explain and --json exclude each other"},
+    };
+    for (const auto& row : cases) EXPECT_EQ(EnglishError(row.Arguments), row.Error) << row.Error;
+    for (const Args& fine : {Args{"--mods", "-0", "--json", "-"}, Args{"--set-aside", "-n", "-e"},
+                             Args{"--reserved-names", "--lang", "en", "x"},
+                             Args{"--help", "--json", "--list"}, Args{"--restore", "-e", "x"}}) {
+        EXPECT_EQ(ParseCommandLine(fine).Error, "") << fine.front() << " " << fine[1];
     }
+}
+
+TEST(CommandLineTest, HelpFollowsTheLanguageAndSaysWhatTheMarksMean) {
+    const std::string english = UsageText(lgEnglish);
+    EXPECT_EQ(english.rfind("usage: rot-check", 0), 0u);
+    for (const char* part : {"[!!!]  offending", "[???]  questionable", "[ OK]  with --mods",
+                             "remove it", "-e, --explain", "--lang ru|en", "-h, --help",
+                             "-V, --version", "-0, --null", "--names-from LIST",
+                             "rot-check --mods [--game FOLDER | --names-from LIST] [-0] FILE..."}) {
+        EXPECT_NE(english.find(part), std::string::npos) << part;
+    }
+    const std::string russian = UsageText(lgRussian);
+    EXPECT_EQ(russian.rfind("вызов: rot-check", 0), 0u);
+    for (const char* part : {"[!!!]  мешает", "[???]  под вопросом", "[ OK]  только у --mods",
+                             "-e, --explain", "--lang ru|en", "Код выхода"}) {
+        EXPECT_NE(russian.find(part), std::string::npos) << part;
+    }
+    EXPECT_TRUE(ParseCommandLine({"--help"}).Help);
+    EXPECT_EQ(ParseCommandLine({"--help"}).Language, lgRussian) << "Russian, as the log";
 }
 
 TEST(CommandLineTest, UnusableFolders) {
@@ -94,6 +153,12 @@ TEST(CommandLineTest, UnusableFolders) {
               platform.SystemErrorMessage(errFileNotFound));
     EXPECT_EQ(UnusableFolderText(dir.PathOf("file.txt"), platform),
               platform.SystemErrorMessage(errDirectoryName));
+    // A folder below a file: the file on the way is the cause.
+    const std::string below = platform.AppendName(dir.PathOf("file.txt"), "sub");
+    for (const std::string& path : {below, platform.AppendName(below, "deeper")}) {
+        EXPECT_EQ(UnusableFolderText(path, platform), platform.SystemErrorMessage(errDirectoryName))
+            << path;
+    }
     EXPECT_NE(UnusableFolderText(dir.PathOf("file.txt"), platform), "");
 }
 
@@ -150,6 +215,8 @@ TEST_F(ChooseRootTest, WhatCannotBeChecked) {
         {"nowhere/deeper", errPathNotFound},
         {"Loose/notes.txt", errDirectoryName},
         {"Loose/notes.txt/", errDirectoryName},
+        {"Loose/notes.txt/sub", errDirectoryName},
+        {"Loose/notes.txt/sub/deeper", errDirectoryName},
     };
     for (const auto& row : cases) {
         const TFolderChoice choice = ChooseInstallationRoot(Path(row.Form), Platform);
@@ -159,6 +226,8 @@ TEST_F(ChooseRootTest, WhatCannotBeChecked) {
     if (!IsWindowsBuild) {
         EXPECT_EQ(ChooseInstallationRoot(Path("nowhere/deeper"), Platform).Error,
                   "No such file or directory");
+        EXPECT_EQ(ChooseInstallationRoot(Path("Loose/notes.txt/sub"), Platform).Error,
+                  "Not a directory");
     }
 }
 

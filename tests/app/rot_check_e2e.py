@@ -422,14 +422,38 @@ def mend(p, root, suite):
                  report["result"] == "failure" and status == 1,
                  json.dumps(report["officialArchives"], indent=1))
 
-    # A clean installation that lacks one official archive still passes.
+    # An installation that lacks one official archive does not know its names: it fails, and
+    # --mods --game and --reserved-names refuse it.
     folder = os.path.join(root, "one-missing")
     p.demo(folder, "--layout", "clean", "--no-official", "sound.pak")
+    sound = join(p, folder, "data", "sound.pak")
     status, out = p.check("-e", "--lang", "en", p.path(folder))
-    suite.expect("one official archive missing: the check passes, and says so",
-                 status == 0 and explained(out).get(" . scanning " + join(p, folder, "data",
-                                                                          "sound.pak")) ==
-                 "missing; adds no reserved names", out)
+    lines = log_lines(out)
+    suite.expect("one official archive missing: the check fails, and says why",
+                 status == 1 and
+                 explained(out).get(" . scanning " + sound) == "missing; adds no reserved names" and
+                 lines[-1] == "   " + sound + "  — the game's own archive is missing: repair the "
+                 "game" and
+                 explained(out).get(lines[-1]) == "an official archive of the game is missing "
+                 "while the others are there, so the names it reserves are unknown", out)
+    status, out = p.check(p.path(folder))
+    suite.expect("one official archive missing: its note in Russian",
+                 status == 1 and log_lines(out)[-1] == "   " + sound +
+                 "  — архива игры нет на месте: восстановите игру", out)
+    status, out = p.check("--json", p.path(folder))
+    report = json.loads(out)
+    suite.expect("json: a missing official archive",
+                 status == 1 and report["closingList"] and
+                 report["closingList"][0]["path"] == sound and
+                 report["closingList"][0]["code"] == "missingOfficial" and
+                 report["result"] == "failure", json.dumps(report["closingList"]))
+    clean_mod = os.path.join(root, "Clean-for-missing.h5u")
+    write_zip(clean_mod, ["MyMod/x.xdb"])
+    for args in (["--mods", "--game", p.path(folder), p.path(clean_mod)],
+                 ["--reserved-names", p.path(folder)]):
+        status, out = p.check(*args)
+        suite.expect(f"one official archive missing: {args[0]} refuses, exit 2",
+                     status == 2 and out == "" and sound in p.last_error, p.last_error)
 
     folder = os.path.join(root, "none")
     p.demo(folder, "--layout", "clean", "--no-official", "all")
@@ -552,13 +576,22 @@ def mods_before_installing(p, root, suite):
     lines = out.splitlines()
     suite.expect("--mods: a verdict and its reason per file, in order; exit 1",
                  status == 1 and lines[0::2] == ["[!!!]  " + files[0]] +
-                 ["[???]  " + f for f in files[1:]] and
+                 ["[ OK]  " + f for f in files[1:3]] + ["[???]  " + f for f in files[3:]] and
                  lines[1] == '       entry "GameMechanics/x.xdb" lies under "gamemechanics", a '
                  "name the game's official archives use" and
                  lines[5] == "       read, entries: 2; all lie under names mods may use (maps, "
                  "test, campaigns)", out)
     status, out = p.check("--mods", "--game", p.path(game), *files[1:3])
-    suite.expect("--mods: clean files, exit 0", status == 0 and out.count("[???]") == 2, out)
+    suite.expect("--mods: clean files, exit 0", status == 0 and out.count("[ OK]") == 2, out)
+    status, out = p.check("--mods", "--game", p.path(game), *files[1:])
+    suite.expect("--mods: a file that could not be judged and none offending, exit 2",
+                 status == 2 and out.count("[ OK]") == 2 and out.count("[???]") == 2, out)
+    status, out = p.check("--mods", "--json", "--game", p.path(game), *files[1:])
+    suite.expect("--mods --json: incomplete", status == 2 and
+                 json.loads(out)["result"] == "incomplete", out)
+    status, out = p.check("--mods", "--json", "--game", p.path(game), *files[1:3])
+    suite.expect("--mods --json: clean", status == 0 and json.loads(out)["result"] == "clean",
+                 out)
 
     status, names_file = p.check("--reserved-names", p.path(game))
     listed = [line for line in names_file.splitlines() if line and not line.startswith("#")]
@@ -608,8 +641,8 @@ def mods_before_installing(p, root, suite):
     suite.expect("--mods on a damaged installation: no verdict, exit 2",
                  status == 2 and out == "" and "texts.pak" in p.last_error, p.last_error)
     status, out = p.check("--reserved-names", p.path(damaged))
-    suite.expect("--reserved-names on a damaged installation: exit 1, nothing printed",
-                 status == 1 and out == "" and "texts.pak" in p.last_error, p.last_error)
+    suite.expect("--reserved-names on a damaged installation: exit 2, nothing printed",
+                 status == 2 and out == "" and "texts.pak" in p.last_error, p.last_error)
     for args in (["--mods"], ["--game", p.path(game), files[0]], ["--mods", "--game", "x",
                                                                   "--names-from", "y", "z"]):
         status, _ = p.check(*args)
@@ -733,6 +766,198 @@ def json_name_not_utf8_Linux(p, root, suite):
                  json.dumps(report, ensure_ascii=False, indent=1))
 
 
+def write_raw_zip(path, names):
+    """A ZIP whose entry names are the bytes given: those outside ASCII are written as
+    placeholders of their length, then put in place of them."""
+    placeholders = [name if name.isascii() else b"@%0*d" % (len(name) - 1, i)
+                    for i, name in enumerate(names)]
+    write_zip(path, [name.decode("ascii") for name in placeholders])
+    with open(path, "rb") as file:
+        data = file.read()
+    for placeholder, name in zip(placeholders, names):
+        data = data.replace(placeholder, name)
+    with open(path, "wb") as file:
+        file.write(data)
+
+
+def run_with_input(p, args, data, **options):
+    """Exit status, standard output and error of rot-check given data on standard input."""
+    command = ([p.wine] if p.wine else []) + [p.rot_check] + args
+    done = subprocess.run(command, input=data, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          timeout=300, **options)
+    return (done.returncode, done.stdout.decode("utf-8", "backslashreplace"),
+            done.stderr.decode("utf-8", "backslashreplace"))
+
+
+def names_files(p, root, suite):
+    """--names-from: a table of files made by hand or by --reserved-names, each with the set it
+    gives, seen through the verdicts on one archive per name; and what is refused."""
+    probes = os.path.join(root, "name-probes")
+    os.makedirs(probes)
+    candidates = ["ui", "text", "sounds/", "#x", " lead ", "a\nb"]
+
+    def probe(name):
+        path = os.path.join(probes, f"{candidates.index(name)}.h5u")
+        write_zip(path, [name + "/x.xdb"])
+        return p.path(path)
+
+    paths = [probe(name) for name in candidates]
+
+    def judged(names_text):
+        listing = os.path.join(root, "names-table.txt")
+        with open(listing, "wb") as file:
+            file.write(names_text)
+        status, out = p.check("--mods", "--lang", "en", "--names-from", p.path(listing), *paths)
+        offending = [candidates[paths.index(line[7:])] for line in out.splitlines()
+                     if line.startswith("[!!!]  ")]
+        return status, offending, p.last_error
+
+    for name, text, expected in (
+            ("BOM and LF", b"\xef\xbb\xbfui\ntext\n", ["ui", "text"]),
+            ("CRLF", b"ui\r\ntext\r\n", ["ui", "text"]),
+            ("lone CR", b"ui\rtext\r", ["ui", "text"]),
+            ("blanks and tabs", b"  ui\t\n\t text \n", ["ui", "text"]),
+            ("a trailing slash", b"sounds/\n", ["sounds/"]),
+            ("escaped names", b"\\x23x\n\\x20lead\\x20\na\\nb\n", ["#x", " lead ", "a\nb"]),
+            ("a comment and a hash", b"# ui\n#x\ntext\n", ["text"])):
+        status, offending, error = judged(text)
+        suite.expect(f"names file, {name}: the set expected",
+                     sorted(offending) == sorted(expected) and status == (1 if expected else 0),
+                     f"exit {status}: {offending}\n{error}")
+    for name, text in (("empty", b""), ("comments only", b"# rot-check reserved names 1\n# x\n"),
+                       ("blank lines", b"\n \n\t\r\n")):
+        status, offending, error = judged(text)
+        suite.expect(f"names file {name}: refused, holds no name, exit 2",
+                     status == 2 and not offending and error.rstrip().endswith(": holds no name"),
+                     error)
+    status, out = p.check("--mods", "--names-from", p.path(probes), paths[0])
+    suite.expect("names file that is a folder: Is a directory (Russian by default)",
+                 status == 2 and out == "" and
+                 p.last_error.splitlines() == [f"rot-check: {p.path(probes)}: Это папка"],
+                 p.last_error)
+    status, out = p.check("--mods", "--lang", "en", "--names-from", p.path(probes), paths[0])
+    suite.expect("names file that is a folder: Is a directory",
+                 status == 2 and
+                 p.last_error.splitlines() == [f"rot-check: {p.path(probes)}: Is a directory"],
+                 p.last_error)
+
+    # An installation whose official archive holds odd top-level names: the names --game uses
+    # and those of the file --reserved-names wrote are the same set.
+    game = os.path.join(root, "odd-names")
+    p.demo(game, "--layout", "clean")
+    odd = [b"#x", b"a\nb", b"c\rd", b" lead ", b"trail ", b"\x9bodd", b"back\\"]
+    official = os.path.join(game, "data", "sound.pak")
+    with zipfile.ZipFile(official) as archive:
+        kept = [info.filename.encode() for info in archive.infolist()]
+    write_raw_zip(official, kept + [name + b"/entry.xdb" for name in odd])
+    mods = []
+    # An entry under "back\\" is judged by "back", as "\\" separates in a mod: not probed.
+    for i, name in enumerate(odd[:-1]):
+        path = os.path.join(probes, f"odd{i}.h5u")
+        write_raw_zip(path, [name + b"/entry.xdb"])
+        mods.append(p.path(path))
+    status, names_file = p.check("--reserved-names", p.path(game))
+    written = os.path.join(root, "odd-names.txt")
+    with open(written, "w", encoding="utf-8", newline="") as file:
+        file.write(names_file)
+    by_game = p.check("--mods", "--json", "--game", p.path(game), *mods)
+    by_file = p.check("--mods", "--json", "--names-from", p.path(written), *mods)
+    reports = [json.loads(out) if out.startswith("{") else {} for _, out in (by_game, by_file)]
+    verdicts = [[f["verdict"] for f in r.get("files", [])] for r in reports]
+    counts = [r.get("reservedNamesFrom", {}).get("names") for r in reports]
+    suite.expect("odd names: the written file gives the set the game gives",
+                 status == 0 and names_file.startswith("# rot-check reserved names 1\n") and
+                 by_game[0] == by_file[0] == 1 and verdicts[0] == verdicts[1] ==
+                 ["offending"] * len(mods) and counts[0] == counts[1],
+                 names_file + json.dumps(reports, ensure_ascii=False))
+    suite.expect("odd names: each escaped in the file, no raw control byte",
+                 "\\x23x\n" in names_file and "a\\nb\n" in names_file and "\r" not in names_file
+                 and "\\x20lead\\x20\n" in names_file and "back\\\\\n" in names_file,
+                 names_file)
+
+
+def mods_lists(p, root, suite):
+    """--mods -: the list is read or refused; names that name no file are refused alone; raw
+    bytes of names never reach the terminal."""
+    game = os.path.join(root, "mods-game")
+    clean = os.path.join(root, "list-clean.h5u")
+    write_zip(clean, ["MyMod/x.xdb"])
+    bad = os.path.join(root, "list-bad.h5u")
+    write_zip(bad, ["UI/x.xdb"])
+    base = ["--mods", "--lang", "en", "--game", p.path(game)]
+    # A name that holds a line break, listed with -0 (Windows names hold none).
+    odd = os.path.join(root, "line break.h5u" if p.wine else "line\nbreak.h5u")
+    shutil.copy(bad, odd)
+    status, out, error = run_with_input(
+        p, base + ["-0", "-"], (p.path(clean) + "\0" + p.path(odd) + "\0").encode("utf-8"))
+    suite.expect("-0: names separated by NUL, a line break inside one",
+                 status == 1 and out.splitlines()[0::2] ==
+                 ["[ OK]  " + p.path(clean), "[!!!]  " + p.path(odd).replace("\n", "\\n")],
+                 out + error)
+    longest = 98301 if p.wine else 4095
+    for name, data, shown in (
+            ("a NUL inside a line", b"x\0y.h5u\n", "[???]  x\\x00y.h5u"),
+            ("a line longer than any path", b"z" * (longest + 1) + b"\n",
+             "[???]  " + "z" * 120 + "…")):
+        status, out, error = run_with_input(p, base + ["-"], data + p.path(clean).encode() + b"\n")
+        lines = out.splitlines()
+        suite.expect(f"--mods -, {name}: that line refused, the next judged, exit 2",
+                     status == 2 and lines[0] == shown and lines[2] == "[ OK]  " + p.path(clean)
+                     and ("name too long" in lines[1] or "NUL" in lines[1]),
+                     f"exit {status}\n{out}{error}")
+    if not p.wine:
+        status, out, error = run_with_input(p, base + ["-"], None, stdin=None,
+                                            preexec_fn=lambda: os.close(0))
+        suite.expect("--mods - with standard input closed: its system text, exit 2",
+                     status == 2 and out == "" and
+                     error == "rot-check: standard input: Bad file descriptor\n", error)
+        folder = os.open(root, os.O_RDONLY)
+        try:
+            done = subprocess.run([p.rot_check] + base + ["--json", "-"], stdin=folder,
+                                  capture_output=True)
+        finally:
+            os.close(folder)
+        document = done.stdout.decode()
+        suite.expect("--mods - with a folder as standard input: Is a directory, exit 2",
+                     done.returncode == 2 and
+                     done.stderr == b"rot-check: standard input: Is a directory\n" and
+                     json.loads(document)["result"] == "incomplete" and
+                     json.loads(document)["listError"] == "standard input: Is a directory",
+                     document + done.stderr.decode())
+    # Names are shown escaped in every text output: a control character and a C1 one, and on
+    # Linux a byte that is not UTF-8, in a file name, an entry name and an official name.
+    mods = os.path.join(root, "escapes")
+    os.makedirs(mods)
+    # Windows names hold no control character: there the entry's name alone carries them.
+    named = os.path.join(mods, "Esc.h5u" if p.wine else "Esc\x1b[2J\u009b.h5u")
+    write_raw_zip(named, [b"UI/\x1b]0;x\x07a.xdb"])
+    status, out = p.check(*base, p.path(named))
+    shown = p.path(os.path.join(mods, "Esc.h5u" if p.wine else "Esc\\x1b[2J\\u009b.h5u"))
+    suite.expect("--mods escapes the names it shows",
+                 status == 1 and "\x1b" not in out and "\u009b" not in out and "\x07" not in out
+                 and "\\x1b]0;x\\x07a.xdb" in out and "[!!!]  " + shown in out, out)
+    if not p.wine:
+        raw = os.path.join(os.fsencode(mods), b"Raw\x9b.h5u")
+        write_raw_zip(raw.decode("utf-8", "surrogateescape"), [b"Ent\x9bry/a.xdb"])
+        folder = os.path.join(root, "raw-official")
+        p.demo(folder, "--layout", "clean")
+        official = os.path.join(folder, "data", "texts.pak")
+        with zipfile.ZipFile(official) as archive:
+            kept = [info.filename.encode() for info in archive.infolist()]
+        write_raw_zip(official, kept + [b"Ent\x9bry/b.xdb"])
+        shutil.copy(raw, os.path.join(os.fsencode(folder), b"UserMODs", b"Raw\x9b.h5u"))
+        outputs = {}
+        done = subprocess.run([p.rot_check, "--mods", "--game", folder, raw], capture_output=True)
+        outputs["--mods"] = done.stdout
+        done = subprocess.run([p.rot_check, "-e", folder], capture_output=True)
+        outputs["the log with --explain"] = done.stdout
+        done = subprocess.run([p.rot_check, "--reserved-names", folder], capture_output=True)
+        outputs["--reserved-names"] = done.stdout
+        for name, out in outputs.items():
+            suite.expect(f"raw 0x9b byte: {name} shows \\x9b, never the byte",
+                         b"\x9b" not in out and b"\\x9b" in out, out.decode("utf-8", "replace"))
+
+
 def folder_forms(p, root, suite):
     """FOLDER written as players write it names the installation: "." inside one of its
     folders, a known folder in another case, the game's executable, and on Windows a quoted
@@ -777,11 +1002,12 @@ def special_files(p, root, suite):
     finally:
         server.close()
     report = json.loads(out) if out.startswith("{") else {}
-    reasons = {v["path"]: json.dumps(v["reason"]) for v in report.get("verdicts", [])}
+    reasons = {v["path"]: json.dumps(v["reason"], ensure_ascii=False)
+               for v in report.get("verdicts", [])}
     for path in (fifo, device, sock):
         reason = reasons.get(path, "")
-        suite.expect(f"{os.path.basename(path)}: not a regular file",
-                     "Not a regular file" in reason and "Permission denied" not in reason,
+        suite.expect(f"{os.path.basename(path)}: not a regular file, in the log's language",
+                     "Это не обычный файл" in reason and "Permission denied" not in reason,
                      f"{reason}\n{out}")
 
 
@@ -820,10 +1046,16 @@ def write_failure(p, root, suite):
 
 def usage(p, root, suite):
     for option in ("--help", "-h"):
-        status, out = p.check(option)
+        status, out = p.check("--lang", "en", option)
         suite.expect(option, status == 0 and out.startswith("usage: rot-check") and
                      "[!!!]  offending" in out and "[???]  questionable" in out and
+                     "[ OK]  with --mods" in out and
                      "--explain" in out and "--lang ru|en" in out,
+                     f"exit {status}\n{out}\n{p.last_error}")
+        status, out = p.check(option)
+        suite.expect(f"{option} in Russian by default, as the log",
+                     status == 0 and out.startswith("вызов: rot-check") and
+                     "[!!!]  мешает" in out and "[ OK]  только у --mods" in out,
                      f"exit {status}\n{out}\n{p.last_error}")
     for option in ("--version", "-V"):
         status, out = p.check(option)
@@ -833,18 +1065,36 @@ def usage(p, root, suite):
             (["--frobnicate", p.path(root)], "rot-check: unknown option '--frobnicate'"),
             ([p.path(root), p.path(root)], "rot-check: only one FOLDER may be given"),
             ([""], "rot-check: FOLDER is empty"),
-            (["--lang", "de", p.path(root)], "rot-check: --lang takes ru or en, not 'de'")):
+            (["--lang", "de", p.path(root)], "rot-check: --lang takes ru or en, not 'de'"),
+            (["--mods", "--list", "x"], "rot-check: --mods and --list exclude each other"),
+            (["--mods", "-e", "x"], "rot-check: --explain does not go with --mods"),
+            (["--reserved-names", "-e"], "rot-check: --explain does not go with --reserved-names"),
+            (["--restore", "-n"], "rot-check: --dry-run does not go with --restore"),
+            (["-n"], "rot-check: --dry-run goes with --set-aside"),
+            (["--mods", "-0", "x"],
+             "rot-check: -0 splits the names '-' reads; give '-' among the FILEs"),
+            (["--frobnicate\x1b[2J\x9b"],
+             "rot-check: unknown option '--frobnicate\\x1b[2J\\u009b'")):
+        args = ["--lang", "en"] + args
         status, out = p.check(*args)
         suite.expect(f"usage error {message}: two lines on stderr, exit 2",
                      status == 2 and out == "" and
                      p.last_error.splitlines() == [message, try_help],
                      f"exit {status}\n{p.last_error}")
-    status, out = p.check("--json", "-x")
-    document = json.loads(out) if out.startswith("{") else {}
-    suite.expect("usage error with --json: a JSON error document",
-                 status == 2 and document.get("error") ==
-                 {"kind": "usage", "message": "unknown option '-x'"} and
-                 document.get("result") == "error", out)
+    for args, message in ((["-x"], "unknown option '-x'"),
+                          (["--reserved-names"], "--json does not go with --reserved-names"),
+                          (["--list"], "--json does not go with --list")):
+        status, out = p.check("--lang", "en", "--json", *args)
+        document = json.loads(out) if out.startswith("{") else {}
+        suite.expect(f"usage error with --json {args}: a JSON error document",
+                     status == 2 and document.get("error") ==
+                     {"kind": "usage", "message": message} and
+                     document.get("result") == "error", out)
+    status, out = p.check("--frobnicate")
+    suite.expect("usage error in Russian by default, as the log",
+                 status == 2 and p.last_error.splitlines() ==
+                 ["rot-check: неизвестный параметр «--frobnicate»", "Подробнее: rot-check --help"],
+                 p.last_error)
     # No registry entry names an installation here; on Linux the search finds no Wine prefix or
     # Steam library in an empty home folder.
     env = None
@@ -854,6 +1104,10 @@ def usage(p, root, suite):
         os.makedirs(env["HOME"], exist_ok=True)
     status, _ = p.run(p.rot_check, [], env=env)
     suite.expect("no folder and none found", status == 2, f"exit {status}\n{p.last_error}")
+    status, _ = p.run(p.rot_check, ["--mods", "--lang", "en", "x.h5u"], env=env)
+    suite.expect("--mods and none found: points to --game and --names-from",
+                 status == 2 and p.last_error.splitlines()[-1] == "rot-check: name the game with "
+                 "--game FOLDER or a names file with --names-from LIST", p.last_error)
     status, out = p.run(p.rot_check, ["--list"], env=env)
     error = p.last_error.splitlines()
     where = "$WINEPREFIX: not set" if not p.wine else "Paths\\H5_Game.exe: no registry entry"
@@ -986,6 +1240,8 @@ def main():
         unlistable_folder_Linux(p, root, suite)
         json_name_not_utf8_Linux(p, root, suite)
         mods_before_installing(p, root, suite)
+        names_files(p, root, suite)
+        mods_lists(p, root, suite)
         if not p.wine:
             special_files(p, root, suite)
             deep_current_folder(p, root, suite)

@@ -23,6 +23,7 @@ class FolderScanTest : public ::testing::Test {
                            {"GameMechanics/", "GameMechanics/Creature/a.xdb", "Text/Game/b.txt",
                             "Maps/SingleMissions/c.xdb", "UI/d.xdb", "Звуки/e.wav", "Test/f"});
         Install.AddArchive("data/texts.pak", {"Text/x.txt", "Campaigns/y"});
+        Install.AddOtherOfficialArchives();
         Install.Collect();
     }
     void TearDown() override {
@@ -339,6 +340,9 @@ TEST(FolderScanRealTest, ScansARealInstallation) {
     TTempDir dir;
     dir.WriteFile("data/data.pak", ZipOf({"GameMechanics/a.xdb", "Maps/b.xdb", "UI/c.xdb"}));
     dir.WriteFile("data/texts.pak", ZipOf({"Text/a.txt"}));
+    for (const char* other : {"a2p1-data.pak", "a2p1-texts.pak", "sound.pak", "soundsfx.pak"}) {
+        dir.WriteFile(std::string("data/") + other, ZipOf({"Maps/filler.xdb"}));
+    }
     const std::string offending = dir.WriteFile("UserMODs/offending.h5u", ZipOf({"UI/x"}));
     const std::string fine = dir.WriteFile("UserMODs/fine.h5u", ZipOf({"Maps/x", "Mod/y"}));
     const std::string notes = dir.WriteFile("UserMODs/notes.txt", "UI/x");
@@ -373,6 +377,10 @@ TEST(FolderScanRealTest, NamesOutsideTheCodePageAreReadAndPrintedExactly) {
     TTempDir dir;
     const std::string root = "Jeux é 英雄/HoMM5/";
     dir.WriteFile(root + "data/data.pak", ZipOf({"GameMechanics/a.xdb", "UI/c.xdb"}));
+    for (const char* other :
+         {"a2p1-data.pak", "a2p1-texts.pak", "sound.pak", "soundsfx.pak", "texts.pak"}) {
+        dir.WriteFile(root + "data/" + other, ZipOf({"Maps/filler.xdb"}));
+    }
     const std::string mod = dir.WriteFile(root + "data/Мод.pak", ZipOf({"UI/x"}));
     const std::string balance =
         dir.WriteFile(root + "UserMODs/Balance 英雄.h5u", ZipOf({"GameMechanics/y"}));

@@ -46,6 +46,13 @@ std::string TMemInstallation::AddFile(const std::string& relative, const std::st
     return Path(relative);
 }
 
+void TMemInstallation::AddOtherOfficialArchives() {
+    for (std::string_view name : OfficialArchiveNames) {
+        const std::string relative = "data/" + std::string(name);
+        if (!Platform.FileExists(Path(relative))) AddArchive(relative, {"Maps/filler.xdb"});
+    }
+}
+
 void TMemInstallation::Collect() {
     Checker.CollectReservedNames(Path("data"));
     Lines.clear();

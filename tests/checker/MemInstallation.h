@@ -29,6 +29,9 @@ class TMemInstallation {
     std::string AddArchive(const std::string& relative, const TStrings& names) {
         return AddFile(relative, ZipOf(names));
     }
+    // Gives data each official archive it lacks, holding one entry under an exempt name, so
+    // that the set is whole and holds no other name.
+    void AddOtherOfficialArchives();
 
     // Collects from the data folder and forgets the lines that logged.
     void Collect();

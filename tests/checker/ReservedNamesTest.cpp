@@ -44,11 +44,12 @@ TEST_F(ReservedNamesTest, LogsEveryArchiveBeforeOpeningItThenABlankLine) {
         EXPECT_EQ(Install.Lines, expected) << folder;
         EXPECT_TRUE(IsReserved("gamemechanics")) << folder;
     }
+    // A missing one is only tried: what fails to open is all the disk is asked of it.
     for (std::string_view name : OfficialArchiveNames) {
-        EXPECT_EQ(Install.Platform.OpenCallsByPath[Install.Path("data/" + std::string(name))],
-                  name == "data.pak" ? 2 : 0)
-            << name << ": opened once per collection, missing ones never";
+        EXPECT_EQ(Install.Platform.OpenCallsByPath[Install.Path("data/" + std::string(name))], 2)
+            << name << ": tried once per collection";
     }
+    EXPECT_EQ(Install.Platform.OpenFiles, 0);
 }
 
 TEST_F(ReservedNamesTest, LogLineBytesAreUtf8OnEveryBuild) {

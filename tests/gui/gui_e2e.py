@@ -309,9 +309,9 @@ def main():
         drop_reason = os.path.join(root, "drop-reason.txt")
         with open(drop_reason, "wb") as file:
             file.write(reasons[0] if reasons else b"")
-        suite.expect("rot-check judges the dropped files [!!!], then [???]",
+        suite.expect("rot-check judges the dropped files [!!!], then [ OK]",
                      [line.decode("utf-8") for line in verdicts] ==
-                     ["[!!!]  " + dropped[0], "[???]  " + dropped[1]] and len(reasons) == 2,
+                     ["[!!!]  " + dropped[0], "[ OK]  " + dropped[1]] and len(reasons) == 2,
                      out.decode("utf-8"))
         # A game whose official archive is damaged vouches for no mod: the log says why, as the
         # check's closing list does, and judges nothing.

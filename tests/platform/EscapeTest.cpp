@@ -1,4 +1,4 @@
-// Control characters in shown names: pure computation, tested on both builds.
+// Control characters and ill-formed bytes in shown names: pure computation, tested on both builds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(EscapeTest, ControlCharactersBecomeEscapesAndNothingElseChanges) {
+TEST(EscapeTest, ControlCharactersAndIllFormedBytesBecomeEscapes) {
     const struct {
         std::string Text;
         std::string Shown;
@@ -24,11 +24,15 @@ TEST(EscapeTest, ControlCharactersBecomeEscapesAndNothingElseChanges) {
          "csi\\u009b31m"},
         {"\xc2\x85next", "\\u0085next"},
         {"nbsp\xc2\xa0мод", "nbsp\xc2\xa0мод"},
-        // Ill-formed bytes are shown as today, and a backslash is no escape of ours.
+        // Bytes outside well-formed UTF-8, a lone C1 byte among them, are shown by value; a
+        // backslash is no escape of ours.
         {"bad\xc2"
          "end\xff",
-         "bad\xc2"
-         "end\xff"},
+         "bad\\xc2end\\xff"},
+        {"raw\x9b"
+         "31m",
+         "raw\\x9b31m"},
+        {"surrogate\xed\xa0\x80", "surrogate\\xed\\xa0\\x80"},
         {"C:\\Games\\x1b", "C:\\Games\\x1b"},
     };
     for (const auto& c : cases) EXPECT_EQ(EscapeControlCharacters(c.Text), c.Shown) << c.Text;
