@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "app/CheckRun.h"
@@ -18,17 +20,22 @@ enum TAction : unsigned {
     acReservedNames = 8,
     acSetAside = 16,
     acRestore = 32,
+    acPlay = 64,
 };
-constexpr unsigned AllActions = 63;
+constexpr unsigned AllActions = 127;
 
 // What each action takes after its options, and its usage line.
 constexpr struct {
     TAction Action;
     const char* Operands;  // FOLDER at most once, FILE at least once, or nothing
 } ActionOperands[] = {
-    {acCheck, "[FOLDER]"},    {acList, ""},
-    {acMods, "FILE..."},      {acReservedNames, "[FOLDER]"},
-    {acSetAside, "[FOLDER]"}, {acRestore, "[FOLDER]"},
+    {acCheck, "[FOLDER]"},
+    {acList, ""},
+    {acMods, "FILE..."},
+    {acReservedNames, "[FOLDER]"},
+    {acSetAside, "[FOLDER]"},
+    {acRestore, "[FOLDER]"},
+    {acPlay, "[FOLDER] [-- COMMAND [ARG]...]"},
 };
 
 // One option: its names, the value it takes, the action it chooses (none for a plain option),
@@ -182,6 +189,20 @@ const TOption Options[] = {
       "move the files of the last set back where they came from;\n"
       "a file found there again is never overwritten"},
      [](TCommandLine& line, const std::string&) { return line.Restore = true; }},
+    {"play",
+     0,
+     nullptr,
+     acPlay,
+     0,
+     {"проверить и, только если проверка пройдена, запустить COMMAND\n"
+      "(без него — игру: bin/H5_Game.exe, в Linux через wine); без\n"
+      "FOLDER установка — та, где лежит bin/H5_Game.exe из COMMAND;\n"
+      "код выхода — код COMMAND, 1 если проверка не пройдена",
+      "check, and only when the check passes run COMMAND (without it\n"
+      "the game: bin/H5_Game.exe, on Linux through wine); without\n"
+      "FOLDER the installation is the one of COMMAND's\n"
+      "bin/H5_Game.exe; exit status COMMAND's, 1 when the check fails"},
+     [](TCommandLine& line, const std::string&) { return line.Play = true; }},
     {"help",
      'h',
      nullptr,
@@ -259,7 +280,7 @@ std::string ActionNames(unsigned mask) {
 
 // Whether the options given go with the action chosen, and FILEs or FOLDER with it.
 void CheckCombination(TCommandLine& line, const std::vector<const TOption*>& given,
-                      const std::vector<std::string>& operands, TProblem& problem) {
+                      std::vector<std::string> operands, size_t beforeDash, TProblem& problem) {
     const auto fail = [&](const TText& text, const std::string& first = "",
                           const std::string& second = "") {
         if (problem.Text == nullptr) problem = {&text, first, second};
@@ -280,6 +301,12 @@ void CheckCombination(TCommandLine& line, const std::vector<const TOption*>& giv
         } else {
             fail(NotWith, Spelled(*option), Spelled(*chooser));
         }
+    }
+    // The launch guard's words after "--" are the game's command, not its FOLDER.
+    if (action == acPlay) {
+        line.Command.assign(operands.begin() + static_cast<std::ptrdiff_t>(beforeDash),
+                            operands.end());
+        operands.resize(beforeDash);
     }
     for (const std::string& operand : operands) {
         if (operand.empty()) fail(EmptyOperand, action == acMods ? "FILE" : "FOLDER");
@@ -418,11 +445,13 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     };
     bool optionsEnded = false;
     std::vector<std::string> operands;
+    size_t beforeDash = SIZE_MAX;
     std::vector<const TOption*> given;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
+            beforeDash = operands.size();
             continue;
         }
         if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
@@ -451,7 +480,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
     // Help and version answer whatever else is asked.
-    if (!line.Help && !line.Version) CheckCombination(line, given, operands, problem);
+    if (!line.Help && !line.Version) {
+        CheckCombination(line, given, operands, std::min(beforeDash, operands.size()), problem);
+    }
     if (problem.Text != nullptr) {
         line.Error = FillText(problem.Text->In(line.Language), {problem.First, problem.Second});
     }

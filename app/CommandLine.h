@@ -19,6 +19,9 @@ struct TCommandLine {
     bool List = false;
     bool SetAside = false;
     bool Restore = false;
+    // --play: the command after "--" that starts the game; empty for the game itself.
+    bool Play = false;
+    std::vector<std::string> Command;
     bool DryRun = false;
     bool HaveFolder = false;
     std::string Folder;

@@ -14,6 +14,7 @@ struct TGuardTexts {
     const char* NoticeGates;   // the check stopped before it scanned
     const char* NoticeSeeWhy;  // %1 the command that shows why
     const char* CannotStart;   // %1 the program
+    const char* NoCommand;
 };
 
 constexpr TGuardTexts English = {
@@ -22,6 +23,8 @@ constexpr TGuardTexts English = {
     "The check failed before it scanned the game's folders.",
     "To see why: %1",
     "cannot start %1: ",
+    "wine is not on the PATH: give the command that starts the game after --, as in "
+    "rot-check --play -- wine ~/Games/HoMM5/bin/H5_Game.exe",
 };
 
 constexpr TGuardTexts Russian = {
@@ -30,6 +33,8 @@ constexpr TGuardTexts Russian = {
     "Проверка не пройдена ещё до просмотра папок игры.",
     "Почему: %1",
     "нельзя запустить %1: ",
+    "wine не найден в PATH: укажите после -- команду, которая запускает игру, например "
+    "rot-check --play -- wine ~/Games/HoMM5/bin/H5_Game.exe",
 };
 
 const TGuardTexts& GuardTexts(TLanguage language) {
@@ -92,6 +97,8 @@ void ShowNotice(const std::string& title, const std::string& body, TPlatform& pl
 }
 
 }  // namespace
+
+std::string NoGameCommandText(TLanguage language) { return GuardTexts(language).NoCommand; }
 
 std::string InstallationOfCommand(const std::vector<std::string>& command, TPlatform& platform) {
     for (const std::string& argument : command) {

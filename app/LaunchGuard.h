@@ -18,6 +18,9 @@ std::string InstallationOfCommand(const std::vector<std::string>& command, TPlat
 std::vector<std::string> DefaultGameCommand(const std::string& root, TPlatform& platform,
                                             std::string& folder);
 
+// Why the game cannot be started without a command here: wine is not on the PATH.
+std::string NoGameCommandText(TLanguage language);
+
 // Checks root quietly. When the check passes, hands this process over to command, run in
 // folder, and returns only when it cannot start (2, said on stderr). When the check fails,
 // command never starts: the log's verdict lines and its closing list go to stderr, a desktop

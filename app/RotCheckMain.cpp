@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/ConsoleFrontEnd.h"
 #include "app/JsonReport.h"
+#include "app/LaunchGuard.h"
 #include "app/ModsCommands.h"
 #include "app/SetAsideCommand.h"
 #include "app/Version.h"
@@ -69,6 +70,18 @@ int FindRoot(TConsoleFrontEnd& console, const TCommandLine& line, bool haveFolde
     return 0;
 }
 
+// The launch guard: the game's command, or the game itself, started only when the check passes.
+int RunPlay(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform,
+            const std::string& root) {
+    std::vector<std::string> command = line.Command;
+    std::string folder;
+    if (command.empty()) command = DefaultGameCommand(root, platform, folder);
+    if (command.empty())
+        return Refuse(console, line, "usage", NoGameCommandText(line.Language), true);
+    console.Flush();
+    return RunLaunchGuard(root, command, folder, platform, line.Language);
+}
+
 int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform) {
     if (!line.Error.empty()) return Refuse(console, line, "usage", line.Error, true);
     if (line.Help) {
@@ -87,14 +100,19 @@ int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform
         return search.Found.empty() ? 1 : 0;
     }
     std::string root;
-    // --mods with a names file needs no installation.
+    // --mods with a names file needs no installation; the launch guard without FOLDER takes
+    // the one whose game its command starts.
+    const std::string commandRoot =
+        line.Play && !line.HaveFolder ? InstallationOfCommand(line.Command, platform) : "";
     if (!(line.Mods && line.HaveNamesFrom)) {
-        const bool given = line.Mods ? line.HaveGame : line.HaveFolder;
-        if (const int status = FindRoot(console, line, given, line.Mods ? line.Game : line.Folder,
-                                        platform, root)) {
+        const bool given = line.Mods ? line.HaveGame : line.HaveFolder || !commandRoot.empty();
+        const std::string& folder =
+            line.Mods ? line.Game : (commandRoot.empty() ? line.Folder : commandRoot);
+        if (const int status = FindRoot(console, line, given, folder, platform, root)) {
             return status;
         }
     }
+    if (line.Play) return RunPlay(console, line, platform, root);
     if (line.Mods) return RunMods(console, line, root, platform);
     if (line.ReservedNames) return RunReservedNames(console, line, root, platform);
 

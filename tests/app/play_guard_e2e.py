@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""rot-check --play end to end: a clean installation runs the command and returns its status,
+an offending one never starts it (the marker file it would write stays unwritten) and tells why
+on stderr, the installation is taken from the command's bin/H5_Game.exe, no installation found
+is an error, and on Linux a missing COMMAND without wine is a usage error and a failed guard
+shows a desktop notice (a stand-in notify-send on the PATH).
+
+usage: play_guard_e2e.py ROT_CHECK MAKE_DEMO [--wine WINE_RUN]
+"""
+import argparse
+import os
+import stat
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+sys.path.insert(0, HERE)
+from check_suite import Suite  # noqa: E402
+from rot_check_e2e import Programs  # noqa: E402
+
+
+def marker_command(p, marker, status):
+    """A command that writes marker and ends with status."""
+    if p.wine:
+        return ["cmd", "/c", f"echo started> {p.path(marker)} & exit {status}"]
+    return ["/bin/sh", "-c", f"echo started > '{marker}'; exit {status}"]
+
+
+def guard(p, base, suite):
+    clean = os.path.join(base, "clean")
+    failing = os.path.join(base, "failing")
+    p.demo(clean, "--layout", "clean")
+    p.demo(failing, "--layout", "mixed")
+    marker = os.path.join(base, "marker")
+
+    status, out = p.check("--play", p.path(clean), "--", *marker_command(p, marker, 7))
+    suite.expect("clean: the command ran and its status came back",
+                 status == 7 and os.path.exists(marker), f"{status} {out}{p.last_error}")
+    os.remove(marker) if os.path.exists(marker) else None
+
+    status, out = p.check("--play", p.path(failing), "--", *marker_command(p, marker, 0))
+    suite.expect("offending: exit 1, the command never started",
+                 status == 1 and not os.path.exists(marker), f"{status} {out}{p.last_error}")
+    suite.expect("offending: the verdicts and the closing list on stderr",
+                 "[!!!]" in p.last_error and "BalanceFix.H5U" in p.last_error
+                 and out == "", p.last_error)
+
+    # Steam's %command% names the game's executable: the installation is the one it lies in.
+    for root, expected in ((clean, 7), (failing, 1)):
+        exe = os.path.join(root, "bin", "H5_Game.exe")
+        command = marker_command(p, marker, 7)
+        status, _ = p.check("--play", "--", *command, p.path(exe))
+        suite.expect(f"installation from the command ({os.path.basename(root)})",
+                     status == expected and os.path.exists(marker) == (expected == 7),
+                     f"{status} {p.last_error}")
+        os.remove(marker) if os.path.exists(marker) else None
+
+    status, _ = p.check("--play", p.path(os.path.join(base, "nowhere")), "--", "x")
+    suite.expect("a folder that does not exist: exit 2", status == 2, p.last_error)
+
+
+def linux_only(p, base, suite):
+    if p.wine:
+        return
+    clean = os.path.join(base, "clean")
+    failing = os.path.join(base, "failing")
+    tools = os.path.join(base, "tools")
+    os.makedirs(tools)
+    said = os.path.join(base, "notice.txt")
+    notifier = os.path.join(tools, "notify-send")
+    with open(notifier, "w") as f:
+        f.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" > '{said}'\n")
+    os.chmod(notifier, os.stat(notifier).st_mode | stat.S_IEXEC)
+    env = dict(os.environ, PATH=tools)
+    status, _ = p.run(p.rot_check, ["--play", "--lang", "en", failing, "--", "/bin/true"],
+                      env=env)
+    notice = open(said).read() if os.path.exists(said) else ""
+    suite.expect("a failed guard shows a notice", status == 1
+                 and "RoT: the game was not started" in notice
+                 and "rot-check --explain" in notice, notice + p.last_error)
+    status, _ = p.run(p.rot_check, ["--play", clean], env=env)
+    suite.expect("no COMMAND and no wine: usage error naming the way out",
+                 status == 2 and "--" in p.last_error, p.last_error)
+    empty = os.path.join(base, "empty-home")
+    os.makedirs(empty)
+    env = dict(os.environ, HOME=empty, WINEPREFIX=os.path.join(empty, "none"))
+    status, _ = p.run(p.rot_check, ["--play", "--", "/bin/true"], env=env)
+    suite.expect("no FOLDER and no installation found: exit 2", status == 2, p.last_error)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("rot_check")
+    parser.add_argument("make_demo")
+    parser.add_argument("--wine")
+    args = parser.parse_args()
+    p = Programs(args.rot_check, args.make_demo, args.wine)
+    suite = Suite()
+    with tempfile.TemporaryDirectory() as base:
+        guard(p, base, suite)
+        linux_only(p, base, suite)
+    return suite.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
