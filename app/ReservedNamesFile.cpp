@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "app/CliTexts.h"
 #include "platform/RuntimeErrors.h"
@@ -28,12 +29,17 @@ bool EndsWithLoneBackslash(std::string_view line) {
     return run % 2 == 1;
 }
 
-// Whether a comment line is the format's own, naming a version later than this program reads.
+// Whether a first line is the format's own, naming a version later than this program reads.
+// Only the first line can: a later comment may quote any folder's name.
 bool IsLaterFormat(std::string_view line) {
     line.remove_prefix(1);
     line = Trimmed(line);
     if (line.substr(0, NamesFileFormat.size()) != NamesFileFormat) return false;
     const std::string version(line.substr(NamesFileFormat.size()));
+    if (version.empty() || version.size() > 9 ||
+        version.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
     return std::strtol(version.c_str(), nullptr, 10) > NamesFileVersion;
 }
 
@@ -66,14 +72,16 @@ TNamesFileProblem ParseReservedNames(std::string_view text, TReservedNameSet& se
         text.remove_prefix(ByteOrderMark.size());
     }
     size_t names = 0;
+    bool first = true;
     while (!text.empty()) {
         // A CRLF leaves an empty line between its two ends, passed over as any empty line.
         const size_t end = text.find_first_of("\r\n");
         std::string_view line = Trimmed(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (line.empty()) continue;
+        const bool firstLine = std::exchange(first, false);
         if (line.front() == '#') {
-            if (IsLaterFormat(line)) return nfLaterFormat;
+            if (firstLine && IsLaterFormat(line)) return nfLaterFormat;
             continue;
         }
         if (line.back() == '/' || EndsWithLoneBackslash(line)) line.remove_suffix(1);

@@ -46,6 +46,9 @@ TEST(NamesFileTest, HandMadeAndWrittenFilesGiveTheirNames) {
         {"no last line end", "ui", nfRead, {"ui"}},
         {"a NUL byte", "ui\0text"s, nfNotText, {}},
         {"a later format", "# rot-check reserved names 2\nui\n", nfLaterFormat, {}},
+        // A folder's name quoted in a comment is no header.
+        {"a comment that reads like a header",
+         "# rot-check reserved names 1\n# rot-check reserved names 7\nui\n", nfRead, {"ui"}},
     };
     for (const auto& row : cases) {
         TStrings expected = row.Names;
