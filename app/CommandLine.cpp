@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/CheckRun.h"
+#include "actions/CheckRun.h"
+#include "game/InstallationLayout.h"
 #include "platform/AsciiCase.h"
-#include "platform/InstallationLayout.h"
 #include "probe/UHoMM5Locate.h"
 
 namespace {

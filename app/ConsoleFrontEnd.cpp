@@ -1,5 +1,7 @@
 #include "app/ConsoleFrontEnd.h"
 
+#include <cstdio>
+
 namespace {
 
 // Puts a reason under the path of the line it explains.
@@ -43,4 +45,14 @@ void TConsoleFrontEnd::Flush() {
 // The log already ends with the run's closing line; the box only decides the exit status.
 void TConsoleFrontEnd::ShowClosingBox(const std::string&, const std::string&, unsigned flags) {
     FFailed = (flags & mbIconError) != 0;
+}
+
+void TConsoleFrontEnd::Complain(const std::string& line) {
+    Flush();
+    std::fprintf(stderr, "rot-check: %s\n", line.c_str());
+}
+
+void TConsoleFrontEnd::Remark(const std::string& text) {
+    Flush();
+    std::fputs(text.c_str(), stderr);
 }

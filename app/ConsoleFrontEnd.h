@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/CheckRun.h"
+#include "actions/CheckRun.h"
 #include "platform/Platform.h"
 
-class TConsoleFrontEnd : public TRunFrontEnd {
+class TConsoleFrontEnd : public TActionOutput {
   public:
     // With quiet set, no log line is written (a report is printed instead); with explain set,
     // every reason follows its line, indented.
@@ -24,13 +24,16 @@ class TConsoleFrontEnd : public TRunFrontEnd {
     TConsoleFrontEnd(const TConsoleFrontEnd&) = delete;
     TConsoleFrontEnd& operator=(const TConsoleFrontEnd&) = delete;
 
-    void ClearLog() override {}
     void AppendLine(const std::string& line) override;
     void ExplainLine(const std::string& reason) override;
-    void ProcessMessages() override {}
     void ShowClosingBox(const std::string& text, const std::string& caption,
                         unsigned flags) override;
-    void SetControlsEnabled(bool) override {}
+    // Progress goes with the log; a complaint and a remark go to stderr, after what the log
+    // holds so far.
+    void Say(const std::string& line) override { Write(line + "\n"); }
+    void Complain(const std::string& line) override;
+    void WriteText(const std::string& text) override { Write(text); }
+    void Remark(const std::string& text) override;
 
     // Writes text to the standard output unless a write failed before; the first failure is
     // kept and nothing more is written. Output to a file or a pipe is held back until a block is

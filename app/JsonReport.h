@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <string>
 
-#include "app/RunReport.h"
+#include "actions/ActionOutput.h"
+#include "actions/RunReport.h"
 
 // The version of the documents' layout; raised when a key changes meaning or goes away.
 inline constexpr int JsonSchemaVersion = 2;
@@ -17,19 +18,9 @@ std::string JsonReport(const TRunReport& report, TLanguage language);
 // A document naming an error that kept the check from running: kind "usage" or "folder".
 std::string JsonErrorReport(const std::string& kind, const std::string& message);
 
-// Where the reserved names of a mods' check came from.
-struct TNamesSource {
-    bool FromFile = false;
-    std::string Path;  // the installation's root, or the names file
-    size_t Count = 0;  // names in the set
-};
-
 // The mods' report, written as it goes so that a batch of any size costs no memory: the head,
 // one part per file in the order judged, and the tail. Together they make one JSON document.
 std::string JsonModsHead(const TNamesSource& source);
 std::string JsonModsFile(const TVerdict& verdict, TLanguage language, bool first);
-// How a mods' check ended: a file offends; else some file (or the list) could not be read;
-// else every file was read and none offends.
-enum TModsResult { mrOffending, mrIncomplete, mrClean };
 // listError, when not empty, says why the list of files could not be read to its end.
 std::string JsonModsTail(TModsResult result, const std::string& listError);

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "app/AppTexts.h"
-#include "app/CheckRun.h"
-#include "app/CliTexts.h"
+#include "actions/CheckRun.h"
+#include "actions/InstallationList.h"
+#include "actions/LaunchGuard.h"
+#include "actions/ModsTexts.h"
+#include "actions/RunTexts.h"
+#include "actions/Version.h"
 #include "app/CommandLine.h"
 #include "app/ConsoleFrontEnd.h"
 #include "app/JsonReport.h"
-#include "app/LaunchGuard.h"
 #include "app/ModsCommands.h"
 #include "app/SetAsideCommand.h"
-#include "app/Version.h"
 #include "platform/Utf8.h"
-#include "probe/InstallationSearch.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int FindRoot(TConsoleFrontEnd& console, const TCommandLine& line, bool haveFolde
         if (search.Found.empty()) {
             std::fputs(note.c_str(), stderr);
             if (line.Mods) {
-                std::fprintf(stderr, "rot-check: %s\n", CliTexts(line.Language).ModsWithoutGame);
+                std::fprintf(stderr, "rot-check: %s\n", ModsTexts(line.Language).ModsWithoutGame);
             }
             if (line.Json) console.Write(JsonErrorReport("folder", "no installation found"));
             return StatusUsage;
@@ -79,7 +79,8 @@ int RunPlay(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& plat
     if (command.empty())
         return Refuse(console, line, "usage", NoGameCommandText(line.Language), true);
     console.Flush();
-    return RunLaunchGuard(root, command, folder, platform, line.Language);
+    std::fflush(stdout);
+    return RunLaunchGuard(root, command, folder, platform, line.Language, console);
 }
 
 int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform) {
@@ -92,13 +93,7 @@ int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform
         console.Write("rot-check " ROT_VERSION_TEXT "\n");
         return 0;
     }
-    if (line.List) {
-        const TInstallationSearch search = SearchInstallations(platform);
-        console.Write(InstallationListing(search));
-        // The listing stays one line per installation; where nothing was found goes aside.
-        std::fputs(InstallationListingNote(search).c_str(), stderr);
-        return search.Found.empty() ? 1 : 0;
-    }
+    if (line.List) return ListInstallations(platform, console) == 0 ? 1 : 0;
     std::string root;
     // --mods with a names file needs no installation; the launch guard without FOLDER takes
     // the one whose game its command starts.
@@ -125,7 +120,7 @@ int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform
         // be written is said instead.
         console.Flush();
         if (console.WriteStatus().IsOk())
-            std::fprintf(stderr, "rot-check: %s\n", AppTexts::Log(line.Language).ExplainHint);
+            std::fprintf(stderr, "rot-check: %s\n", RunTexts::Log(line.Language).ExplainHint);
     }
     return console.ExitStatus();
 }

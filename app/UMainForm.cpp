@@ -11,13 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "app/AppTexts.h"
+#include "actions/ModsAction.h"
+#include "actions/RunTexts.h"
+#include "actions/SetAsidePlan.h"
+#include "actions/SetAsideWorkflow.h"
+#include "actions/Version.h"
 #include "app/ListDialog.h"
-#include "app/ModsCheck.h"
 #include "app/Resources.h"
-#include "app/SetAsidePlan.h"
-#include "app/SetAsideWorkflow.h"
-#include "app/Version.h"
+#include "game/InstallationLayout.h"
 #include "platform/Utf8.h"
 #include "platform/Win32Text.h"
 
@@ -223,6 +224,7 @@ class TCollectedLines : public TSetAsideFrontEnd {
     TCollectedLines(std::string root, TWorkflowWindow window, TAction action)
         : FRoot(std::move(root)), FWindow(std::move(window)), FAction(action) {}
 
+    void AppendLine(const std::string& line) override { Say(line); }
     void Say(const std::string& line) override {
         if (!line.empty()) Lines.push_back(line);
     }
@@ -268,7 +270,7 @@ class TCollectedLines : public TSetAsideFrontEnd {
     TWorkflowWindow FWindow;
     TAction FAction;
     int FChecks = 0;
-    TSilentFrontEnd FSilent;
+    TSilentOutput FSilent;
     std::unique_ptr<TCheckRun> FSilentRun;
 };
 
@@ -634,39 +636,28 @@ void TMainForm::OnDropFiles(HDROP drop) {
 }
 
 void TMainForm::JudgeDroppedFiles(const std::vector<std::string>& files) {
-    TPlatform& platform = TPlatform::Default();
     SetControlsEnabled(false);
     struct TEnableAgain {
         TMainForm& Form;
         ~TEnableAgain() { Form.SetControlsEnabled(true); }
     } enableAgain{*this};
-    const std::string root = FolderRoot();
+    TModsRequest request;
+    request.Root = FolderRoot();
+    request.Files = files;
+    request.Language = WindowLanguage;
     FLogShowsCheck = false;
     ClearLog();
-    TRoTChecker checker(platform);
-    checker.FLanguage = WindowLanguage;
-    const TCollectedNames names = CollectInstallationNames(checker, root, platform);
-    if (!names.Gaps.empty()) {
-        // Names it could not collect would vouch for mods they do not know.
-        TRunReport report;
-        report.Root = root;
-        report.OfficialArchives = names.OfficialArchives;
-        AppendLine(NamesNotCollected);
-        for (const TClosingEntry& gap : names.Gaps) {
-            AppendLine(AppTexts::OffenderIndent + EscapeControlCharacters(gap.Path) +
-                       ClosingNoteText(gap.Code, WindowLanguage));
-            ExplainLine(EscapeControlCharacters(ClosingReasonText(report, gap, WindowLanguage)));
-        }
-        ShowLogEnd();
-        return;
-    }
-    for (const std::string& file : files) {
-        const TVerdict verdict = JudgeModFile(checker, file, platform);
-        AppendLine(EscapeControlCharacters(JudgedLine(verdict)));
-        ExplainLine(EscapeControlCharacters(VerdictReasonText(verdict, WindowLanguage)));
-        ProcessMessages();
-    }
+    JudgeMods(request, TPlatform::Default(), *this);
     ShowLogEnd();
+}
+
+void TMainForm::NamesIncomplete(const std::vector<std::string>& lines,
+                                const std::vector<std::string>& reasons) {
+    AppendLine(NamesNotCollected);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        AppendLine(RunTexts::OffenderIndent + EscapeControlCharacters(lines[i]));
+        ExplainLine(EscapeControlCharacters(reasons[i]));
+    }
 }
 
 HBRUSH TMainForm::OnCtlColorStatic(HDC dc, HWND control) {
@@ -787,7 +778,7 @@ void TMainForm::AddLogPaneHint() {
     FHint = tip;
     // Wine sizes the tip as if it had no border, which then hides the text's last pixels: two
     // blanks that cannot be trimmed take them.
-    std::wstring hint = ShownWideFromUtf8(AppTexts::LogPaneHint) + L"\u00a0\u00a0";
+    std::wstring hint = ShownWideFromUtf8(RunTexts::LogPaneHint) + L"\u00a0\u00a0";
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

@@ -17,7 +17,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/CheckRun.h"
+#include "actions/CheckRun.h"
 
 // How the set-aside workflow shows a check of a root and asks, in a window.
 struct TWorkflowWindow {
@@ -25,7 +25,7 @@ struct TWorkflowWindow {
     std::function<bool(const struct TListDialogContent&)> Ask;
 };
 
-class TMainForm : public TRunFrontEnd {
+class TMainForm : public TActionOutput {
   public:
     explicit TMainForm(HINSTANCE instance);
     TMainForm(const TMainForm&) = delete;
@@ -51,6 +51,9 @@ class TMainForm : public TRunFrontEnd {
     void ShowClosingBox(const std::string& text, const std::string& caption,
                         unsigned flags) override;
     void SetControlsEnabled(bool enabled) override;
+    // Dropped archives judged against names that are not whole: none is, and why is shown.
+    void NamesIncomplete(const std::vector<std::string>& lines,
+                         const std::vector<std::string>& reasons) override;
 
   private:
     struct TFontDeleter {

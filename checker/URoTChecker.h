@@ -15,7 +15,7 @@
 #include "checker/Verdict.h"
 #include "platform/Platform.h"
 // OfficialArchiveNames, OfficialArchivePaths and ModFilePaths: facts of the installation.
-#include "platform/InstallationLayout.h"
+#include "game/InstallationLayout.h"
 
 // Receives one log line, in UTF-8; an empty line is a blank separator.
 using TLogEvent = std::function<void(const std::string&)>;

@@ -1,6 +1,6 @@
 // A whole check of an installation whose archives come from the input: an official archive,
 // mods and a map, beside the profile, the executable and the modification's own files.
-#include "app/CheckRun.h"
+#include "actions/CheckRun.h"
 #include "fixtures/PeBuilder.h"
 #include "fixtures/ZipBuilder.h"
 #include "fuzz/FuzzTarget.h"
@@ -57,7 +57,7 @@ void FuzzOne(std::string_view data) {
         platform.AddFile(path(ArchivePlaces[i]), std::string(parts[i]));
     }
 
-    TSilentFrontEnd frontEnd;
+    TSilentOutput frontEnd;
     TCheckRun run(frontEnd, platform);
     run.Button1Click(root);
     FuzzCheck(platform.OpenFiles == 0, "a file stays open");

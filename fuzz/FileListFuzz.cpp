@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/FileList.h"
+#include "actions/FileList.h"
 #include "fuzz/FuzzTarget.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The names file: whatever a file holds is read without harm, and every set of names, however
 // odd its bytes, is written so that reading it back gives the same set.
-#include "app/ReservedNamesFile.h"
+#include "actions/ReservedNamesFile.h"
 #include "fuzz/FuzzTarget.h"
 
 std::vector<std::string> FuzzSeeds() {

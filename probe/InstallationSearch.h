@@ -32,14 +32,3 @@ struct TInstallationSearch {
 // prefix in $WINEPREFIX, ~/.wine, the Steam libraries, the Proton prefixes of those libraries,
 // then the Lutris and Bottles prefixes. Never fails: what cannot be read is passed over.
 TInstallationSearch SearchInstallations(TPlatform& platform = TPlatform::Default());
-
-// One line per installation: the folder, a tab, the source.
-std::string InstallationListing(const TInstallationSearch& search);
-
-// What rot-check says on its error output when it checks the first installation found without
-// being given a folder, or, when none was found, where it looked.
-std::string InstallationChoiceNote(const TInstallationSearch& search);
-
-// What rot-check --list says on its error output: every place that gave no installation, and
-// why. Empty when every place gave one.
-std::string InstallationListingNote(const TInstallationSearch& search);

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "game/InstallationLayout.h"
 #include "platform/AsciiCase.h"
-#include "platform/InstallationLayout.h"
 
 namespace {
 

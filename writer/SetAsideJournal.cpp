@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/InstallationLayout.h"
+#include "game/InstallationLayout.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "probe/InstallationSearch.h"
+#include "actions/InstallationList.h"
 #include "tests/support/BuildKind.h"
 #include "tests/support/TempDir.h"
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/InstallationLayout.h"
+#include "game/InstallationLayout.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/RunReport.h"
-#include "app/SetAsidePlan.h"
+#include "actions/RunReport.h"
+#include "actions/SetAsidePlan.h"
 #include "tests/support/TempDir.h"
 #include "writer/SetAside.h"
 

@@ -1,7 +1,7 @@
-#include "app/ModsCheck.h"
+#include "actions/ModsCheck.h"
 
-#include "app/Version.h"
-#include "platform/InstallationLayout.h"
+#include "actions/Version.h"
+#include "game/InstallationLayout.h"
 #include "probe/FileVersion.h"
 #include "probe/UHoMM5Locate.h"
 

@@ -1,31 +1,31 @@
-#include "app/RunReport.h"
+#include "actions/RunReport.h"
 
 #include <algorithm>
 
-#include "app/AppTexts.h"
-#include "platform/InstallationLayout.h"
+#include "actions/RunTexts.h"
+#include "game/InstallationLayout.h"
 
 std::string EditionDisplayText(TGameEdition edition, TLanguage language) {
-    const char* text = AppTexts::Log(language).Editions[edition];
+    const char* text = RunTexts::Log(language).Editions[edition];
     return text != nullptr ? text : EditionText(edition);
 }
 
 std::string VersionDisplayText(const std::optional<TFileVersion>& version, TLanguage language) {
-    if (!version) return AppTexts::Log(language).UnknownVersion;
-    return FillText(AppTexts::VersionFormat,
+    if (!version) return RunTexts::Log(language).UnknownVersion;
+    return FillText(RunTexts::VersionFormat,
                     {std::to_string(version->Major), std::to_string(version->Minor),
                      std::to_string(version->Release), std::to_string(version->Revision)});
 }
 
 std::string EditionReasonText(TGameEdition edition, TLanguage language) {
-    const AppTexts::TLogTexts& texts = AppTexts::Log(language);
+    const RunTexts::TLogTexts& texts = RunTexts::Log(language);
     const std::string required = EditionDisplayText(RequiredEdition, language);
     if (edition == RequiredEdition) return FillText(texts.EditionPassed, {required});
     return FillText(texts.EditionFailed, {required, EditionDisplayText(edition, language)});
 }
 
 std::string VersionReasonText(const TRunReport& report, TLanguage language) {
-    const AppTexts::TLogTexts& texts = AppTexts::Log(language);
+    const RunTexts::TLogTexts& texts = RunTexts::Log(language);
     const std::string lowest = LowestVersionText();
     const std::string major = RequiredMajorText();
     if (!report.Version) return FillText(texts.VersionUnread, {report.Executable, lowest, major});
@@ -35,7 +35,7 @@ std::string VersionReasonText(const TRunReport& report, TLanguage language) {
 }
 
 std::string ModFileReasonText(const TModFile& file, TLanguage language) {
-    const AppTexts::TLogTexts& texts = AppTexts::Log(language);
+    const RunTexts::TLogTexts& texts = RunTexts::Log(language);
     if (!file.Error.empty()) return FillText(texts.ModFileUnreadable, {file.Error});
     return file.Present.value_or(false) ? texts.ModFilePresent : texts.ModFileMissing;
 }
@@ -43,7 +43,7 @@ std::string ModFileReasonText(const TModFile& file, TLanguage language) {
 std::string NotGameFolderText(TPlatform& platform, TLanguage language) {
     std::string executable = PathEnding(platform, GameExecutable);
     executable.erase(0, 1);
-    return FillText(AppTexts::Log(language).NotGameFolder,
+    return FillText(RunTexts::Log(language).NotGameFolder,
                     {executable, std::string(ProfilesFolder), std::string(DataFolder)});
 }
 

@@ -1,9 +1,9 @@
-#include "app/SetAsidePlan.h"
+#include "actions/SetAsidePlan.h"
 
 #include <algorithm>
 #include <set>
 
-#include "platform/InstallationLayout.h"
+#include "game/InstallationLayout.h"
 
 namespace {
 

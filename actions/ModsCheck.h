@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/RunReport.h"
+#include "actions/RunReport.h"
 #include "checker/URoTChecker.h"
 #include "platform/Platform.h"
 

@@ -4,7 +4,7 @@
 
 #include "checker/CheckerTexts.h"
 
-namespace AppTexts {
+namespace RunTexts {
 
 // %1, %2 ... are filled in, as in every text.
 inline constexpr const char* LineFormat = " * %1: %2";
@@ -94,4 +94,4 @@ inline const TLogTexts& Log(TLanguage language) {
     return language == lgEnglish ? English : Russian;
 }
 
-}  // namespace AppTexts
+}  // namespace RunTexts

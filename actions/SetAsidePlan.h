@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/RunReport.h"
+#include "actions/RunReport.h"
 #include "writer/SetAside.h"
 
 // The offending archives of report's closing list that lie directly in a scanned folder, the

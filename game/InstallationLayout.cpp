@@ -1,4 +1,4 @@
-#include "platform/InstallationLayout.h"
+#include "game/InstallationLayout.h"
 
 std::string InstallationFolder(TPlatform& platform, const std::string& root,
                                std::string_view folder) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GateRules.h"
+#include "actions/GateRules.h"
 #include "checker/CheckerTexts.h"
 #include "checker/Verdict.h"
 #include "platform/Platform.h"

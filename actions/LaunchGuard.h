@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/ActionOutput.h"
 #include "checker/CheckerTexts.h"
 #include "platform/Platform.h"
 
@@ -22,9 +23,10 @@ std::vector<std::string> DefaultGameCommand(const std::string& root, TPlatform& 
 std::string NoGameCommandText(TLanguage language);
 
 // Checks root quietly. When the check passes, hands this process over to command, run in
-// folder, and returns only when it cannot start (2, said on stderr). When the check fails,
-// command never starts: the log's verdict lines and its closing list go to stderr, a desktop
+// folder, and returns only when it cannot start (2, complained of). When the check fails,
+// command never starts: the log's verdict lines and its closing list are remarked, a desktop
 // notice says so where one can be shown (not on Windows, whose console stays in view), and
 // the status is 1.
 int RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
-                   const std::string& folder, TPlatform& platform, TLanguage language);
+                   const std::string& folder, TPlatform& platform, TLanguage language,
+                   TActionOutput& output);

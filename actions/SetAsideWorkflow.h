@@ -7,16 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "app/RunReport.h"
+#include "actions/ActionOutput.h"
+#include "actions/RunReport.h"
 #include "writer/SetAside.h"
 
 // What the workflow needs from the front end that runs it.
-class TSetAsideFrontEnd : public TSetAsideOutput {
+class TSetAsideFrontEnd : public TActionOutput {
   public:
     // Runs a check of root, shown as the front end shows checks, and gives its report.
     virtual const TRunReport& Check(const std::string& root) = 0;
     // Whether the player wants plan moved into set (or, for a restore, lines brought back).
-    virtual bool Confirm(const std::string& set, const std::vector<std::string>& lines) = 0;
+    bool Confirm(const std::string& set, const std::vector<std::string>& lines) override = 0;
     // Says how to undo a set-aside that moved files.
     virtual void SayHowToUndo(const std::string& root) = 0;
     // Comes right after the moves, before the check that follows them: ok when every file

@@ -1,8 +1,8 @@
-#include "app/SetAsideWorkflow.h"
+#include "actions/SetAsideWorkflow.h"
 
 #include <utility>
 
-#include "app/SetAsidePlan.h"
+#include "actions/SetAsidePlan.h"
 
 namespace {
 

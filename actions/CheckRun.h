@@ -4,44 +4,14 @@
 
 #include <string>
 
-#include "app/RunReport.h"
+#include "actions/ActionOutput.h"
+#include "actions/RunReport.h"
 #include "platform/Platform.h"
-
-// What a run needs from the program that shows it.
-class TRunFrontEnd {
-  public:
-    virtual ~TRunFrontEnd() = default;
-    // Empties the log.
-    virtual void ClearLog() = 0;
-    // Appends one line to the log; an empty line is a blank separator.
-    virtual void AppendLine(const std::string& line) = 0;
-    // Gives the line appended last its reason, in the run's language. Comes after each gate
-    // line, check line, scanning line, verdict line and line of the closing list; a front end
-    // that shows no reasons ignores it.
-    virtual void ExplainLine(const std::string& reason) { (void)reason; }
-    // Handles whatever input waits (repaints, clicks) and returns when none is left.
-    virtual void ProcessMessages() = 0;
-    // Shows the closing box and returns when it is dismissed.
-    virtual void ShowClosingBox(const std::string& text, const std::string& caption,
-                                unsigned flags) = 0;
-    // Enables or disables the folder edit and the check button.
-    virtual void SetControlsEnabled(bool enabled) = 0;
-};
-
-// A front end that shows nothing, for a run whose report alone is wanted.
-class TSilentFrontEnd : public TRunFrontEnd {
-  public:
-    void ClearLog() override {}
-    void AppendLine(const std::string&) override {}
-    void ProcessMessages() override {}
-    void ShowClosingBox(const std::string&, const std::string&, unsigned) override {}
-    void SetControlsEnabled(bool) override {}
-};
 
 class TCheckRun {
   public:
     // The log and the reasons are written in language.
-    explicit TCheckRun(TRunFrontEnd& frontEnd, TPlatform& platform = TPlatform::Default(),
+    explicit TCheckRun(TActionOutput& frontEnd, TPlatform& platform = TPlatform::Default(),
                        TLanguage language = lgRussian);
 
     // The check button: disables the controls, runs the check on the root the folder text
@@ -80,7 +50,7 @@ class TCheckRun {
     void NoteVerdict(const TVerdict& verdict);
     void NoteOfficialArchive(const TOfficialArchiveReport& archive);
 
-    TRunFrontEnd& FFrontEnd;
+    TActionOutput& FFrontEnd;
     TPlatform& FPlatform;
     TLanguage FLanguage;
     TRunReport FReport;

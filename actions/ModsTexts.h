@@ -4,7 +4,7 @@
 
 #include "checker/CheckerTexts.h"
 
-struct TCliTexts {
+struct TModsTexts {
     const char* IsADirectory;
     const char* NamesFileTooLarge;
     const char* NamesFileNotText;
@@ -18,7 +18,7 @@ struct TCliTexts {
     const char* NoNameCollected;
 };
 
-inline constexpr TCliTexts RussianCliTexts = {
+inline constexpr TModsTexts RussianModsTexts = {
     "Это папка",
     "это не файл имён: он слишком велик",
     "это не текстовый файл имён: в нём есть байт NUL",
@@ -29,7 +29,7 @@ inline constexpr TCliTexts RussianCliTexts = {
     "официальные архивы игры не дали ни одного занятого имени",
 };
 
-inline constexpr TCliTexts EnglishCliTexts = {
+inline constexpr TModsTexts EnglishModsTexts = {
     "Is a directory",
     "not a names file: it is too large",
     "not a text file of names: it holds a NUL byte",
@@ -40,6 +40,6 @@ inline constexpr TCliTexts EnglishCliTexts = {
     "the game's official archives gave no reserved name",
 };
 
-inline const TCliTexts& CliTexts(TLanguage language) {
-    return language == lgEnglish ? EnglishCliTexts : RussianCliTexts;
+inline const TModsTexts& ModsTexts(TLanguage language) {
+    return language == lgEnglish ? EnglishModsTexts : RussianModsTexts;
 }

@@ -1,10 +1,10 @@
-#include "app/ReservedNamesFile.h"
+#include "actions/ReservedNamesFile.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
 
-#include "app/CliTexts.h"
+#include "actions/ModsTexts.h"
 #include "platform/RuntimeErrors.h"
 #include "platform/Utf8.h"
 
@@ -95,7 +95,7 @@ TNamesFileProblem ParseReservedNames(std::string_view text, TReservedNameSet& se
 
 std::string ReadReservedNames(TPlatform& platform, const std::string& path, TReservedNameSet& set,
                               TLanguage language) {
-    const TCliTexts& texts = CliTexts(language);
+    const TModsTexts& texts = ModsTexts(language);
     // Opening a folder is refused in words that do not say why.
     const TResult<TFileAttributes> attributes = platform.FileAttributes(path);
     if (attributes.IsOk() && attributes->IsDirectory()) return texts.IsADirectory;

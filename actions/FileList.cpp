@@ -1,4 +1,4 @@
-#include "app/FileList.h"
+#include "actions/FileList.h"
 
 #include <algorithm>
 

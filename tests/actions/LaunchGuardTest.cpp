@@ -1,7 +1,7 @@
 // The launch guard's installation and command: taken from what a launcher hands over.
 #include <gtest/gtest.h>
 
-#include "app/LaunchGuard.h"
+#include "actions/LaunchGuard.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -1,9 +1,8 @@
-#include "app/LaunchGuard.h"
+#include "actions/LaunchGuard.h"
 
-#include <cstdio>
-
-#include "app/CheckRun.h"
-#include "platform/InstallationLayout.h"
+#include "actions/CheckRun.h"
+#include "actions/ShellQuote.h"
+#include "game/InstallationLayout.h"
 #include "platform/Utf8.h"
 
 namespace {
@@ -49,13 +48,10 @@ std::string Filled(const char* text, const std::string& value) {
 }
 
 // The log of a run, kept rather than shown.
-class TKeptLog : public TRunFrontEnd {
+class TKeptLog : public TActionOutput {
   public:
     void ClearLog() override { Lines.clear(); }
     void AppendLine(const std::string& line) override { Lines.push_back(line); }
-    void ProcessMessages() override {}
-    void ShowClosingBox(const std::string&, const std::string&, unsigned) override {}
-    void SetControlsEnabled(bool) override {}
     std::vector<std::string> Lines;
 };
 
@@ -73,13 +69,6 @@ std::vector<std::string> WhyLines(const std::vector<std::string>& log) {
         if (verdict || closing) lines.push_back(line);
     }
     return judged ? lines : log;
-}
-
-// A root as a shell takes it back.
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
 }
 
 // A notice on the desktop, by the first notifier found; never waited for beyond a second.
@@ -126,29 +115,28 @@ std::vector<std::string> DefaultGameCommand(const std::string& root, TPlatform& 
 }
 
 int RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
-                   const std::string& folder, TPlatform& platform, TLanguage language) {
+                   const std::string& folder, TPlatform& platform, TLanguage language,
+                   TActionOutput& output) {
     const TGuardTexts& texts = GuardTexts(language);
     TKeptLog log;
     TCheckRun run(log, platform, language);
     run.RunCheck(root);
     const TRunReport& report = run.Report();
     if (report.Success) {
-        std::fflush(stdout);
         const TStatus status = platform.ReplaceWithProgram(command, folder);
-        std::fprintf(stderr, "rot-check: %s%s\n",
-                     EscapeControlCharacters(Filled(texts.CannotStart, command.front())).c_str(),
-                     status.Message(platform).c_str());
+        output.Complain(EscapeControlCharacters(Filled(texts.CannotStart, command.front())) +
+                        status.Message(platform));
         return 2;
     }
-    for (const std::string& line : WhyLines(log.Lines)) {
-        std::fprintf(stderr, "%s\n", line.c_str());
-    }
+    std::string why;
+    for (const std::string& line : WhyLines(log.Lines)) why += line + "\n";
+    output.Remark(why);
     if (!platform.IsWindows()) {
         const std::string body =
             (report.ClosingList.empty()
                  ? std::string(texts.NoticeGates)
                  : Filled(texts.NoticeFailed, std::to_string(report.ClosingList.size()))) +
-            "\n" + Filled(texts.NoticeSeeWhy, "rot-check --explain " + Quoted(root));
+            "\n" + Filled(texts.NoticeSeeWhy, "rot-check --explain " + ShellQuoted(root, platform));
         ShowNotice(texts.NoticeTitle, body, platform);
     }
     return 1;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/FileList.h"
-#include "app/ReservedNamesFile.h"
+#include "actions/FileList.h"
+#include "actions/ReservedNamesFile.h"
 
 namespace {
 
@@ -48,7 +48,9 @@ TEST(NamesFileTest, HandMadeAndWrittenFilesGiveTheirNames) {
         {"a later format", "# rot-check reserved names 2\nui\n", nfLaterFormat, {}},
         // A folder's name quoted in a comment is no header.
         {"a comment that reads like a header",
-         "# rot-check reserved names 1\n# rot-check reserved names 7\nui\n", nfRead, {"ui"}},
+         "# rot-check reserved names 1\n# rot-check reserved names 7\nui\n",
+         nfRead,
+         {"ui"}},
     };
     for (const auto& row : cases) {
         TStrings expected = row.Names;

@@ -1,11 +1,11 @@
-#include "app/CheckRun.h"
+#include "actions/CheckRun.h"
 
 #include <cstdio>
 #include <memory>
 
-#include "app/AppTexts.h"
+#include "actions/RunTexts.h"
 #include "checker/URoTChecker.h"
-#include "platform/InstallationLayout.h"
+#include "game/InstallationLayout.h"
 #include "platform/RuntimeErrors.h"
 #include "platform/Utf8.h"
 #include "probe/FileVersion.h"
@@ -22,20 +22,20 @@ class ERunFailure : public EBaseException {
 
 }  // namespace
 
-TCheckRun::TCheckRun(TRunFrontEnd& frontEnd, TPlatform& platform, TLanguage language)
+TCheckRun::TCheckRun(TActionOutput& frontEnd, TPlatform& platform, TLanguage language)
     : FFrontEnd(frontEnd), FPlatform(platform), FLanguage(language) {}
 
 void TCheckRun::Button1Click(const std::string& folderText) {
     FFrontEnd.SetControlsEnabled(false);
     struct TEnableAgain {
-        TRunFrontEnd& FrontEnd;
+        TActionOutput& FrontEnd;
         ~TEnableAgain() { FrontEnd.SetControlsEnabled(true); }
     } enableAgain{FFrontEnd};
     RunCheck(ReduceToInstallationRoot(folderText, FPlatform));
 }
 
 void TCheckRun::RunCheck(const std::string& root) {
-    const AppTexts::TLogTexts& texts = AppTexts::Log(FLanguage);
+    const RunTexts::TLogTexts& texts = RunTexts::Log(FLanguage);
     FReport = TRunReport{};
     FReport.Root = root;
     const TGameEdition edition = DetectEdition(root, FPlatform);
@@ -66,14 +66,14 @@ void TCheckRun::RunCheck(const std::string& root) {
     checker.reset();
 
     FReport.Success = !failed;
-    FFrontEnd.ShowClosingBox(failed ? AppTexts::ClosingBoxFailure : AppTexts::ClosingBoxSuccess,
-                             AppTexts::ClosingCaption,
+    FFrontEnd.ShowClosingBox(failed ? RunTexts::ClosingBoxFailure : RunTexts::ClosingBoxSuccess,
+                             RunTexts::ClosingCaption,
                              failed ? mbOk | mbIconError : mbOk | mbIconInformation);
 }
 
 void TCheckRun::CheckGates(const std::string& root, TGameEdition edition) {
-    const AppTexts::TLogTexts& texts = AppTexts::Log(FLanguage);
-    Append(FillText(AppTexts::LineFormat,
+    const RunTexts::TLogTexts& texts = RunTexts::Log(FLanguage);
+    Append(FillText(RunTexts::LineFormat,
                     {texts.EditionLabel, EditionDisplayText(edition, FLanguage)}));
     Explain(EditionReasonText(edition, FLanguage));
     if (edition != RequiredEdition) {
@@ -85,7 +85,7 @@ void TCheckRun::CheckGates(const std::string& root, TGameEdition edition) {
     TFileVersion version;
     FReport.Executable = InstallationFile(FPlatform, root, GameExecutable);
     if (ReadFixedFileVersion(FReport.Executable, version, FPlatform)) FReport.Version = version;
-    Append(FillText(AppTexts::LineFormat,
+    Append(FillText(RunTexts::LineFormat,
                     {texts.VersionLabel, VersionDisplayText(FReport.Version, FLanguage)}));
     Explain(VersionReasonText(FReport, FLanguage));
     if (!VersionMeetsRule(version)) {
@@ -116,7 +116,7 @@ void TCheckRun::CheckModFiles(const std::string& root) {
     }
     for (TModFile& file : FReport.ModFiles) {
         // Written before the test, so the last line before a failure names the missing file.
-        Append(AppTexts::Log(FLanguage).Checking + EscapeControlCharacters(file.Path));
+        Append(RunTexts::Log(FLanguage).Checking + EscapeControlCharacters(file.Path));
         const TResult<TFileAttributes> attributes = FPlatform.FileAttributes(file.Path);
         file.Present = !file.Path.empty() && attributes.IsOk() && !attributes->IsDirectory();
         // A folder that cannot be entered hides the file; that is no proof it is missing.
@@ -152,7 +152,7 @@ void TCheckRun::NoteOfficialArchive(const TOfficialArchiveReport& archive) {
 }
 
 bool TCheckRun::ConformancePass(TRoTChecker& checker, const std::string& root) {
-    const AppTexts::TLogTexts& texts = AppTexts::Log(FLanguage);
+    const RunTexts::TLogTexts& texts = RunTexts::Log(FLanguage);
     // The folders hang off the root as it stands, as the executable's path does.
     checker.CollectReservedNames(InstallationFolder(FPlatform, root, DataFolder));
     for (std::string_view folder : ScannedFolders) {
@@ -164,7 +164,7 @@ bool TCheckRun::ConformancePass(TRoTChecker& checker, const std::string& root) {
     if (!FReport.ClosingList.empty()) {
         Append(texts.FinishedWithErrorsBecauseOf);
         for (const TClosingEntry& entry : FReport.ClosingList) {
-            Append(AppTexts::OffenderIndent + EscapeControlCharacters(entry.Path) +
+            Append(RunTexts::OffenderIndent + EscapeControlCharacters(entry.Path) +
                    ClosingNoteText(entry.Code, FLanguage));
             Explain(ClosingReasonText(FReport, entry, FLanguage));
         }

@@ -1,4 +1,4 @@
-#include "app/GateRules.h"
+#include "actions/GateRules.h"
 
 bool VersionMeetsRule(const TFileVersion& version) {
     return version.Major == RequiredVersion.Major && version.Minor >= RequiredVersion.LowestMinor;

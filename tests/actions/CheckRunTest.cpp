@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/CheckRun.h"
+#include "actions/CheckRun.h"
 #include "app/JsonReport.h"
 #include "archive/ZipLayout.h"
 #include "fixtures/DemoInstallation.h"
@@ -44,7 +44,7 @@ Lines ClosingPaths(const TRunReport& report) {
 const std::string DamagedNote =
     "  — the game's own archive is damaged or unreadable: repair the game, do not delete it";
 
-class TRecordingFrontEnd : public TRunFrontEnd {
+class TRecordingFrontEnd : public TActionOutput {
   public:
     void ClearLog() override {
         Log.clear();

@@ -1,0 +1,89 @@
+# The program's layers, bottom to top, each with the layers it builds on. A layer's headers are
+# reached through an include folder of its own, <build>/layers/<layer>, that holds that layer
+# alone; a target of a layer sees its own folder and, through the layers it links, the folders
+# below it, so an include of a layer above it (or beside it) does not resolve.
+set(ROT_LAYERS platform game archive checker probe writer actions app)
+set(ROT_LAYER_USES_platform "")
+set(ROT_LAYER_USES_game platform)
+set(ROT_LAYER_USES_archive platform)
+set(ROT_LAYER_USES_checker archive game)
+set(ROT_LAYER_USES_probe game)
+set(ROT_LAYER_USES_writer checker)
+set(ROT_LAYER_USES_actions probe writer)
+set(ROT_LAYER_USES_app actions)
+# The library that stands for a layer when a layer above links it.
+foreach(layer IN LISTS ROT_LAYERS)
+    set(ROT_LAYER_LIBRARY_${layer} ${layer})
+endforeach()
+
+set(ROT_LAYER_ROOT ${CMAKE_BINARY_DIR}/layers)
+
+# The layers layer sees: itself and every layer below it that it builds on, directly or not.
+function(rot_visible_layers layer out)
+    set(visible ${layer})
+    foreach(used IN LISTS ROT_LAYER_USES_${layer})
+        rot_visible_layers(${used} below)
+        list(APPEND visible ${below})
+    endforeach()
+    list(REMOVE_DUPLICATES visible)
+    set(${out} ${visible} PARENT_SCOPE)
+endfunction()
+
+# The include folder holding folder alone (a link to it), made once per configure.
+function(rot_include_root folder out)
+    set(root ${ROT_LAYER_ROOT}/${folder})
+    if(NOT IS_SYMLINK ${root}/${folder})
+        file(MAKE_DIRECTORY ${root})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+    endif()
+    set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
+# Makes target part of layer: it sees the layer's include folder and links the layers it builds
+# on.
+function(rot_layer_target target layer)
+    if(NOT layer IN_LIST ROT_LAYERS)
+        message(FATAL_ERROR "${target}: ${layer} is not a layer")
+    endif()
+    rot_include_root(${layer} root)
+    target_include_directories(${target} PUBLIC ${root})
+    foreach(used IN LISTS ROT_LAYER_USES_${layer})
+        target_link_libraries(${target} PUBLIC ${ROT_LAYER_LIBRARY_${used}})
+    endforeach()
+endfunction()
+
+# What is not a layer (tests, fixtures, benchmarks, fuzz targets) reaches its own headers through
+# one folder of links; it sees the layers through the libraries it links.
+function(rot_support_target target)
+    set(root ${ROT_LAYER_ROOT}/support)
+    foreach(folder tests fixtures bench fuzz)
+        if(NOT IS_SYMLINK ${root}/${folder})
+            file(MAKE_DIRECTORY ${root})
+            file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+        endif()
+    endforeach()
+    target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# Says at configure time, naming the file, what the compiler would refuse later: a source of a
+# layer that includes a layer it does not build on, or reaches out of its folder with "..".
+function(rot_check_layer_includes)
+    foreach(layer IN LISTS ROT_LAYERS)
+        rot_visible_layers(${layer} visible)
+        file(GLOB_RECURSE sources RELATIVE ${PROJECT_SOURCE_DIR}
+             ${PROJECT_SOURCE_DIR}/${layer}/*.cpp ${PROJECT_SOURCE_DIR}/${layer}/*.h)
+        foreach(source IN LISTS sources)
+            file(STRINGS ${PROJECT_SOURCE_DIR}/${source} includes REGEX "^#include \"")
+            foreach(line IN LISTS includes)
+                if(line MATCHES "^#include \"\\.\\.")
+                    message(FATAL_ERROR "${source}: ${line}: a layer includes by its own folders")
+                endif()
+                if(line MATCHES "^#include \"([A-Za-z]+)/" AND CMAKE_MATCH_1 IN_LIST ROT_LAYERS
+                   AND NOT CMAKE_MATCH_1 IN_LIST visible)
+                    message(FATAL_ERROR
+                        "${source}: ${line}: ${layer} does not build on ${CMAKE_MATCH_1}")
+                endif()
+            endforeach()
+        endforeach()
+    endforeach()
+endfunction()

@@ -1,0 +1,40 @@
+# cmake -DCOMPILER=... -DINCLUDES=a|b -DSEES=h|h -DBLIND=h|h -DSOURCE_TREE=... -DWORK=... -P this
+# Compiles one file including every header of SEES, which must build, and one file for each
+# header of BLIND, which must fail because the header is not found.
+string(REPLACE "|" ";" includes "${INCLUDES}")
+string(REPLACE "|" ";" sees "${SEES}")
+string(REPLACE "|" ";" blind "${BLIND}")
+set(flags -std=c++20 -fsyntax-only)
+foreach(folder IN LISTS includes)
+    cmake_path(COMPARE "${folder}" EQUAL "${SOURCE_TREE}" whole_tree)
+    if(whole_tree)
+        message(FATAL_ERROR "the include folders hold the whole source tree: ${folder}")
+    endif()
+    list(APPEND flags -I${folder})
+endforeach()
+file(MAKE_DIRECTORY ${WORK})
+
+set(text "")
+foreach(header IN LISTS sees)
+    string(APPEND text "#include \"${header}\"\n")
+endforeach()
+file(WRITE ${WORK}/sees.cpp "${text}")
+execute_process(COMMAND ${COMPILER} ${flags} ${WORK}/sees.cpp
+    RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the layers below do not build together:\n${errors}")
+endif()
+message(STATUS "builds with ${sees}")
+
+foreach(header IN LISTS blind)
+    file(WRITE ${WORK}/blind.cpp "#include \"${header}\"\n")
+    execute_process(COMMAND ${COMPILER} ${flags} ${WORK}/blind.cpp
+        RESULT_VARIABLE result ERROR_VARIABLE errors)
+    if(result EQUAL 0)
+        message(FATAL_ERROR "${header} is reached from below it")
+    endif()
+    if(NOT errors MATCHES "No such file")
+        message(FATAL_ERROR "${header} failed for another reason:\n${errors}")
+    endif()
+    message(STATUS "does not build with ${header}")
+endforeach()
