@@ -25,13 +25,13 @@ class ERunFailure : public EBaseException {
 TCheckRun::TCheckRun(TActionOutput& frontEnd, TPlatform& platform, TLanguage language)
     : FFrontEnd(frontEnd), FPlatform(platform), FLanguage(language) {}
 
-void TCheckRun::Button1Click(const std::string& folderText) {
+void TCheckRun::Button1Click(const std::string& root) {
     FFrontEnd.SetControlsEnabled(false);
     struct TEnableAgain {
         TActionOutput& FrontEnd;
         ~TEnableAgain() { FrontEnd.SetControlsEnabled(true); }
     } enableAgain{FFrontEnd};
-    RunCheck(ReduceToInstallationRoot(folderText, FPlatform));
+    RunCheck(root);
 }
 
 void TCheckRun::RunCheck(const std::string& root) {

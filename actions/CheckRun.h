@@ -14,10 +14,10 @@ class TCheckRun {
     explicit TCheckRun(TActionOutput& frontEnd, TPlatform& platform = TPlatform::Default(),
                        TLanguage language = lgRussian);
 
-    // The check button: disables the controls, runs the check on the root the folder text
-    // names, and enables the controls again on every path. A failure outside the run's guarded
-    // section passes on.
-    void Button1Click(const std::string& folderText);
+    // The check button: disables the controls, runs the check on root (as the front end made it
+    // of the folder text), and enables the controls again on every path. A failure outside the
+    // run's guarded section passes on.
+    void Button1Click(const std::string& root);
 
     // One whole run on root; returns when the closing box is dismissed. Every failure inside
     // its checks, running out of memory and a failing front end included, ends in the error

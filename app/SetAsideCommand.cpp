@@ -25,8 +25,11 @@ class TConsoleSetAside : public TSetAsideFrontEnd {
     }
     bool Confirm(const std::string&, const std::vector<std::string>&) override { return true; }
     void SayHowToUndo(const std::string& root) override {
-        FConsole.Write("\n" + std::string(WorkflowTexts(FLanguage).UndoCommand) +
-                       EscapeControlCharacters(ShellQuoted(root, FPlatform)) + "\n");
+        // Appended piece by piece: GCC 12 warns falsely on "literal" + a temporary string.
+        std::string text = "\n";
+        text += WorkflowTexts(FLanguage).UndoCommand;
+        text += EscapeControlCharacters(ShellQuoted(root, FPlatform));
+        FConsole.Write(text + "\n");
     }
 
   private:

@@ -833,7 +833,7 @@ void TMainForm::LayOut(int width, int height) {
 
 void TMainForm::Button1Click() {
     RunBusy([&] {
-        FRun.Button1Click(Utf8FromWide(WindowText(JvDirectoryEdit1)));
+        FRun.Button1Click(FolderRoot());
         FLogShowsCheck = true;
     });
 }

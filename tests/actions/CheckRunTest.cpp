@@ -92,7 +92,10 @@ class CheckRunTest : public ::testing::Test {
         WriteDemoInstallation(Dir.Path(), options);
         return Dir.Path();
     }
-    void Click(const std::string& folderText) { Run.Button1Click(folderText); }
+    // As the window does: the folder text made the root at its edge.
+    void Click(const std::string& folderText) {
+        Run.Button1Click(ReduceToInstallationRoot(folderText, Os()));
+    }
     std::string Root() const { return Dir.Path(); }
     std::string Under(const std::string& relative) const {
         return Root() + Native("\\" + relative);

@@ -123,6 +123,59 @@ TEST(CommandLineTest, OptionsThatDoNotGoTogetherAreUsageErrors) {
     }
 }
 
+// Each action with each option: "+" where the action takes it, "-" where it is refused, naming
+// the option and the action; and any two actions exclude each other.
+TEST(CommandLineTest, EveryActionWithEveryOption) {
+    struct {
+        Args Option;
+        const char* Name;
+    } const options[] = {
+        {{"--explain"}, "--explain"}, {{"--lang", "ru"}, ""},
+        {{"--json"}, "--json"},       {{"--dry-run"}, "--dry-run"},
+        {{"--game", "g"}, "--game"},  {{"--names-from", "l"}, "--names-from"},
+        {{"--null"}, "--null"},       {{"--help"}, ""},
+        {{"--version"}, ""},
+    };
+    struct {
+        const char* Action;  // empty for the check
+        const char* Takes;   // one mark per option above
+    } const actions[] = {
+        {"", "+++----++"},  // the check
+        {"--list", "-+-----++"},
+        {"--mods", "-++-+++++"},
+        {"--reserved-names", "-+-----++"},
+        {"--set-aside", "++-+---++"},
+        {"--restore", "++-----++"},
+        {"--play", "-+-----++"},
+    };
+    for (const auto& action : actions) {
+        for (size_t i = 0; i < std::size(options); ++i) {
+            Args arguments;
+            if (*action.Action != 0) arguments.push_back(action.Action);
+            arguments.insert(arguments.end(), options[i].Option.begin(), options[i].Option.end());
+            // --mods needs a FILE; "-" lets --null be.
+            if (std::string(action.Action) == "--mods") arguments.push_back("-");
+            const std::string error = EnglishError(arguments);
+            const std::string shown = std::string(action.Action) + " " + options[i].Option[0];
+            if (action.Takes[i] == '+') {
+                EXPECT_EQ(error, "") << shown;
+            } else if (*action.Action == 0) {
+                EXPECT_EQ(error.rfind(std::string(options[i].Name) + " goes with ", 0), 0u)
+                    << shown << ": " << error;
+            } else {
+                EXPECT_EQ(error,
+                          std::string(options[i].Name) + " does not go with " + action.Action)
+                    << shown;
+            }
+        }
+        for (const auto& other : actions) {
+            if (*action.Action == 0 || *other.Action == 0 || &other == &action) continue;
+            EXPECT_EQ(EnglishError({action.Action, other.Action, "x"}),
+                      std::string(action.Action) + " and " + other.Action + " exclude each other");
+        }
+    }
+}
+
 TEST(CommandLineTest, HelpFollowsTheLanguageAndSaysWhatTheMarksMean) {
     const std::string english = UsageText(lgEnglish);
     EXPECT_EQ(english.rfind("usage: rot-check", 0), 0u);
