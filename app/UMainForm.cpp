@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/AppTexts.h"
+#include "app/LaunchGuard.h"
 #include "app/ListDialog.h"
 #include "app/ModsCheck.h"
 #include "app/Resources.h"
@@ -56,6 +57,11 @@ constexpr const char* ElevateQuestion =
 constexpr const char* ElevateButton = "От имени администратора";
 constexpr const char* NamesNotCollected =
     " Архивы не проверены: зарезервированные имена не собраны из-за следующих файлов/папок:";
+// Said over the window when --play did not start the game.
+constexpr const char* PlayRefused =
+    "Игра не запущена: проверка на соотв. требованиям RoT завершена с ошибками (см. логи).";
+// %1 the game's executable, %2 the system's reason.
+constexpr const char* PlayNotStarted = "Проверка пройдена, но игру запустить не удалось: %1: %2";
 constexpr TLanguage WindowLanguage = lgRussian;
 
 // Sizes and positions in pixels at 96 dots per inch.
@@ -305,6 +311,12 @@ int TMainForm::Scale(int designPixels) const {
 }
 
 bool TMainForm::Show(int showCommand) {
+    if (!Create()) return false;
+    Reveal(showCommand);
+    return true;
+}
+
+bool TMainForm::Create() {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &TMainForm::WindowProc;
@@ -332,14 +344,40 @@ bool TMainForm::Show(int showCommand) {
     const int height = frame.bottom - frame.top;
     const int left = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int top = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    if (::CreateWindowExW(0, ClassName, ShownWideFromUtf8(FormCaption).c_str(), style, left, top,
-                          width, height, nullptr, nullptr, FInstance, this) == nullptr) {
-        return false;
-    }
+    return ::CreateWindowExW(0, ClassName, ShownWideFromUtf8(FormCaption).c_str(), style, left, top,
+                             width, height, nullptr, nullptr, FInstance, this) != nullptr;
+}
+
+void TMainForm::Reveal(int showCommand) {
     ::ShowWindow(FHandle, showCommand);
     ::UpdateWindow(FHandle);
     ::SetFocus(JvDirectoryEdit1);
-    return true;
+}
+
+TMainForm::TPlayOutcome TMainForm::Play(const std::string& root, int showCommand) {
+    if (!Create()) return TPlayOutcome::poNoWindow;
+    ::SetWindowTextW(JvDirectoryEdit1, WideFromUtf8(root).c_str());
+    // The log pane takes the lines of this very check, so a failure shows without a second run.
+    FQuietRun = true;
+    RunBusy([&] {
+        FRun.RunCheck(root);
+        FLogShowsCheck = true;
+    });
+    FQuietRun = false;
+    std::string box = PlayRefused;
+    if (FRun.Report().Success) {
+        TPlatform& platform = TPlatform::Default();
+        std::string folder;
+        const std::vector<std::string> command = DefaultGameCommand(root, platform, folder);
+        const TStatus started = platform.StartProgram(command, folder);
+        if (started.IsOk()) return TPlayOutcome::poGameStarted;
+        const std::string program = command.empty() ? root : command.front();
+        box =
+            FillText(PlayNotStarted, {EscapeControlCharacters(program), started.Message(platform)});
+    }
+    Reveal(showCommand);
+    RunBusy([&] { ShowClosingBox(box, AppTexts::ClosingCaption, mbOk | mbIconError); });
+    return TPlayOutcome::poShown;
 }
 
 void TMainForm::Dispatch(MSG& message) {
@@ -947,6 +985,7 @@ void TMainForm::ProcessMessages() {
 
 void TMainForm::ShowClosingBox(const std::string& text, const std::string& caption,
                                unsigned flags) {
+    if (FQuietRun) return;
     ShowLogEnd();
     const THintPause pause(FHint);
     ::MessageBoxW(FHandle, ShownWideFromUtf8(text).c_str(), ShownWideFromUtf8(caption).c_str(),
