@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/AppTexts.h"
+#include "app/DesktopShortcut.h"
 #include "app/LaunchGuard.h"
 #include "app/ListDialog.h"
 #include "app/ModsCheck.h"
@@ -19,6 +20,7 @@
 #include "app/SetAsidePlan.h"
 #include "app/SetAsideWorkflow.h"
 #include "app/Version.h"
+#include "platform/InstallationLayout.h"
 #include "platform/Utf8.h"
 #include "platform/Win32Text.h"
 
@@ -39,6 +41,14 @@ constexpr const wchar_t* ClassName = L"TMainForm";
 // The log pane's menu, its boxes and the lines of a drop.
 constexpr const char* SetAsideItem = "Убрать мешающие архивы…";
 constexpr const char* RestoreItem = "Вернуть убранные архивы…";
+constexpr const char* ShortcutItem = "Создать ярлык «Проверить и играть»";
+constexpr const char* ShortcutCaption = "Ярлык «Проверить и играть»";
+constexpr const char* ShortcutWritten =
+    "Ярлык создан на рабочем столе. Он проверяет игру и запускает её, только если проверка "
+    "пройдена; иначе открывает это окно с журналом проверки.";
+constexpr const char* ShortcutExists =
+    "На рабочем столе уже есть файл с этим именем; он оставлен как есть, новый ярлык не создан.";
+constexpr const char* ShortcutFailed = "Ярлык не создан.";
 constexpr const char* SetAsideCaption = "Убрать мешающие архивы";
 constexpr const char* RestoreCaption = "Вернуть убранные архивы";
 constexpr const char* SetAsideQuestion =
@@ -100,6 +110,7 @@ constexpr int LabelId = 104;
 constexpr int StatusBarId = 105;
 constexpr int SetAsideItemId = 200;
 constexpr int RestoreItemId = 201;
+constexpr int ShortcutItemId = 202;
 
 // Posted by the log pane with a line index, so the box opens once the mouse is let go.
 constexpr UINT WmShowReason = WM_APP + 1;
@@ -473,6 +484,8 @@ void TMainForm::OnCommand(WPARAM wParam) {
         SetAsideClick();
     } else if (LOWORD(wParam) == RestoreItemId) {
         RestoreClick();
+    } else if (LOWORD(wParam) == ShortcutItemId) {
+        ShortcutClick();
     }
 }
 
@@ -500,6 +513,8 @@ void TMainForm::OnLogPaneMenu(LPARAM lParam) {
     };
     add(SetAsideItemId, SetAsideItem, CanSetAside());
     add(RestoreItemId, RestoreItem, CanRestore());
+    ::AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+    add(ShortcutItemId, ShortcutItem, CanCreateShortcut());
     // The choice comes back as a command, so the action runs from the window's own loop.
     const THintPause pause(FHint);
     ::TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
@@ -567,6 +582,31 @@ void TMainForm::RestoreClick() {
         const TWorkflowOutcome outcome =
             RunRestoreWorkflow(root, TPlatform::Default(), WindowLanguage, done);
         FinishMove(done, outcome, RestoreElevatedSwitch, root);
+    });
+}
+
+bool TMainForm::CanCreateShortcut() const {
+    // The shortcut checks at every start, so the game need only be there, not pass today.
+    TPlatform& platform = TPlatform::Default();
+    const std::string root = FolderRoot();
+    return !FRunning && !root.empty() &&
+           platform.FileExists(InstallationFile(platform, root, GameExecutable));
+}
+
+void TMainForm::ShortcutClick() {
+    if (!CanCreateShortcut()) return;
+    RunBusy([&] {
+        const TShortcutOutcome outcome = CreatePlayShortcut(FolderRoot());
+        TListDialogContent content{ShortcutCaption, ShortcutFailed, {}, "", ""};
+        if (!outcome.Path.empty()) content.Lines.push_back(EscapeControlCharacters(outcome.Path));
+        if (outcome.Result == TShortcutResult::srWritten) {
+            content.Question = ShortcutWritten;
+        } else if (outcome.Result == TShortcutResult::srExists) {
+            content.Question = ShortcutExists;
+        } else {
+            content.Lines.push_back(outcome.Error);
+        }
+        Ask(content);
     });
 }
 

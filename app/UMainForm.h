@@ -2,7 +2,8 @@
 // the check button, the read-only log pane and the status bar. It only adapts the shared check
 // run to these controls; every decision of a run is made by TCheckRun. Reads nothing but the
 // registry, the folder it is asked to check and archives dropped onto it; it moves files only
-// when its log pane's menu is told to, through the set-aside engine.
+// when its log pane's menu is told to, through the set-aside engine, and writes only the one new
+// shortcut that menu asks for on the desktop.
 #pragma once
 
 #include <windows.h>
@@ -117,6 +118,9 @@ class TMainForm : public TRunFrontEnd {
     bool CanRestore() const;
     void SetAsideClick();
     void RestoreClick();
+    // The menu's shortcut that checks before it starts the game: for a folder that holds it.
+    bool CanCreateShortcut() const;
+    void ShortcutClick();
     // Shows what an action did; when access was denied, offers to repeat it as administrator.
     void FinishMove(const class TCollectedLines& done, const struct TWorkflowOutcome& outcome,
                     const wchar_t* elevatedSwitch, const std::string& root);
