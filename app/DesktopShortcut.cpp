@@ -94,7 +94,7 @@ TShortcutOutcome CreatePlayShortcut(const std::string& root) {
     }
     std::wstring path = desktop.get();
     if (!path.empty() && path.back() != L'\\') path += L'\\';
-    path += ShownWideFromUtf8(PlayShortcutName);
+    path += WideFromUtf8(PlayShortcutName);
     outcome.Path = Utf8FromWide(path);
 
     // The name is ours once this creates the file; a file that has it already stays untouched.
