@@ -382,9 +382,10 @@ TMainForm::TPlayOutcome TMainForm::Play(const std::string& root, int showCommand
         const std::vector<std::string> command = DefaultGameCommand(root, platform, folder);
         const TStatus started = platform.StartProgram(command, folder);
         if (started.IsOk()) return TPlayOutcome::poGameStarted;
-        const std::string program = command.empty() ? root : command.front();
-        box =
-            FillText(PlayNotStarted, {EscapeControlCharacters(program), started.Message(platform)});
+        const std::string program =
+            EscapeControlCharacters(command.empty() ? root : command.front());
+        // Some of the system's texts name the program as %1.
+        box = FillText(PlayNotStarted, {program, FillText(started.Message(platform), {program})});
     }
     Reveal(showCommand);
     RunBusy([&] { ShowClosingBox(box, AppTexts::ClosingCaption, mbOk | mbIconError); });
