@@ -14,7 +14,8 @@
 //                   [--menu CLEAN_FOLDER FAILING_FOLDER MOVED_LIST]
 //                   [--drop FOLDER EXPECTED_LOG FILE FILE]
 //       gui-driver --exe EXE --elevated-restore FOLDER [--shots] [--name NAME]
-//       gui-driver --exe EXE --play-refused FOLDER EXPECTED_LOG [--shots] [--name NAME]
+//       gui-driver --exe EXE --play-refused|--play-not-started FOLDER EXPECTED_LOG
+//                  [--shots] [--name NAME]
 //                  [--reason double-click|enter LINE EXPECTED_REASON]...
 //                  [--shortcut LINK NO_GAME_FOLDER]
 // --menu works the log pane's hint and menu before any run, after a passing run on CLEAN_FOLDER
@@ -26,9 +27,11 @@
 // starts it elevated, to bring back the set of FOLDER, which has none: its dialog says so.
 // --play-refused starts the program with --play FOLDER, whose check fails: the window must show
 // with FOLDER in the folder edit, EXPECTED_LOG in the log pane and a box saying the game was not
-// started, and its menu must offer to set the offending archives aside. --shortcut then has the
-// menu write the shortcut that checks and plays, which must appear at LINK, and write it again,
-// which must leave LINK as it is and say so; the item is disabled for NO_GAME_FOLDER.
+// started, and its menu must offer to set the offending archives aside. --play-not-started
+// expects the same of a check that passes with a game that cannot be started, its box saying
+// why. --shortcut then has the menu write the shortcut that checks and plays, which must appear
+// at LINK, and write it again, which must leave LINK as it is and say so; the item is disabled
+// for NO_GAME_FOLDER.
 // Start-up, layout and fonts are always checked; the folder dialog, runs, reason boxes (on the
 // last run's log, line LINE counted from 0) and resizing when asked for. The window is closed at
 // the end, during a last run when one is given. --dpi and
@@ -93,6 +96,8 @@ constexpr const char* CloseButton = "Закрыть";
 constexpr const char* SuccessLine = " Проверка на соотв. требованиям RoT успешно завершена.";
 constexpr const char* PlayRefusedText =
     "Игра не запущена: проверка на соотв. требованиям RoT завершена с ошибками (см. логи).";
+// Then the game's path, ": " and the system's reason.
+constexpr const char* PlayNotStartedText = "Проверка пройдена, но игру запустить не удалось: ";
 constexpr const char* ShortcutCaption = "Ярлык «Проверить и играть»";
 constexpr const char* ShortcutWritten = "Ярлык создан на рабочем столе.";
 constexpr const char* ShortcutExists = "На рабочем столе уже есть файл с этим именем";
@@ -149,6 +154,7 @@ struct TOptions {
     std::string ElevatedRestore;
     std::string PlayFolder;
     std::string PlayLog;
+    bool PlayPasses = false;
     std::string ShortcutLink;
     std::string NoGameFolder;
 };
@@ -305,7 +311,8 @@ class TDriver {
     // Starts the program with arguments (each after a blank) and finds its window's controls.
     bool Start(const std::wstring& arguments = L"");
     // The window that --play shows when the check fails.
-    void CheckPlayRefused(const std::string& folder, const std::string& expectedLog);
+    // passes: the check passed, and the game could not be started.
+    void CheckPlayRefused(const std::string& folder, const std::string& expectedLog, bool passes);
     void CheckShortcut(const std::string& link, const std::string& noGameFolder);
     // The program started as the window starts it elevated, to bring back a set of folder.
     void CheckElevatedRestore(const std::string& folder);
@@ -1313,14 +1320,21 @@ void TDriver::CheckMenu(const TMenuRound& round) {
     disabled("menu after the restore: restore disabled", RestoreItem, RestoreCaption);
 }
 
-void TDriver::CheckPlayRefused(const std::string& folder, const std::string& expectedLog) {
-    const std::string name = "--play, the check fails";
+void TDriver::CheckPlayRefused(const std::string& folder, const std::string& expectedLog,
+                               bool passes) {
+    const std::string name =
+        passes ? "--play, the game cannot be started" : "--play, the check fails";
     HWND box = nullptr;
     FSuite.Expect(name + ": a box over the window says so",
                   WaitFor([&] { return (box = FindBox()) != nullptr; }, 120000));
     if (box == nullptr) return;
     const std::string text = Text(::GetDlgItem(box, BoxTextId));
-    FSuite.Expect(name + ": the game was not started", text == PlayRefusedText, text);
+    const std::string game = folder + "\\bin\\H5_Game.exe: ";
+    FSuite.Expect(name + ": the game was not started, and why",
+                  passes ? text.rfind(PlayNotStartedText + game, 0) == 0 &&
+                               text.size() > std::strlen(PlayNotStartedText) + game.size()
+                         : text == PlayRefusedText,
+                  text);
     FSuite.Expect(name + ": box owned by the window", ::GetWindow(box, GW_OWNER) == FMain);
     FSuite.Expect(name + ": the folder edit holds the installation", Text(FEdit) == folder,
                   Text(FEdit));
@@ -1329,10 +1343,11 @@ void TDriver::CheckPlayRefused(const std::string& folder, const std::string& exp
     FSuite.Expect(name + ": log pane shows the check's log, as the check button does",
                   !expected.empty() && log == expected, FirstDifference(log, expected));
     CheckLogInView(name + ", its box open");
-    Shot("play-refused", box);
+    Shot(passes ? "play-not-started" : "play-refused", box);
     CloseBox(box, IDOK);
     FSuite.Expect(name + ": box closes, the controls are enabled",
                   !::IsWindow(box) && WaitFor([&] { return ControlsEnabled(); }, 10000));
+    if (passes) return;
     HWND ask = ChooseMenuItem(SetAsideItem, SetAsideCaption);
     FSuite.Expect(name + ": the menu offers to set the offending archives aside", ask != nullptr);
     if (ask == nullptr) return;
@@ -1468,7 +1483,8 @@ int main(int argc, char** argv) {
             i += 4;
         } else if (arg == "--elevated-restore" && i + 1 < count) {
             options.ElevatedRestore = args[++i];
-        } else if (arg == "--play-refused" && i + 2 < count) {
+        } else if ((arg == "--play-refused" || arg == "--play-not-started") && i + 2 < count) {
+            options.PlayPasses = arg == "--play-not-started";
             options.PlayFolder = args[++i];
             options.PlayLog = args[++i];
         } else if (arg == "--shortcut" && i + 2 < count) {
@@ -1499,7 +1515,7 @@ int main(int argc, char** argv) {
             driver.CheckElevatedRestore(options.ElevatedRestore);
         } else if (!options.PlayFolder.empty()) {
             if (driver.Start(L" --play \"" + WideFromUtf8(options.PlayFolder) + L"\"")) {
-                driver.CheckPlayRefused(options.PlayFolder, options.PlayLog);
+                driver.CheckPlayRefused(options.PlayFolder, options.PlayLog, options.PlayPasses);
                 for (const TReason& reason : options.Reasons) driver.CheckReason(reason);
                 if (!options.ShortcutLink.empty()) {
                     driver.CheckShortcut(options.ShortcutLink, options.NoGameFolder);

@@ -2,11 +2,12 @@
 """RoT.Checker.exe --play under Wine and an X display. A stand-in game (it writes its working
 folder into bin\\game-started.txt) is put in generated installations as bin\\H5_Game.exe. A clean
 installation, named by its bin folder or found through the registry as the window finds it,
-starts the game in its bin folder and ends with exit status 0 without a window. An offending
-one never starts it: gui-driver.exe finds the window with that check's log and its menu, has the
-menu write the shortcut that checks and plays onto a desktop of the test's own (the registry
-points the desktop there for the run), writes it again, and this script reads the shortcut as a
-shell link.
+starts the game in its bin folder and ends with exit status 0 without a window. A game that
+cannot start (built for another processor) and an offending installation show the window
+instead; the offending one never starts the game: gui-driver.exe finds the window with that
+check's log and its menu, has the menu write the shortcut that checks and plays onto a desktop
+of the test's own (the registry points the desktop there for the run), writes it again, and this
+script reads the shortcut as a shell link.
 
 usage: play_window_e2e.py WINE_RUN GUI_EXE GUI_DRIVER ROT_CHECK MAKE_DEMO STAND_IN_GAME SHOT_DIR
 """
@@ -142,6 +143,21 @@ def main():
         suite.expect("clean, no FOLDER: exit 0, the game found as the window finds it",
                      status == 0 and ran == windows_path(clean) + "\\bin",
                      f"  exit status {status} after {took:.1f} s, {ran!r}")
+
+        # A game built for a processor this system lacks passes the check but cannot start.
+        foreign = installation("foreign", "clean")
+        game = os.path.join(foreign, "bin", "H5_Game.exe")
+        with open(game, "r+b") as file:
+            file.seek(0x3C)
+            file.seek(struct.unpack("<I", file.read(4))[0] + 4)
+            file.write(struct.pack("<H", 0x01C0))  # ARM
+        log = expected_log(wine, rot_check, windows_path(foreign),
+                           os.path.join(base, "foreign.log"))
+        status = drive([wine_run], driver, [
+            "--exe", windows_path(gui_exe), "--name", "play", "--shots", "--play-not-started",
+            windows_path(foreign), log], screen, {})
+        suite.expect("gui-driver (game that cannot start) passes", status == 0,
+                     f"  exit status {status}")
 
         # An offending installation: the window shows why, and writes the shortcut.
         desktop = os.path.join(base, "Рабочий стол")
