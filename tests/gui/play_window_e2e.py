@@ -75,27 +75,33 @@ def shell_link(data):
 
 
 class Desktop:
-    """The prefix's desktop folder pointed at folder while the object lives."""
+    """The prefix's desktop folder pointed at folder while the object lives. The shell keeps a
+    copy of where it found the desktop in a second key: both are put back."""
+
+    KEYS = (SHELL_FOLDERS_KEY, SHELL_FOLDERS_KEY.replace("User Shell Folders", "Shell Folders"))
 
     def __init__(self, wine, folder):
         self.wine = wine
         self.folder = folder
+        self.saved = {}
 
     def __enter__(self):
-        out = self.wine.run("reg", "query", SHELL_FOLDERS_KEY, "/v", "Desktop",
-                            check=False).stdout.decode("cp866")
-        found = re.search(r"Desktop\s+(REG_\w+)\s+(.*?)\s*$", out, re.M)
-        self.saved = found.groups() if found else None
+        for key in self.KEYS:
+            out = self.wine.run("reg", "query", key, "/v", "Desktop",
+                                check=False).stdout.decode("cp866")
+            found = re.search(r"Desktop\s+(REG_\w+)\s+(.*?)\s*$", out, re.M)
+            self.saved[key] = found.groups() if found else None
         self.wine.run("reg", "add", SHELL_FOLDERS_KEY, "/v", "Desktop", "/t", "REG_SZ", "/d",
                       windows_path(self.folder), "/f")
         return self
 
     def __exit__(self, *_):
-        if self.saved:
-            self.wine.run("reg", "add", SHELL_FOLDERS_KEY, "/v", "Desktop", "/t", self.saved[0],
-                          "/d", self.saved[1], "/f")
-        else:
-            self.wine.run("reg", "delete", SHELL_FOLDERS_KEY, "/v", "Desktop", "/f", check=False)
+        for key, saved in self.saved.items():
+            if saved:
+                self.wine.run("reg", "add", key, "/v", "Desktop", "/t", saved[0], "/d", saved[1],
+                              "/f")
+            else:
+                self.wine.run("reg", "delete", key, "/v", "Desktop", "/f", check=False)
 
 
 def main():
