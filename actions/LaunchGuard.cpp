@@ -114,6 +114,18 @@ std::vector<std::string> DefaultGameCommand(const std::string& root, TPlatform& 
     return {wine, executable};
 }
 
+TGameStart CheckThenStartGame(TCheckRun& run, const std::string& root, TPlatform& platform) {
+    TGameStart start;
+    run.RunCheck(root);
+    start.CheckPassed = run.Report().Success;
+    if (!start.CheckPassed) return start;
+    std::string folder;
+    start.Command = DefaultGameCommand(root, platform, folder);
+    start.Started = start.Command.empty() ? TStatus(errFileNotFound)
+                                          : platform.StartProgram(start.Command, folder);
+    return start;
+}
+
 int RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
                    const std::string& folder, TPlatform& platform, TLanguage language,
                    TActionOutput& output) {

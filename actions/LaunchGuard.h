@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "actions/ActionOutput.h"
+#include "actions/CheckRun.h"
 #include "checker/CheckerTexts.h"
 #include "platform/Platform.h"
 
@@ -21,6 +22,18 @@ std::vector<std::string> DefaultGameCommand(const std::string& root, TPlatform& 
 
 // Why the game cannot be started without a command here: wine is not on the PATH.
 std::string NoGameCommandText(TLanguage language);
+
+// How the game fared with a front end that checks and then starts it without waiting.
+struct TGameStart {
+    bool CheckPassed = false;
+    // The game's command, and whether it started; both empty or untried when the check failed.
+    std::vector<std::string> Command;
+    TStatus Started;
+};
+
+// Runs run's check of root, shown as the front end shows it; when it passes, starts the game of
+// root (its executable, working folder bin; on POSIX through wine) and does not wait for it.
+TGameStart CheckThenStartGame(TCheckRun& run, const std::string& root, TPlatform& platform);
 
 // Checks root quietly. When the check passes, hands this process over to command, run in
 // folder, and returns only when it cannot start (2, complained of). When the check fails,

@@ -1,7 +1,8 @@
 // RoT.Checker.exe: the window that checks a Heroes of Might and Magic V installation; ends with
 // exit code 0 when the window is closed. Its command line is empty, except when the window starts
-// itself elevated for one action on an installation: --set-aside-elevated ROOT or
-// --restore-elevated ROOT.
+// itself elevated for one action on an installation (--set-aside-elevated ROOT or
+// --restore-elevated ROOT), and in a shortcut that starts the game only when the check passes:
+// --play [FOLDER], exit code 0 once the game is started.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -11,9 +12,12 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/UMainForm.h"
+#include "game/InstallationLayout.h"
 #include "platform/Win32Text.h"
+#include "probe/UHoMM5Locate.h"
 
 namespace {
 
@@ -35,16 +39,31 @@ struct TArgumentsDeleter {
     void operator()(LPWSTR* arguments) const { ::LocalFree(arguments); }
 };
 
-// The elevated action the command line asks for, and its installation; empty when none.
-std::wstring ElevatedAction(std::wstring& root) {
+std::vector<std::wstring> CommandLineArguments() {
     int count = 0;
     const std::unique_ptr<LPWSTR, TArgumentsDeleter> arguments(
         ::CommandLineToArgvW(::GetCommandLineW(), &count));
-    if (!arguments || count != 3) return L"";
-    const std::wstring action = arguments.get()[1];
+    if (!arguments) return {};
+    return std::vector<std::wstring>(arguments.get(), arguments.get() + count);
+}
+
+// The elevated action the command line asks for, and its installation; empty when none.
+std::wstring ElevatedAction(const std::vector<std::wstring>& arguments, std::wstring& root) {
+    if (arguments.size() != 3) return L"";
+    const std::wstring& action = arguments[1];
     if (action != SetAsideElevatedSwitch && action != RestoreElevatedSwitch) return L"";
-    root = arguments.get()[2];
+    root = arguments[2];
     return action;
+}
+
+// Whether the command line is --play [FOLDER], and the root it names: FOLDER's, or else the one
+// the window would pre-fill.
+bool PlayRoot(const std::vector<std::wstring>& arguments, std::string& root) {
+    if (arguments.size() < 2 || arguments.size() > 3 || arguments[1] != PlaySwitch) return false;
+    const std::string folder =
+        arguments.size() == 3 ? Utf8FromWide(arguments[2]) : LocateInstallation();
+    root = ReduceToInstallationRoot(folder);
+    return true;
 }
 
 }  // namespace
@@ -55,11 +74,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     ::InitCommonControlsEx(&controls);
     const TOleScope ole;
     try {
-        std::wstring root;
-        const std::wstring action = ElevatedAction(root);
-        if (!action.empty()) return RunElevatedAction(action, Utf8FromWide(root));
+        const std::vector<std::wstring> arguments = CommandLineArguments();
+        std::wstring elevatedRoot;
+        const std::wstring action = ElevatedAction(arguments, elevatedRoot);
+        if (!action.empty()) return RunElevatedAction(action, Utf8FromWide(elevatedRoot));
         TMainForm mainForm(instance);
-        if (!mainForm.Show(showCommand)) return 1;
+        std::string playRoot;
+        if (PlayRoot(arguments, playRoot)) {
+            const TMainForm::TPlayOutcome outcome = mainForm.Play(playRoot, showCommand);
+            if (outcome == TMainForm::TPlayOutcome::poGameStarted) return 0;
+            if (outcome == TMainForm::TPlayOutcome::poNoWindow) return 1;
+        } else if (!mainForm.Show(showCommand)) {
+            return 1;
+        }
         MSG message;
         while (::GetMessageW(&message, nullptr, 0, 0) > 0) mainForm.Dispatch(message);
         return 0;

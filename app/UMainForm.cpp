@@ -11,11 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "actions/LaunchGuard.h"
 #include "actions/ModsAction.h"
 #include "actions/RunTexts.h"
 #include "actions/SetAsidePlan.h"
 #include "actions/SetAsideWorkflow.h"
 #include "actions/Version.h"
+#include "app/DesktopShortcut.h"
 #include "app/ListDialog.h"
 #include "app/Resources.h"
 #include "game/InstallationLayout.h"
@@ -39,6 +41,14 @@ constexpr const wchar_t* ClassName = L"TMainForm";
 // The log pane's menu, its boxes and the lines of a drop.
 constexpr const char* SetAsideItem = "Убрать мешающие архивы…";
 constexpr const char* RestoreItem = "Вернуть убранные архивы…";
+constexpr const char* ShortcutItem = "Создать ярлык «Проверить и играть»";
+constexpr const char* ShortcutCaption = "Ярлык «Проверить и играть»";
+constexpr const char* ShortcutWritten =
+    "Ярлык создан на рабочем столе. Он проверяет игру и запускает её, только если проверка "
+    "пройдена; иначе открывает это окно с журналом проверки.";
+constexpr const char* ShortcutExists =
+    "На рабочем столе уже есть файл с этим именем; он оставлен как есть, новый ярлык не создан.";
+constexpr const char* ShortcutFailed = "Ярлык не создан.";
 constexpr const char* SetAsideCaption = "Убрать мешающие архивы";
 constexpr const char* RestoreCaption = "Вернуть убранные архивы";
 constexpr const char* SetAsideQuestion =
@@ -57,6 +67,11 @@ constexpr const char* ElevateQuestion =
 constexpr const char* ElevateButton = "От имени администратора";
 constexpr const char* NamesNotCollected =
     " Архивы не проверены: зарезервированные имена не собраны из-за следующих файлов/папок:";
+// Said over the window when --play did not start the game.
+constexpr const char* PlayRefused =
+    "Игра не запущена: проверка на соотв. требованиям RoT завершена с ошибками (см. логи).";
+// %1 the game's executable, %2 the system's reason.
+constexpr const char* PlayNotStarted = "Проверка пройдена, но игру запустить не удалось: %1: %2";
 constexpr TLanguage WindowLanguage = lgRussian;
 
 // Sizes and positions in pixels at 96 dots per inch.
@@ -95,6 +110,7 @@ constexpr int LabelId = 104;
 constexpr int StatusBarId = 105;
 constexpr int SetAsideItemId = 200;
 constexpr int RestoreItemId = 201;
+constexpr int ShortcutItemId = 202;
 
 // Posted by the log pane with a line index, so the box opens once the mouse is let go.
 constexpr UINT WmShowReason = WM_APP + 1;
@@ -307,6 +323,12 @@ int TMainForm::Scale(int designPixels) const {
 }
 
 bool TMainForm::Show(int showCommand) {
+    if (!Create()) return false;
+    Reveal(showCommand);
+    return true;
+}
+
+bool TMainForm::Create() {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &TMainForm::WindowProc;
@@ -334,14 +356,40 @@ bool TMainForm::Show(int showCommand) {
     const int height = frame.bottom - frame.top;
     const int left = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int top = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    if (::CreateWindowExW(0, ClassName, ShownWideFromUtf8(FormCaption).c_str(), style, left, top,
-                          width, height, nullptr, nullptr, FInstance, this) == nullptr) {
-        return false;
-    }
+    return ::CreateWindowExW(0, ClassName, ShownWideFromUtf8(FormCaption).c_str(), style, left, top,
+                             width, height, nullptr, nullptr, FInstance, this) != nullptr;
+}
+
+void TMainForm::Reveal(int showCommand) {
     ::ShowWindow(FHandle, showCommand);
     ::UpdateWindow(FHandle);
     ::SetFocus(JvDirectoryEdit1);
-    return true;
+}
+
+TMainForm::TPlayOutcome TMainForm::Play(const std::string& root, int showCommand) {
+    if (!Create()) return TPlayOutcome::poNoWindow;
+    ::SetWindowTextW(JvDirectoryEdit1, WideFromUtf8(root).c_str());
+    // The log pane takes the lines of this very check, so a failure shows without a second run.
+    FQuietRun = true;
+    TPlatform& platform = TPlatform::Default();
+    TGameStart start;
+    RunBusy([&] {
+        start = CheckThenStartGame(FRun, root, platform);
+        FLogShowsCheck = true;
+    });
+    FQuietRun = false;
+    std::string box = PlayRefused;
+    if (start.CheckPassed) {
+        if (start.Started.IsOk()) return TPlayOutcome::poGameStarted;
+        const std::string program =
+            EscapeControlCharacters(start.Command.empty() ? root : start.Command.front());
+        // Some of the system's texts name the program as %1.
+        box = FillText(PlayNotStarted,
+                       {program, FillText(start.Started.Message(platform), {program})});
+    }
+    Reveal(showCommand);
+    RunBusy([&] { ShowClosingBox(box, RunTexts::ClosingCaption, mbOk | mbIconError); });
+    return TPlayOutcome::poShown;
 }
 
 void TMainForm::Dispatch(MSG& message) {
@@ -437,6 +485,8 @@ void TMainForm::OnCommand(WPARAM wParam) {
         SetAsideClick();
     } else if (LOWORD(wParam) == RestoreItemId) {
         RestoreClick();
+    } else if (LOWORD(wParam) == ShortcutItemId) {
+        ShortcutClick();
     }
 }
 
@@ -464,6 +514,8 @@ void TMainForm::OnLogPaneMenu(LPARAM lParam) {
     };
     add(SetAsideItemId, SetAsideItem, CanSetAside());
     add(RestoreItemId, RestoreItem, CanRestore());
+    ::AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+    add(ShortcutItemId, ShortcutItem, CanCreateShortcut());
     // The choice comes back as a command, so the action runs from the window's own loop.
     const THintPause pause(FHint);
     ::TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
@@ -531,6 +583,31 @@ void TMainForm::RestoreClick() {
         const TWorkflowOutcome outcome =
             RunRestoreWorkflow(root, TPlatform::Default(), WindowLanguage, done);
         FinishMove(done, outcome, RestoreElevatedSwitch, root);
+    });
+}
+
+bool TMainForm::CanCreateShortcut() const {
+    // The shortcut checks at every start, so the game need only be there, not pass today.
+    TPlatform& platform = TPlatform::Default();
+    const std::string root = FolderRoot();
+    return !FRunning && !root.empty() &&
+           platform.FileExists(InstallationFile(platform, root, GameExecutable));
+}
+
+void TMainForm::ShortcutClick() {
+    if (!CanCreateShortcut()) return;
+    RunBusy([&] {
+        const TShortcutOutcome outcome = CreatePlayShortcut(FolderRoot());
+        TListDialogContent content{ShortcutCaption, ShortcutFailed, {}, "", ""};
+        if (!outcome.Path.empty()) content.Lines.push_back(EscapeControlCharacters(outcome.Path));
+        if (outcome.Result == TShortcutResult::srWritten) {
+            content.Question = ShortcutWritten;
+        } else if (outcome.Result == TShortcutResult::srExists) {
+            content.Question = ShortcutExists;
+        } else {
+            content.Lines.push_back(outcome.Error);
+        }
+        Ask(content);
     });
 }
 
@@ -938,6 +1015,7 @@ void TMainForm::ProcessMessages() {
 
 void TMainForm::ShowClosingBox(const std::string& text, const std::string& caption,
                                unsigned flags) {
+    if (FQuietRun) return;
     ShowLogEnd();
     const THintPause pause(FHint);
     ::MessageBoxW(FHandle, ShownWideFromUtf8(text).c_str(), ShownWideFromUtf8(caption).c_str(),

@@ -2,7 +2,8 @@
 // the check button, the read-only log pane and the status bar. It only adapts the shared check
 // run to these controls; every decision of a run is made by TCheckRun. Reads nothing but the
 // registry, the folder it is asked to check and archives dropped onto it; it moves files only
-// when its log pane's menu is told to, through the set-aside engine.
+// when its log pane's menu is told to, through the set-aside engine, and writes only the one new
+// shortcut that menu asks for on the desktop.
 #pragma once
 
 #include <windows.h>
@@ -36,6 +37,17 @@ class TMainForm : public TActionOutput {
     // DPI and the folder edit pre-filled from the registry, and shows it. False when the system
     // refuses to create it.
     bool Show(int showCommand);
+
+    // What a start with --play came to.
+    enum class TPlayOutcome {
+        poGameStarted,  // the check passed and the game runs; the window never showed
+        poShown,        // the window shows why the game did not start
+        poNoWindow,     // the system refused to create the window
+    };
+    // Checks root without showing the window. When the check passes, starts the game in its bin
+    // folder without waiting for it. Otherwise shows the window with root in the folder edit and
+    // that check's log, as the check button leaves it, and says why the game did not start.
+    TPlayOutcome Play(const std::string& root, int showCommand);
 
     // Hands one message of a message loop to the window: its keyboard navigation (Tab between
     // the controls) first, then the window procedures.
@@ -80,6 +92,10 @@ class TMainForm : public TActionOutput {
     bool OnActivate(WPARAM wParam);
     void OnClose();
 
+    // Creates the window, hidden; false when the system refuses.
+    bool Create();
+    // Shows the created window and gives the folder edit the focus.
+    void Reveal(int showCommand);
     // Creates the controls in their tab order; false when one cannot be created.
     bool CreateControls();
     // The extent of text in the window's font.
@@ -105,6 +121,9 @@ class TMainForm : public TActionOutput {
     bool CanRestore() const;
     void SetAsideClick();
     void RestoreClick();
+    // The menu's shortcut that checks before it starts the game: for a folder that holds it.
+    bool CanCreateShortcut() const;
+    void ShortcutClick();
     // Shows what an action did; when access was denied, offers to repeat it as administrator.
     void FinishMove(const class TCollectedLines& done, const struct TWorkflowOutcome& outcome,
                     const wchar_t* elevatedSwitch, const std::string& root);
@@ -151,8 +170,14 @@ class TMainForm : public TActionOutput {
     bool FCloseWanted = false;
     // The log holds a check's lines, whose report the set-aside acts on.
     bool FLogShowsCheck = false;
+    // A check of --play runs before the window shows: its closing box is not wanted.
+    bool FQuietRun = false;
     TCheckRun FRun;
 };
+
+// The switch that checks the installation named after it (or the one the window would find)
+// and starts the game when the check passes.
+inline constexpr const wchar_t* PlaySwitch = L"--play";
 
 // The switches that start this program elevated for one action on the installation named after
 // them: set the offending archives aside, or bring the last set back.

@@ -328,6 +328,10 @@ class TPlatform {
     // Starts command with its output thrown away and waits for it at most milliseconds; true
     // when it ended by then with status 0. One that runs on is left running.
     virtual bool RunBriefly(const std::vector<std::string>& command, int milliseconds) = 0;
+    // Starts command, run in folder when that is not empty, and does not wait for it: it holds
+    // none of this program's handles and outlives it. The failure when it cannot start.
+    virtual TStatus StartProgram(const std::vector<std::string>& command,
+                                 const std::string& folder) = 0;
     // The path of program as the PATH finds it; empty when it finds none.
     virtual std::string FindOnPath(const std::string& program) = 0;
 
@@ -460,6 +464,10 @@ class TPlatformWrapper : public TPlatform {
     }
     bool RunBriefly(const std::vector<std::string>& command, int milliseconds) override {
         return FTarget.RunBriefly(command, milliseconds);
+    }
+    TStatus StartProgram(const std::vector<std::string>& command,
+                         const std::string& folder) override {
+        return FTarget.StartProgram(command, folder);
     }
     std::string FindOnPath(const std::string& program) override {
         return FTarget.FindOnPath(program);

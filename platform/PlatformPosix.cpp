@@ -686,6 +686,54 @@ class TPosixPlatform : public TPlatform {
         }
     }
 
+    TStatus StartProgram(const std::vector<std::string>& command,
+                         const std::string& folder) override {
+        if (command.empty()) return TStatus(errFileNotFound);
+        // Everything the children use is made before the fork: after it only system calls run.
+        std::vector<char*> argv = ArgumentVector(command);
+        posix_spawn_file_actions_t actions;
+        if (::posix_spawn_file_actions_init(&actions) != 0) return ExactErrnoStatus(ENOMEM);
+        struct TActions {
+            posix_spawn_file_actions_t* Actions;
+            ~TActions() { ::posix_spawn_file_actions_destroy(Actions); }
+        } ownedActions{&actions};
+        if (!folder.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        posix_spawnattr_t attributes;
+        if (::posix_spawnattr_init(&attributes) != 0) return ExactErrnoStatus(ENOMEM);
+        struct TAttributes {
+            posix_spawnattr_t* Attributes;
+            ~TAttributes() { ::posix_spawnattr_destroy(Attributes); }
+        } ownedAttributes{&attributes};
+        // Its own session: a terminal closed behind this program does not end it.
+        ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+        int report[2];
+        if (::pipe2(report, O_CLOEXEC) != 0) return ExactErrnoStatus(errno);
+        TScopedFd reading(report[0]);
+        pid_t between = -1;
+        {
+            // Closed here once the go-between has it, so a go-between that dies is an end of file.
+            const TScopedFd writing(report[1]);
+            // A go-between that ends at once leaves the program to init, which reaps it: nothing
+            // here waits for it, and it never lingers as a zombie.
+            between = ::fork();
+            if (between < 0) return ExactErrnoStatus(errno);
+            if (between == 0) {
+                pid_t child = -1;
+                const int error =
+                    ::posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+                [[maybe_unused]] const ssize_t wrote = ::write(writing.Get(), &error, sizeof error);
+                ::_exit(0);
+            }
+        }
+        int status = 0;
+        Retry([&] { return static_cast<int>(::waitpid(between, &status, 0)); });
+        int error = EIO;
+        const ssize_t got =
+            Retry([&] { return static_cast<int>(::read(reading.Get(), &error, sizeof error)); });
+        if (got != static_cast<ssize_t>(sizeof error)) return ExactErrnoStatus(EIO);
+        return error == 0 ? TStatus() : ExactErrnoStatus(error);
+    }
+
     std::string FindOnPath(const std::string& program) override {
         if (program.find('/') != std::string::npos) return program;
         const std::string path = EnvironmentVariable("PATH");

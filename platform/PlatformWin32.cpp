@@ -204,8 +204,9 @@ std::wstring QuotedArgument(const std::wstring& argument) {
 }
 
 // A started program's process, or the reason it did not start.
-TResult<std::shared_ptr<TScopedHandle>> StartProgram(const std::vector<std::string>& command,
-                                                     const std::string& folder, bool quiet) {
+TResult<std::shared_ptr<TScopedHandle>> SpawnProgram(const std::vector<std::string>& command,
+                                                     const std::string& folder, BOOL inherit,
+                                                     DWORD flags) {
     if (command.empty()) return TStatus(ERROR_FILE_NOT_FOUND);
     std::wstring line;
     for (const std::string& argument : command) {
@@ -216,8 +217,7 @@ TResult<std::shared_ptr<TScopedHandle>> StartProgram(const std::vector<std::stri
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     const std::wstring wideFolder = WideFromUtf8(folder);
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, !quiet,
-                          quiet ? CREATE_NO_WINDOW : 0, nullptr,
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, inherit, flags, nullptr,
                           folder.empty() ? nullptr : wideFolder.c_str(), &startup, &process)) {
         return LastError();
     }
@@ -565,7 +565,7 @@ class TWin32Platform : public TPlatform {
 
     TResult<int> RunProgram(const std::vector<std::string>& command,
                             const std::string& folder) override {
-        const auto process = StartProgram(command, folder, false);
+        const auto process = SpawnProgram(command, folder, TRUE, 0);
         if (!process.IsOk()) return process.Status();
         ::WaitForSingleObject(process.Value()->Get(), INFINITE);
         DWORD code = 0;
@@ -581,12 +581,19 @@ class TWin32Platform : public TPlatform {
     }
 
     bool RunBriefly(const std::vector<std::string>& command, int milliseconds) override {
-        const auto process = StartProgram(command, "", true);
+        const auto process = SpawnProgram(command, "", FALSE, CREATE_NO_WINDOW);
         if (!process.IsOk()) return false;
         DWORD code = 1;
         return ::WaitForSingleObject(process.Value()->Get(), static_cast<DWORD>(milliseconds)) ==
                    WAIT_OBJECT_0 &&
                ::GetExitCodeProcess(process.Value()->Get(), &code) && code == 0;
+    }
+
+    TStatus StartProgram(const std::vector<std::string>& command,
+                         const std::string& folder) override {
+        // The handles go at once: nothing here waits for the program.
+        const auto process = SpawnProgram(command, folder, FALSE, 0);
+        return process.IsOk() ? TStatus() : process.Status();
     }
 
     std::string FindOnPath(const std::string& program) override {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "actions/LaunchGuard.h"
+#include "fixtures/DemoInstallation.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -48,6 +49,46 @@ TEST_F(LaunchGuardTest, TheGameStartsInItsBinFolder) {
     } else if (!command.empty()) {
         EXPECT_EQ(command.back(), Dir.PathOf("bin/H5_Game.exe"));
         EXPECT_EQ(command.size(), 2u);
+    }
+}
+
+// Starts nothing: records what would start, and finds wine wherever it is asked for.
+class TRecordedStarts : public TPlatformWrapper {
+  public:
+    using TPlatformWrapper::TPlatformWrapper;
+    TStatus StartProgram(const std::vector<std::string>& command,
+                         const std::string& folder) override {
+        Started.push_back(command);
+        Folders.push_back(folder);
+        return TStatus();
+    }
+    std::string FindOnPath(const std::string& program) override { return "/usr/bin/" + program; }
+    std::vector<std::vector<std::string>> Started;
+    std::vector<std::string> Folders;
+};
+
+// The window's guard: the game starts, without waiting, only after a check that passed.
+TEST_F(LaunchGuardTest, TheGameStartsOnlyAfterACheckThatPassed) {
+    for (const TDemoLayout layout : {dlClean, dlMixed}) {
+        TTempDir dir;
+        TDemoOptions options;
+        options.Layout = layout;
+        WriteDemoInstallation(dir.Path(), options);
+        TRecordedStarts platform(Os);
+        TSilentOutput output;
+        TCheckRun run(output, platform);
+        const TGameStart start = CheckThenStartGame(run, dir.Path(), platform);
+        EXPECT_EQ(start.CheckPassed, layout == dlClean);
+        EXPECT_EQ(run.Report().Success, layout == dlClean);
+        if (layout == dlMixed) {
+            EXPECT_TRUE(platform.Started.empty());
+            continue;
+        }
+        ASSERT_EQ(platform.Started.size(), 1u);
+        EXPECT_TRUE(start.Started.IsOk());
+        EXPECT_EQ(platform.Started[0], start.Command);
+        EXPECT_EQ(platform.Started[0].back(), dir.PathOf("bin/H5_Game.exe"));
+        EXPECT_EQ(platform.Folders[0], dir.PathOf("bin"));
     }
 }
 

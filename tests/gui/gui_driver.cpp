@@ -14,6 +14,10 @@
 //                   [--menu CLEAN_FOLDER FAILING_FOLDER MOVED_LIST]
 //                   [--drop FOLDER EXPECTED_LOG FILE FILE]
 //       gui-driver --exe EXE --elevated-restore FOLDER [--shots] [--name NAME]
+//       gui-driver --exe EXE --play-refused|--play-not-started FOLDER EXPECTED_LOG
+//                  [--shots] [--name NAME]
+//                  [--reason double-click|enter LINE EXPECTED_REASON]...
+//                  [--shortcut LINK NO_GAME_FOLDER]
 // --menu works the log pane's hint and menu before any run, after a passing run on CLEAN_FOLDER
 // and around a set-aside and a restore on FAILING_FOLDER, whose check passes once the files that
 // MOVED_LIST names (UTF-8, one path a line, in the order the question lists them) are set aside;
@@ -21,6 +25,13 @@
 // drops the two files onto the window with FOLDER in the folder edit and expects the log pane to
 // show EXPECTED_LOG; it comes after the runs. --elevated-restore starts the program as the window
 // starts it elevated, to bring back the set of FOLDER, which has none: its dialog says so.
+// --play-refused starts the program with --play FOLDER, whose check fails: the window must show
+// with FOLDER in the folder edit, EXPECTED_LOG in the log pane and a box saying the game was not
+// started, and its menu must offer to set the offending archives aside. --play-not-started
+// expects the same of a check that passes with a game that cannot be started, its box saying
+// why. --shortcut then has the menu write the shortcut that checks and plays, which must appear
+// at LINK, and write it again, which must leave LINK as it is and say so; the item is disabled
+// for NO_GAME_FOLDER.
 // Start-up, layout and fonts are always checked; the folder dialog, runs, reason boxes (on the
 // last run's log, line LINE counted from 0) and resizing when asked for. The window is closed at
 // the end, during a last run when one is given. --dpi and
@@ -83,8 +94,17 @@ constexpr const char* CancelButton = "Отмена";
 constexpr const char* SetStore = "RoT-set-aside\\";
 constexpr const char* CloseButton = "Закрыть";
 constexpr const char* SuccessLine = " Проверка на соотв. требованиям RoT успешно завершена.";
+constexpr const char* PlayRefusedText =
+    "Игра не запущена: проверка на соотв. требованиям RoT завершена с ошибками (см. логи).";
+// Then the game's path, ": " and the system's reason.
+constexpr const char* PlayNotStartedText = "Проверка пройдена, но игру запустить не удалось: ";
+constexpr const char* ShortcutCaption = "Ярлык «Проверить и играть»";
+constexpr const char* ShortcutWritten = "Ярлык создан на рабочем столе.";
+constexpr const char* ShortcutExists = "На рабочем столе уже есть файл с этим именем";
 constexpr int SetAsideItem = 0;
 constexpr int RestoreItem = 1;
+// After a separator, which the keyboard passes over.
+constexpr int ShortcutItem = 2;
 // Control identifiers in the system's message box.
 constexpr int BoxTextId = 0xFFFF;
 constexpr int BoxIconId = 1088;
@@ -132,6 +152,11 @@ struct TOptions {
     std::vector<TMenuRound> Menus;
     std::vector<TDrop> Drops;
     std::string ElevatedRestore;
+    std::string PlayFolder;
+    std::string PlayLog;
+    bool PlayPasses = false;
+    std::string ShortcutLink;
+    std::string NoGameFolder;
 };
 
 class TSuite {
@@ -283,7 +308,12 @@ class TDriver {
         }
     }
 
-    bool Start();
+    // Starts the program with arguments (each after a blank) and finds its window's controls.
+    bool Start(const std::wstring& arguments = L"");
+    // The window that --play shows when the check fails.
+    // passes: the check passed, and the game could not be started.
+    void CheckPlayRefused(const std::string& folder, const std::string& expectedLog, bool passes);
+    void CheckShortcut(const std::string& link, const std::string& noGameFolder);
     // The program started as the window starts it elevated, to bring back a set of folder.
     void CheckElevatedRestore(const std::string& folder);
     void CheckStartUp();
@@ -403,8 +433,8 @@ void TDriver::CheckElevatedRestore(const std::string& folder) {
                   ended && code == 1, "exit code " + std::to_string(code));
 }
 
-bool TDriver::Start() {
-    if (!Launch(L"")) return false;
+bool TDriver::Start(const std::wstring& arguments) {
+    if (!Launch(arguments)) return false;
     const bool found = WaitFor(
         [&] {
             HWND window = nullptr;
@@ -1290,6 +1320,82 @@ void TDriver::CheckMenu(const TMenuRound& round) {
     disabled("menu after the restore: restore disabled", RestoreItem, RestoreCaption);
 }
 
+void TDriver::CheckPlayRefused(const std::string& folder, const std::string& expectedLog,
+                               bool passes) {
+    const std::string name =
+        passes ? "--play, the game cannot be started" : "--play, the check fails";
+    HWND box = nullptr;
+    FSuite.Expect(name + ": a box over the window says so",
+                  WaitFor([&] { return (box = FindBox()) != nullptr; }, 120000));
+    if (box == nullptr) return;
+    const std::string text = Text(::GetDlgItem(box, BoxTextId));
+    const std::string game = folder + "\\bin\\H5_Game.exe: ";
+    FSuite.Expect(name + ": the game was not started, and why",
+                  passes ? text.rfind(PlayNotStartedText + game, 0) == 0 &&
+                               text.size() > std::strlen(PlayNotStartedText) + game.size()
+                         : text == PlayRefusedText,
+                  text);
+    FSuite.Expect(name + ": box owned by the window", ::GetWindow(box, GW_OWNER) == FMain);
+    FSuite.Expect(name + ": the folder edit holds the installation", Text(FEdit) == folder,
+                  Text(FEdit));
+    const std::string expected = ReadFile(expectedLog);
+    const std::string log = Text(FMemo);
+    FSuite.Expect(name + ": log pane shows the check's log, as the check button does",
+                  !expected.empty() && log == expected, FirstDifference(log, expected));
+    CheckLogInView(name + ", its box open");
+    Shot(passes ? "play-not-started" : "play-refused", box);
+    CloseBox(box, IDOK);
+    FSuite.Expect(name + ": box closes, the controls are enabled",
+                  !::IsWindow(box) && WaitFor([&] { return ControlsEnabled(); }, 10000));
+    if (passes) return;
+    HWND ask = ChooseMenuItem(SetAsideItem, SetAsideCaption);
+    FSuite.Expect(name + ": the menu offers to set the offending archives aside", ask != nullptr);
+    if (ask == nullptr) return;
+    Press(VK_ESCAPE);
+    FSuite.Expect(name + ": Esc leaves the set-aside",
+                  WaitFor([&] { return !::IsWindow(ask); }, 10000));
+}
+
+void TDriver::CheckShortcut(const std::string& link, const std::string& noGameFolder) {
+    const std::string name = "shortcut";
+    const std::string folder = Text(FEdit);
+    SetText(FEdit, noGameFolder);
+    HWND box = ChooseMenuItem(ShortcutItem, ShortcutCaption);
+    FSuite.Expect(name + ": disabled for a folder without the game", box == nullptr);
+    if (box != nullptr) CloseBox(box, IDCANCEL);
+    SetText(FEdit, folder);
+
+    // The first writes it, the second finds it there.
+    std::string written;
+    for (const bool first : {true, false}) {
+        const std::string round = name + (first ? " written" : " already there");
+        box = ChooseMenuItem(ShortcutItem, ShortcutCaption, !first);
+        // The shell's first link may take longer than a menu item's usual box.
+        if (box == nullptr) {
+            WaitFor([&] { return (box = FindBox(ShortcutCaption)) != nullptr; }, 20000);
+        }
+        FSuite.Expect(round + ": a dialog says what happened", box != nullptr);
+        if (box == nullptr) return;
+        CheckListDialog(box, round, nullptr, nullptr);
+        const std::string head = Text(::GetDlgItem(box, ListDialogQuestionId));
+        const std::vector<std::string> lines = ListLines(::GetDlgItem(box, ListDialogListId));
+        FSuite.Expect(round + ": says so, and where",
+                      head.rfind(first ? ShortcutWritten : ShortcutExists, 0) == 0 &&
+                          lines == std::vector<std::string>{link},
+                      head + "\n" + Join(lines));
+        Shot(first ? "shortcut-written" : "shortcut-exists", box);
+        Press(VK_ESCAPE);
+        FSuite.Expect(round + ": Esc closes it", WaitFor([&] { return !::IsWindow(box); }, 10000));
+        const std::string bytes = ReadFile(link);
+        if (first) {
+            written = bytes;
+            FSuite.Expect(round + ": the file is there", !bytes.empty());
+        } else {
+            FSuite.Expect(round + ": the file is left as it was", bytes == written);
+        }
+    }
+}
+
 void TDriver::CheckDrop(const TDrop& drop) {
     SetText(FEdit, drop.Folder);
     // A dropped HDROP is memory of the receiving process: it is written there. A pointer serves
@@ -1377,6 +1483,13 @@ int main(int argc, char** argv) {
             i += 4;
         } else if (arg == "--elevated-restore" && i + 1 < count) {
             options.ElevatedRestore = args[++i];
+        } else if ((arg == "--play-refused" || arg == "--play-not-started") && i + 2 < count) {
+            options.PlayPasses = arg == "--play-not-started";
+            options.PlayFolder = args[++i];
+            options.PlayLog = args[++i];
+        } else if (arg == "--shortcut" && i + 2 < count) {
+            options.ShortcutLink = args[++i];
+            options.NoGameFolder = args[++i];
         } else if (arg == "--close-during-run") {
             ok = options.CloseGiven = ParseRun(args, i, options.CloseDuringRun);
         } else {
@@ -1400,6 +1513,15 @@ int main(int argc, char** argv) {
         driver.CheckSystem();
         if (!options.ElevatedRestore.empty()) {
             driver.CheckElevatedRestore(options.ElevatedRestore);
+        } else if (!options.PlayFolder.empty()) {
+            if (driver.Start(L" --play \"" + WideFromUtf8(options.PlayFolder) + L"\"")) {
+                driver.CheckPlayRefused(options.PlayFolder, options.PlayLog, options.PlayPasses);
+                for (const TReason& reason : options.Reasons) driver.CheckReason(reason);
+                if (!options.ShortcutLink.empty()) {
+                    driver.CheckShortcut(options.ShortcutLink, options.NoGameFolder);
+                }
+                driver.CheckClose();
+            }
         } else if (driver.Start()) {
             driver.CheckStartUp();
             for (const TMenuRound& round : options.Menus) driver.CheckMenu(round);

@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <thread>
 
 #include "platform/RuntimeErrors.h"
 #include "tests/support/BuildKind.h"
@@ -99,6 +103,38 @@ TEST(PlatformTest, FifoIsRefusedWithoutWaiting_Linux) {
     ASSERT_EQ(std::system(("mkfifo '" + path + "'").c_str()), 0);
     EXPECT_THROW(Os().OpenRead(path, TShareMode::shDenyNone), EFOpenError);
     EXPECT_FALSE(Os().FileVersionBlock(path).IsOk());
+}
+
+// The file's bytes, waiting up to five seconds for it to appear; empty when it never does.
+std::string AwaitedFile(const std::string& path) {
+    for (int waited = 0; waited < 5000; waited += 20) {
+        std::ifstream file(path, std::ios::binary);
+        if (file) return std::string(std::istreambuf_iterator<char>(file), {});
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return "";
+}
+
+TEST(PlatformTest, StartedProgramRunsInItsFolderUnwaited_Linux) {
+    if (IsWindowsBuild) GTEST_SKIP() << "the program is a POSIX shell";
+    TTempDir dir;
+    const std::string folder = dir.MakeFolder("bin");
+    // It goes on only once the test has seen the start return, and gives up after ten seconds.
+    const std::string script =
+        "i=0; while [ ! -e go ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done; "
+        "pwd > ran.tmp; mv ran.tmp ran";
+    ASSERT_TRUE(Os().StartProgram({"sh", "-c", script}, folder).IsOk());
+    dir.WriteFile("bin/go", "");
+    EXPECT_EQ(AwaitedFile(dir.PathOf("bin/ran")), Os().RealPath(folder) + "\n");
+}
+
+TEST(PlatformTest, ProgramThatCannotStartIsAFailure_Linux) {
+    if (IsWindowsBuild) GTEST_SKIP() << "a POSIX search of the PATH";
+    TTempDir dir;
+    const TStatus missing = Os().StartProgram({dir.PathOf("no-such-program")}, dir.Path());
+    EXPECT_EQ(missing.Code(), errFileNotFound);
+    const TStatus noFolder = Os().StartProgram({"true"}, dir.PathOf("no-such-folder"));
+    EXPECT_FALSE(noFolder.IsOk());
 }
 
 #ifndef _WIN32

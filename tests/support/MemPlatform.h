@@ -39,6 +39,11 @@ class TMemPlatform : public TPlatformWrapper {
     }
     bool SameTextIgnoreCase(std::string_view a, std::string_view b) override;
     int CompareTextIgnoreCase(std::string_view a, std::string_view b) override;
+    // Programs in memory cannot run, and no real one is started from a test: refused.
+    TStatus StartProgram(const std::vector<std::string>&, const std::string&) override {
+        ++RefusedStarts;
+        return TStatus(errAccessDenied);
+    }
 
     // Switches.
     std::optional<uint32_t> RefuseOpen;            // OpenRead fails with this error code
@@ -67,6 +72,7 @@ class TMemPlatform : public TPlatformWrapper {
     int OpenSearches = 0;   // searches started and not yet closed
     int CompareCalls = 0;   // case-insensitive comparisons of either kind
     int RefusedWrites = 0;  // writing calls, each refused
+    int RefusedStarts = 0;  // programs asked to start, each refused
 
   protected:
     // Files in memory are never written, and nothing reaches the real disk through this

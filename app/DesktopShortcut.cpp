@@ -1,0 +1,123 @@
+#include "app/DesktopShortcut.h"
+
+#include <windows.h>
+
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <memory>
+#include <string>
+
+#include "app/UMainForm.h"
+#include "game/InstallationLayout.h"
+#include "platform/Platform.h"
+#include "platform/Win32Text.h"
+
+namespace {
+
+struct TReleaser {
+    void operator()(IUnknown* object) const { object->Release(); }
+};
+template <typename TInterface>
+using TComPointer = std::unique_ptr<TInterface, TReleaser>;
+
+struct TTaskMemoryDeleter {
+    void operator()(void* memory) const { ::CoTaskMemFree(memory); }
+};
+
+struct THandleCloser {
+    void operator()(HANDLE handle) const { ::CloseHandle(handle); }
+};
+
+std::wstring ThisProgram() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return std::wstring();
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::string ErrorText(DWORD code) { return TPlatform::Default().SystemErrorMessage(code); }
+
+std::string FailureText(HRESULT result) {
+    // The system knows its own codes better than the COM wrapper around them.
+    return ErrorText(HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result)
+                                                                : static_cast<DWORD>(result));
+}
+
+// The link's fields, saved onto path.
+HRESULT SaveLink(const std::wstring& path, const std::string& root) {
+    TPlatform& platform = TPlatform::Default();
+    const std::wstring program = ThisProgram();
+    if (program.empty()) return HRESULT_FROM_WIN32(::GetLastError());
+    std::wstring folder = WideFromUtf8(root);
+    // A backslash before the closing quote would escape it.
+    if (!folder.empty() && folder.back() == L'\\') folder += L'\\';
+    const std::wstring arguments = std::wstring(PlaySwitch) + L" \"" + folder + L"\"";
+    const std::wstring bin = WideFromUtf8(InstallationFolder(platform, root, BinFolder));
+    const std::wstring game = WideFromUtf8(InstallationFile(platform, root, GameExecutable));
+
+    IShellLinkW* created = nullptr;
+    HRESULT result = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                        IID_IShellLinkW, reinterpret_cast<void**>(&created));
+    if (FAILED(result)) return result;
+    const TComPointer<IShellLinkW> link(created);
+    for (const HRESULT step :
+         {link->SetPath(program.c_str()), link->SetArguments(arguments.c_str()),
+          link->SetWorkingDirectory(bin.c_str()), link->SetIconLocation(game.c_str(), 0),
+          link->SetDescription(ShownWideFromUtf8(PlayShortcutDescription).c_str())}) {
+        if (FAILED(step)) return step;
+    }
+    IPersistFile* persisted = nullptr;
+    result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persisted));
+    if (FAILED(result)) return result;
+    const TComPointer<IPersistFile> file(persisted);
+    return file->Save(path.c_str(), TRUE);
+}
+
+}  // namespace
+
+TShortcutOutcome CreatePlayShortcut(const std::string& root) {
+    TShortcutOutcome outcome;
+    PWSTR found = nullptr;
+    const HRESULT located = ::SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &found);
+    const std::unique_ptr<wchar_t, TTaskMemoryDeleter> desktop(found);
+    if (FAILED(located) || !desktop) {
+        outcome.Error = FailureText(located);
+        return outcome;
+    }
+    std::wstring path = desktop.get();
+    if (!path.empty() && path.back() != L'\\') path += L'\\';
+    path += WideFromUtf8(PlayShortcutName);
+    outcome.Path = Utf8FromWide(path);
+
+    // The name is ours once this creates the file; a file that has it already stays untouched.
+    {
+        const HANDLE reserved = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (reserved == INVALID_HANDLE_VALUE) {
+            const DWORD error = ::GetLastError();
+            outcome.Result = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS
+                                 ? TShortcutResult::srExists
+                                 : TShortcutResult::srFailed;
+            outcome.Error = ErrorText(error);
+            return outcome;
+        }
+        const std::unique_ptr<void, THandleCloser> closed(reserved);
+    }
+    const HRESULT saved = SaveLink(path, root);
+    if (FAILED(saved)) {
+        // Only the empty file made above goes.
+        ::DeleteFileW(path.c_str());
+        outcome.Error = FailureText(saved);
+        return outcome;
+    }
+    outcome.Result = TShortcutResult::srWritten;
+    return outcome;
+}
