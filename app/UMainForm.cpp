@@ -49,22 +49,6 @@ constexpr const char* ShortcutWritten =
 constexpr const char* ShortcutExists =
     "На рабочем столе уже есть файл с этим именем; он оставлен как есть, новый ярлык не создан.";
 constexpr const char* ShortcutFailed = "Ярлык не создан.";
-constexpr const char* SetAsideCaption = "Убрать мешающие архивы";
-constexpr const char* RestoreCaption = "Вернуть убранные архивы";
-constexpr const char* SetAsideQuestion =
-    "Переместить эти архивы из установки? Вернуть их можно пунктом «Вернуть убранные архивы…» "
-    "в меню журнала.";
-constexpr const char* RestoreQuestion = "Вернуть архивы последнего набора на их прежние места?";
-constexpr const char* SetAsideButton = "Переместить";
-constexpr const char* RestoreButton = "Вернуть";
-// The set the files go to, or come from: %1, inside the installation as the files are.
-constexpr const char* SetAsideFolderLine = "Куда: %1";
-constexpr const char* RestoreFolderLine = "Откуда: %1";
-constexpr const char* MoveDone = "Готово.";
-constexpr const char* MoveFailed = "Сделано не всё.";
-constexpr const char* ElevateQuestion =
-    "Windows не даёт доступа к папкам игры. Выполнить это действие от имени администратора?";
-constexpr const char* ElevateButton = "От имени администратора";
 constexpr const char* NamesNotCollected =
     " Архивы не проверены: зарезервированные имена не собраны из-за следующих файлов/папок:";
 // Said over the window when --play did not start the game.
@@ -72,7 +56,6 @@ constexpr const char* PlayRefused =
     "Игра не запущена: проверка на соотв. требованиям RoT завершена с ошибками (см. логи).";
 // %1 the game's executable, %2 the system's reason.
 constexpr const char* PlayNotStarted = "Проверка пройдена, но игру запустить не удалось: %1: %2";
-constexpr TLanguage WindowLanguage = lgRussian;
 
 // Sizes and positions in pixels at 96 dots per inch.
 struct TDesignBox {
@@ -200,109 +183,7 @@ class THintPause {
     HWND FHint;
 };
 
-// shown, a text with paths as shown, each path under root without root, as the files are
-// listed: a line stays short enough to read its names.
-std::string InsideRoot(std::string shown, const std::string& root, TPlatform& platform) {
-    const std::string base = EscapeControlCharacters(platform.IncludeTrailingDelimiter(root));
-    if (root.empty()) return shown;
-    for (size_t at = 0; (at = shown.find(base, at)) != std::string::npos;)
-        shown.erase(at, base.size());
-    return shown;
-}
-
-std::vector<std::string> InsideRoot(const std::vector<std::string>& lines, const std::string& root,
-                                    TPlatform& platform) {
-    std::vector<std::string> shown;
-    for (const std::string& line : lines) shown.push_back(InsideRoot(line, root, platform));
-    return shown;
-}
-
 }  // namespace
-
-// The set-aside workflow as the window runs it: the question and the result in the list
-// dialog, what the writer says kept for the result, and a check shown in the log unless it only
-// plans the moves.
-class TCollectedLines : public TSetAsideFrontEnd {
-  public:
-    // The action's texts, and how its checks show.
-    struct TAction {
-        const char* Caption;
-        const char* Question = "";
-        const char* Button = "";
-        const char* FolderLine = "";  // %1 the set
-        const char* Undo = nullptr;   // how to undo what moved, when it can be
-        // The check that plans a set-aside stays out of the log, which shows the last check
-        // already.
-        int SilentChecks = 0;
-    };
-
-    // window: empty for an instance without a window.
-    TCollectedLines(std::string root, TWorkflowWindow window, TAction action)
-        : FRoot(std::move(root)), FWindow(std::move(window)), FAction(action) {}
-
-    void AppendLine(const std::string& line) override { Say(line); }
-    void Say(const std::string& line) override {
-        if (!line.empty()) Lines.push_back(line);
-    }
-    void Complain(const std::string& line) override { Lines.push_back(line); }
-    void AccessDenied() override { Denied = true; }
-    const TRunReport& Check(const std::string& root) override {
-        if (FWindow.Show && FChecks++ >= FAction.SilentChecks) return FWindow.Show(root);
-        FSilentRun = std::make_unique<TCheckRun>(FSilent, TPlatform::Default(), WindowLanguage);
-        FSilentRun->RunCheck(root);
-        return FSilentRun->Report();
-    }
-    bool Confirm(const std::string& set, const std::vector<std::string>& lines) override {
-        if (!FWindow.Ask) return true;
-        TPlatform& platform = TPlatform::Default();
-        std::vector<std::string> files;
-        for (const std::string& line : lines) files.push_back(EscapeControlCharacters(line));
-        const std::string shownSet = InsideRoot(EscapeControlCharacters(set), FRoot, platform);
-        return FWindow.Ask({FAction.Caption, FAction.Question, files,
-                            set.empty() ? "" : FillText(FAction.FolderLine, {shownSet}),
-                            FAction.Button});
-    }
-    void SayHowToUndo(const std::string&) override {}
-    // What moved is told before the check that follows, unless an administrator may still do
-    // it: that offer comes with the result at the end.
-    void Moved(bool ok) override {
-        if (!FWindow.Ask || (!ok && Denied)) return;
-        Told = true;
-        if (ok && FAction.Undo != nullptr) Lines.push_back(FAction.Undo);
-        FWindow.Ask(Result(ok));
-    }
-    // The result as the dialog shows it.
-    TListDialogContent Result(bool ok) const {
-        return {FAction.Caption, ok ? MoveDone : MoveFailed,
-                InsideRoot(Lines, FRoot, TPlatform::Default()), "", ""};
-    }
-
-    std::vector<std::string> Lines;
-    bool Denied = false;
-    bool Told = false;
-
-  private:
-    std::string FRoot;
-    TWorkflowWindow FWindow;
-    TAction FAction;
-    int FChecks = 0;
-    TSilentOutput FSilent;
-    std::unique_ptr<TCheckRun> FSilentRun;
-};
-
-int RunElevatedAction(const std::wstring& elevatedSwitch, const std::string& root) {
-    TPlatform& platform = TPlatform::Default();
-    const bool setAside = elevatedSwitch == SetAsideElevatedSwitch;
-    const char* caption = setAside ? SetAsideCaption : RestoreCaption;
-    // The plan comes from a fresh check under the lock: the window's report may be stale.
-    TCollectedLines done(root, {}, {caption});
-    const TWorkflowOutcome outcome =
-        setAside ? RunSetAsideWorkflow(root, platform, WindowLanguage, false, done)
-                 : RunRestoreWorkflow(root, platform, WindowLanguage, done);
-    const bool ok = outcome.Result != TWorkflowResult::wrFailed;
-    ShowListDialog(nullptr, done.Result(ok));
-    return ok ? 0 : 1;
-}
 
 void ShowFailureBox(HWND owner, const std::exception& failure) {
     std::string text = failure.what();
@@ -526,31 +407,6 @@ std::string TMainForm::FolderRoot() const {
     return ReduceToInstallationRoot(Utf8FromWide(WindowText(JvDirectoryEdit1)));
 }
 
-bool TMainForm::CanSetAside() const {
-    return !FRunning && FLogShowsCheck && !FRun.Report().Success &&
-           !PlanSetAside(FRun.Report(), TPlatform::Default()).empty();
-}
-
-bool TMainForm::CanRestore() const {
-    return !FRunning && HasSetAside(FolderRoot(), TPlatform::Default());
-}
-
-template <typename TAction>
-void TMainForm::RunBusy(TAction&& action) {
-    // The controls are disabled during a run; a click that slipped through must not nest a run.
-    if (FRunning) return;
-    FRunning = true;
-    struct TRunEnd {
-        TMainForm& Form;
-        ~TRunEnd() {
-            Form.FRunning = false;
-            // Posted rather than done: a failure on its way out is shown first, over the window.
-            if (Form.FCloseWanted) ::PostMessageW(Form.FHandle, WM_CLOSE, 0, 0);
-        }
-    } runEnd{*this};
-    action();
-}
-
 void TMainForm::CheckAgain(const std::string& root) {
     SetControlsEnabled(false);
     struct TEnableAgain {
@@ -559,31 +415,6 @@ void TMainForm::CheckAgain(const std::string& root) {
     } enableAgain{*this};
     FRun.RunCheck(root);
     FLogShowsCheck = true;
-}
-
-void TMainForm::SetAsideClick() {
-    if (!CanSetAside()) return;
-    RunBusy([&] {
-        const std::string root = FRun.Report().Root;
-        TCollectedLines done(root, Window(),
-                             {SetAsideCaption, SetAsideQuestion, SetAsideButton, SetAsideFolderLine,
-                              WorkflowTexts(WindowLanguage).UndoMenu, 1});
-        const TWorkflowOutcome outcome =
-            RunSetAsideWorkflow(root, TPlatform::Default(), WindowLanguage, false, done);
-        FinishMove(done, outcome, SetAsideElevatedSwitch, root);
-    });
-}
-
-void TMainForm::RestoreClick() {
-    if (!CanRestore()) return;
-    RunBusy([&] {
-        const std::string root = FolderRoot();
-        TCollectedLines done(root, Window(),
-                             {RestoreCaption, RestoreQuestion, RestoreButton, RestoreFolderLine});
-        const TWorkflowOutcome outcome =
-            RunRestoreWorkflow(root, TPlatform::Default(), WindowLanguage, done);
-        FinishMove(done, outcome, RestoreElevatedSwitch, root);
-    });
 }
 
 bool TMainForm::CanCreateShortcut() const {
@@ -609,30 +440,6 @@ void TMainForm::ShortcutClick() {
         }
         Ask(content);
     });
-}
-
-TWorkflowWindow TMainForm::Window() {
-    return {[this](const std::string& root) -> const TRunReport& {
-                CheckAgain(root);
-                return FRun.Report();
-            },
-            [this](const TListDialogContent& content) { return Ask(content); }};
-}
-
-void TMainForm::FinishMove(const TCollectedLines& done, const TWorkflowOutcome& outcome,
-                           const wchar_t* elevatedSwitch, const std::string& root) {
-    if (outcome.Result == TWorkflowResult::wrCancelled || done.Told) return;
-    const bool ok = outcome.Result != TWorkflowResult::wrFailed;
-    TListDialogContent result = done.Result(ok);
-    // Windows may let an administrator do what it refused: offered in the result itself.
-    if (!ok && done.Denied) {
-        result.Question += std::string(" ") + ElevateQuestion;
-        result.ActionButton = ElevateButton;
-    }
-    if (Ask(result) && !result.ActionButton.empty()) {
-        RunElevated(elevatedSwitch, root);
-        CheckAgain(root);
-    }
 }
 
 bool TMainForm::Ask(const TListDialogContent& content) {

@@ -20,6 +20,9 @@
 
 #include "actions/CheckRun.h"
 
+// The language of the window's log, reasons and boxes.
+inline constexpr TLanguage WindowLanguage = lgRussian;
+
 // How the set-aside workflow shows a check of a root and asks, in a window.
 struct TWorkflowWindow {
     std::function<const TRunReport&(const std::string&)> Show;
@@ -174,6 +177,22 @@ class TMainForm : public TActionOutput {
     bool FQuietRun = false;
     TCheckRun FRun;
 };
+
+template <typename TAction>
+void TMainForm::RunBusy(TAction&& action) {
+    // The controls are disabled during a run; a click that slipped through must not nest a run.
+    if (FRunning) return;
+    FRunning = true;
+    struct TRunEnd {
+        TMainForm& Form;
+        ~TRunEnd() {
+            Form.FRunning = false;
+            // Posted rather than done: a failure on its way out is shown first, over the window.
+            if (Form.FCloseWanted) ::PostMessageW(Form.FHandle, WM_CLOSE, 0, 0);
+        }
+    } runEnd{*this};
+    action();
+}
 
 // The switch that checks the installation named after it (or the one the window would find)
 // and starts the game when the check passes.
