@@ -15,7 +15,7 @@
 class TReservedNameSet {
   public:
     explicit TReservedNameSet(TPlatform& platform = TPlatform::Default())
-        : FPlatform(platform), FNames(TOrder{&platform}) {}
+        : FNames(TOrder{&platform}) {}
     // The remembered answers point into the set.
     TReservedNameSet(const TReservedNameSet&) = delete;
     TReservedNameSet& operator=(const TReservedNameSet&) = delete;
@@ -68,7 +68,6 @@ class TReservedNameSet {
     void Remember(std::string_view name, uint64_t hash, const std::string* found) const;
     void Forget() const;
 
-    TPlatform& FPlatform;
     TNames FNames;
     // Answers of Find by the exact bytes asked, for as long as the set stays as it is: archives
     // that interleave their top-level names ask the same few names over and over, and the
