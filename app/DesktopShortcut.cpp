@@ -29,20 +29,6 @@ struct THandleCloser {
     void operator()(HANDLE handle) const { ::CloseHandle(handle); }
 };
 
-std::wstring ThisProgram() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return std::wstring();
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
 std::string ErrorText(DWORD code) { return TPlatform::Default().SystemErrorMessage(code); }
 
 std::string FailureText(HRESULT result) {
@@ -54,12 +40,9 @@ std::string FailureText(HRESULT result) {
 // The link's fields, saved onto path.
 HRESULT SaveLink(const std::wstring& path, const std::string& root) {
     TPlatform& platform = TPlatform::Default();
-    const std::wstring program = ThisProgram();
+    const std::wstring program = ThisProgramPath();
     if (program.empty()) return HRESULT_FROM_WIN32(::GetLastError());
-    std::wstring folder = WideFromUtf8(root);
-    // A backslash before the closing quote would escape it.
-    if (!folder.empty() && folder.back() == L'\\') folder += L'\\';
-    const std::wstring arguments = std::wstring(PlaySwitch) + L" \"" + folder + L"\"";
+    const std::wstring arguments = SwitchArguments(PlaySwitch, root);
     const std::wstring bin = WideFromUtf8(InstallationFolder(platform, root, BinFolder));
     const std::wstring game = WideFromUtf8(InstallationFile(platform, root, GameExecutable));
 

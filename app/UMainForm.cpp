@@ -107,8 +107,7 @@ std::wstring WindowText(HWND window) {
 
 // The program's name as the system shows it: the executable's file name without extension.
 std::wstring ApplicationTitle() {
-    std::wstring path(MAX_PATH, L'\0');
-    path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    std::wstring path = ThisProgramPath();
     path.erase(0, path.find_last_of(L"\\/") + 1);
     const size_t dot = path.find_last_of(L'.');
     if (dot != std::wstring::npos) path.erase(dot);
@@ -191,6 +190,27 @@ void ShowFailureBox(HWND owner, const std::exception& failure) {
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
     ::MessageBoxW(owner, ShownWideFromUtf8(text).c_str(), ApplicationTitle().c_str(),
                   MB_OK | MB_ICONERROR);
+}
+
+std::wstring ThisProgramPath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return std::wstring();
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::wstring SwitchArguments(const wchar_t* programSwitch, const std::string& root) {
+    std::wstring folder = WideFromUtf8(root);
+    // A backslash before the closing quote would escape it.
+    if (!folder.empty() && folder.back() == L'\\') folder += L'\\';
+    return std::wstring(programSwitch) + L" \"" + folder + L"\"";
 }
 
 TMainForm::TMainForm(HINSTANCE instance) : FInstance(instance), FRun(*this) {}
@@ -448,21 +468,9 @@ bool TMainForm::Ask(const TListDialogContent& content) {
 }
 
 void TMainForm::RunElevated(const wchar_t* elevatedSwitch, const std::string& root) {
-    std::wstring exe(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            ::GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
-        if (length == 0) return;
-        if (length < exe.size()) {
-            exe.resize(length);
-            break;
-        }
-        exe.resize(exe.size() * 2);
-    }
-    std::wstring folder = WideFromUtf8(root);
-    // A backslash before the closing quote would escape it.
-    if (!folder.empty() && folder.back() == L'\\') folder += L'\\';
-    const std::wstring parameters = std::wstring(elevatedSwitch) + L" \"" + folder + L"\"";
+    const std::wstring exe = ThisProgramPath();
+    if (exe.empty()) return;
+    const std::wstring parameters = SwitchArguments(elevatedSwitch, root);
     SHELLEXECUTEINFOW execute{};
     execute.cbSize = sizeof execute;
     execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;

@@ -206,6 +206,12 @@ inline constexpr const wchar_t* RestoreElevatedSwitch = L"--restore-elevated";
 // returns the exit code: 0 when all went well.
 int RunElevatedAction(const std::wstring& elevatedSwitch, const std::string& root);
 
+// This program's own path; empty when the system cannot say.
+std::wstring ThisProgramPath();
+// The arguments that hand programSwitch and root to this program: root in double quotes, a
+// trailing backslash doubled so that it does not escape the closing quote.
+std::wstring SwitchArguments(const wchar_t* programSwitch, const std::string& root);
+
 // Shows a failure that nothing else handled in a message box owned by owner (may be null), with
 // the program's name as the caption, as the application's default handling of failures does.
 void ShowFailureBox(HWND owner, const std::exception& failure);
