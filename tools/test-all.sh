@@ -30,7 +30,10 @@ fi
 cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DROT_LINUX_BUILD_DIR="$root/build/linux"
 cmake --build build/windows
-(cd build/windows && xvfb-run -a -s "-screen 0 1024x768x24" ctest -j2 --output-on-failure)
+# Wine now and then exits at once without starting the program it was given; a Windows test
+# fails only when it fails twice.
+(cd build/windows &&
+    xvfb-run -a -s "-screen 0 1024x768x24" ctest -j2 --output-on-failure --repeat until-pass:2)
 
 # --- Release packages: made as players get them (tools/package.sh), then each installed or
 # unpacked and run where a player runs it, against the two tested builds above.

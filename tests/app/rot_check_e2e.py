@@ -20,6 +20,7 @@ import zipfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from check_suite import Suite  # noqa: E402
 from expected_logs import small_installation_log  # noqa: E402
+from wine_start import run_started  # noqa: E402
 
 SETPRIV_NOBODY = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
 EDITION_ADDON2 = " * Версия HoMM5: Heroes of Might and Magic V - Повелители Орды"
@@ -46,8 +47,8 @@ class Programs:
         command = ([self.wine] if self.wine else []) + [program] + args
         if locale:
             env = dict(env or os.environ, ROT_WINE_LOCALE=locale)
-        done = subprocess.run(command, stdout=stdout, stderr=subprocess.PIPE, timeout=300,
-                              env=env, cwd=cwd, preexec_fn=preexec_fn)
+        done = run_started(command, self.wine, stdout=stdout, stderr=subprocess.PIPE,
+                           timeout=300, env=env, cwd=cwd, preexec_fn=preexec_fn)
         self.last_error = done.stderr.decode("utf-8", "replace")
         # Redirected output is UTF-8 on every build and code page; a stray byte must show.
         return done.returncode, (done.stdout or b"").decode("utf-8", "backslashreplace")
@@ -619,8 +620,8 @@ def mods_before_installing(p, root, suite):
     catalogue = "\n" + "\n\n".join(files) + "\r\n"
     command = ([p.wine] if p.wine else []) + [p.rot_check, "--mods", "--names-from",
                                               p.path(names_path), "-"]
-    done = subprocess.run(command, input=catalogue.encode("utf-8"), stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE, timeout=120)
+    done = run_started(command, p.wine, input=catalogue.encode("utf-8"),
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
     out = done.stdout.decode("utf-8", "backslashreplace")
     suite.expect("--mods -: file names from standard input",
                  done.returncode == 1 and out.splitlines()[0::2] == lines[0::2], out)
@@ -783,8 +784,8 @@ def write_raw_zip(path, names):
 def run_with_input(p, args, data, **options):
     """Exit status, standard output and error of rot-check given data on standard input."""
     command = ([p.wine] if p.wine else []) + [p.rot_check] + args
-    done = subprocess.run(command, input=data, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          timeout=300, **options)
+    done = run_started(command, p.wine, input=data, stdout=subprocess.PIPE,
+                       stderr=subprocess.PIPE, timeout=300, **options)
     return (done.returncode, done.stdout.decode("utf-8", "backslashreplace"),
             done.stderr.decode("utf-8", "backslashreplace"))
 

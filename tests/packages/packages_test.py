@@ -21,6 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 from check_suite import Suite  # noqa: E402
+from wine_start import run_started  # noqa: E402
 
 DIST = os.path.join(ROOT, "dist")
 E2E = os.path.join(ROOT, "tests", "app", "rot_check_e2e.py")
@@ -286,7 +287,8 @@ def windows_zip(suite, zip_path, windows_build, linux_rot_check, work):
     run([server, "up"], check=True)
     try:
         rot_check = os.path.join(folder, "rot-check.exe")
-        version = run([wine_run, rot_check, "--version"])
+        version = run_started([wine_run, rot_check, "--version"], True, capture_output=True,
+                              timeout=600)
         suite.expect("zip: rot-check.exe --version under Wine", version.returncode == 0 and
                      version.stdout.decode().strip() == f"rot-check {project_version()}",
                      version.stdout.decode() + version.stderr.decode())
