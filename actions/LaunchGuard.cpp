@@ -40,13 +40,6 @@ const TGuardTexts& GuardTexts(TLanguage language) {
     return language == lgEnglish ? English : Russian;
 }
 
-std::string Filled(const char* text, const std::string& value) {
-    std::string filled(text);
-    const size_t at = filled.find("%1");
-    if (at != std::string::npos) filled.replace(at, 2, value);
-    return filled;
-}
-
 // The log of a run, kept rather than shown.
 class TKeptLog : public TActionOutput {
   public:
@@ -136,7 +129,7 @@ int RunLaunchGuard(const std::string& root, const std::vector<std::string>& comm
     const TRunReport& report = run.Report();
     if (report.Success) {
         const TStatus status = platform.ReplaceWithProgram(command, folder);
-        output.Complain(EscapeControlCharacters(Filled(texts.CannotStart, command.front())) +
+        output.Complain(EscapeControlCharacters(FillText(texts.CannotStart, {command.front()})) +
                         status.Message(platform));
         return 2;
     }
@@ -147,8 +140,9 @@ int RunLaunchGuard(const std::string& root, const std::vector<std::string>& comm
         const std::string body =
             (report.ClosingList.empty()
                  ? std::string(texts.NoticeGates)
-                 : Filled(texts.NoticeFailed, std::to_string(report.ClosingList.size()))) +
-            "\n" + Filled(texts.NoticeSeeWhy, "rot-check --explain " + ShellQuoted(root, platform));
+                 : FillText(texts.NoticeFailed, {std::to_string(report.ClosingList.size())})) +
+            "\n" +
+            FillText(texts.NoticeSeeWhy, {"rot-check --explain " + ShellQuoted(root, platform)});
         ShowNotice(texts.NoticeTitle, body, platform);
     }
     return 1;

@@ -50,16 +50,12 @@ int FindRoot(TConsoleFrontEnd& console, const TCommandLine& line, bool haveFolde
     std::string folder = given;
     if (!haveFolder) {
         const TInstallationSearch search = SearchInstallations(platform);
-        const std::string note = InstallationChoiceNote(search);
+        console.Remark(InstallationChoiceNote(search));
         if (search.Found.empty()) {
-            std::fputs(note.c_str(), stderr);
-            if (line.Mods) {
-                std::fprintf(stderr, "rot-check: %s\n", ModsTexts(line.Language).ModsWithoutGame);
-            }
+            if (line.Mods) console.Complain(ModsTexts(line.Language).ModsWithoutGame);
             if (line.Json) console.Write(JsonErrorReport("folder", "no installation found"));
             return StatusUsage;
         }
-        std::fputs(note.c_str(), stderr);
         folder = search.Found.front().Folder;
     }
     const TFolderChoice choice = ChooseInstallationRoot(folder, platform);
@@ -120,7 +116,7 @@ int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform
         // be written is said instead.
         console.Flush();
         if (console.WriteStatus().IsOk())
-            std::fprintf(stderr, "rot-check: %s\n", RunTexts::Log(line.Language).ExplainHint);
+            console.Complain(RunTexts::Log(line.Language).ExplainHint);
     }
     return console.ExitStatus();
 }

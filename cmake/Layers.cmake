@@ -11,10 +11,6 @@ set(ROT_LAYER_USES_probe game)
 set(ROT_LAYER_USES_writer checker)
 set(ROT_LAYER_USES_actions probe writer)
 set(ROT_LAYER_USES_app actions)
-# The library that stands for a layer when a layer above links it.
-foreach(layer IN LISTS ROT_LAYERS)
-    set(ROT_LAYER_LIBRARY_${layer} ${layer})
-endforeach()
 
 set(ROT_LAYER_ROOT ${CMAKE_BINARY_DIR}/layers)
 
@@ -29,14 +25,12 @@ function(rot_visible_layers layer out)
     set(${out} ${visible} PARENT_SCOPE)
 endfunction()
 
-# The include folder holding folder alone (a link to it), made once per configure.
-function(rot_include_root folder out)
-    set(root ${ROT_LAYER_ROOT}/${folder})
+# A link in the include folder root to the source folder folder, made once per configure.
+function(rot_link_folder root folder)
     if(NOT IS_SYMLINK ${root}/${folder})
         file(MAKE_DIRECTORY ${root})
         file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
     endif()
-    set(${out} ${root} PARENT_SCOPE)
 endfunction()
 
 # Makes target part of layer: it sees the layer's include folder and links the layers it builds
@@ -45,11 +39,11 @@ function(rot_layer_target target layer)
     if(NOT layer IN_LIST ROT_LAYERS)
         message(FATAL_ERROR "${target}: ${layer} is not a layer")
     endif()
-    rot_include_root(${layer} root)
-    target_include_directories(${target} PUBLIC ${root})
-    foreach(used IN LISTS ROT_LAYER_USES_${layer})
-        target_link_libraries(${target} PUBLIC ${ROT_LAYER_LIBRARY_${used}})
-    endforeach()
+    # The folder holds this layer alone.
+    rot_link_folder(${ROT_LAYER_ROOT}/${layer} ${layer})
+    target_include_directories(${target} PUBLIC ${ROT_LAYER_ROOT}/${layer})
+    # Each layer's library has the layer's name.
+    target_link_libraries(${target} PUBLIC ${ROT_LAYER_USES_${layer}})
 endfunction()
 
 # What is not a layer (tests, fixtures, benchmarks, fuzz targets) reaches its own headers through
@@ -57,10 +51,7 @@ endfunction()
 function(rot_support_target target)
     set(root ${ROT_LAYER_ROOT}/support)
     foreach(folder tests fixtures bench fuzz)
-        if(NOT IS_SYMLINK ${root}/${folder})
-            file(MAKE_DIRECTORY ${root})
-            file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
-        endif()
+        rot_link_folder(${root} ${folder})
     endforeach()
     target_include_directories(${target} PUBLIC ${root})
 endfunction()

@@ -226,21 +226,42 @@ std::vector<char*> ArgumentVector(const std::vector<std::string>& command) {
     return argv;
 }
 
+// The file actions of a program to spawn, released with it.
+class TSpawnActions {
+  public:
+    TSpawnActions() = default;
+    TSpawnActions(const TSpawnActions&) = delete;
+    TSpawnActions& operator=(const TSpawnActions&) = delete;
+    ~TSpawnActions() {
+        if (FMade) ::posix_spawn_file_actions_destroy(&FActions);
+    }
+    // Makes them, the program to run in folder unless that is empty: 0, or the error.
+    int Make(const std::string& folder) {
+        if (::posix_spawn_file_actions_init(&FActions) != 0) return ENOMEM;
+        FMade = true;
+        return folder.empty() ? 0
+                              : ::posix_spawn_file_actions_addchdir_np(&FActions, folder.c_str());
+    }
+    posix_spawn_file_actions_t* Get() { return &FActions; }
+
+  private:
+    posix_spawn_file_actions_t FActions;
+    bool FMade = false;
+};
+
 // A started program, or the reason it did not start.
 TResult<pid_t> SpawnProgram(const std::vector<std::string>& command, const std::string& folder,
                             bool quiet) {
     if (command.empty()) return TStatus(errFileNotFound);
-    posix_spawn_file_actions_t actions;
-    if (::posix_spawn_file_actions_init(&actions) != 0) return ExactErrnoStatus(ENOMEM);
-    if (!folder.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    TSpawnActions actions;
+    if (const int error = actions.Make(folder); error != 0) return ExactErrnoStatus(error);
     if (quiet) {
-        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        ::posix_spawn_file_actions_addopen(actions.Get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        ::posix_spawn_file_actions_addopen(actions.Get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     }
     std::vector<char*> argv = ArgumentVector(command);
     pid_t child = -1;
-    const int error = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy(&actions);
+    const int error = ::posix_spawnp(&child, argv[0], actions.Get(), nullptr, argv.data(), environ);
     if (error != 0) return ExactErrnoStatus(error);
     return child;
 }
@@ -691,13 +712,8 @@ class TPosixPlatform : public TPlatform {
         if (command.empty()) return TStatus(errFileNotFound);
         // Everything the children use is made before the fork: after it only system calls run.
         std::vector<char*> argv = ArgumentVector(command);
-        posix_spawn_file_actions_t actions;
-        if (::posix_spawn_file_actions_init(&actions) != 0) return ExactErrnoStatus(ENOMEM);
-        struct TActions {
-            posix_spawn_file_actions_t* Actions;
-            ~TActions() { ::posix_spawn_file_actions_destroy(Actions); }
-        } ownedActions{&actions};
-        if (!folder.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        TSpawnActions actions;
+        if (const int error = actions.Make(folder); error != 0) return ExactErrnoStatus(error);
         posix_spawnattr_t attributes;
         if (::posix_spawnattr_init(&attributes) != 0) return ExactErrnoStatus(ENOMEM);
         struct TAttributes {
@@ -719,8 +735,8 @@ class TPosixPlatform : public TPlatform {
             if (between < 0) return ExactErrnoStatus(errno);
             if (between == 0) {
                 pid_t child = -1;
-                const int error =
-                    ::posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+                const int error = ::posix_spawnp(&child, argv[0], actions.Get(), &attributes,
+                                                 argv.data(), environ);
                 [[maybe_unused]] const ssize_t wrote = ::write(writing.Get(), &error, sizeof error);
                 ::_exit(0);
             }
