@@ -6,14 +6,14 @@
 set -eu
 
 if [ "${1:-}" = "--demo" ]; then
-    packages="cmake ninja-build g++ nlohmann-json3-dev"
+    packages="cmake ninja-build g++ zlib1g-dev nlohmann-json3-dev"
     need_locale=no
 elif [ "${1:-}" = "--package" ]; then
-    packages="cmake ninja-build g++ g++-mingw-w64-x86-64 nlohmann-json3-dev binutils
+    packages="cmake ninja-build g++ g++-mingw-w64-x86-64 zlib1g-dev libz-mingw-w64-dev nlohmann-json3-dev binutils
         scdoc man-db dpkg-dev zip git"
     need_locale=no
 else
-    packages="cmake ninja-build g++ g++-mingw-w64-x86-64 googletest libbenchmark-dev
+    packages="cmake ninja-build g++ g++-mingw-w64-x86-64 zlib1g-dev libz-mingw-w64-dev googletest libbenchmark-dev
         wine wine64 xvfb xauth xdotool imagemagick fonts-liberation fonts-dejavu-core locales
         zip unzip python3 nlohmann-json3-dev binutils scdoc man-db dpkg-dev lintian git
         clang libclang-rt-14-dev time"
