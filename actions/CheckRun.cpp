@@ -171,5 +171,22 @@ bool TCheckRun::ConformancePass(TRoTChecker& checker, const std::string& root) {
         return false;
     }
     Append(texts.FinishedSuccessfully);
+    NoteUnreadArchives();
     return true;
+}
+
+void TCheckRun::NoteUnreadArchives() {
+    // The success vouches only for what was read; the game may fail on the rest too.
+    size_t count = 0;
+    std::string paths;
+    for (const TVerdict& verdict : FReport.Verdicts) {
+        if (!IsUnreadArchive(verdict)) continue;
+        ++count;
+        if (!paths.empty()) paths += "; ";
+        paths += verdict.Path;
+    }
+    if (count == 0) return;
+    const RunTexts::TLogTexts& texts = RunTexts::Log(FLanguage);
+    Append(FillText(texts.UnreadArchives, {std::to_string(count)}));
+    Explain(FillText(texts.UnreadArchivesNamed, {paths}));
 }

@@ -43,6 +43,8 @@ class TCheckRun {
     // The checks after the gates: collect the reserved names, scan the four folders, close the
     // log. Returns true when nothing is on the closing list.
     bool ConformancePass(class TRoTChecker& checker, const std::string& root);
+    // After a passing check: how many archives could not be read, and which.
+    void NoteUnreadArchives();
     // Lines the run writes itself; a name in one is escaped where it is put in.
     void Append(const std::string& line) { FFrontEnd.AppendLine(line); }
     // A reason for the line appended last, its names escaped.

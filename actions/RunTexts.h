@@ -45,6 +45,10 @@ struct TLogTexts {
     // After a failed gate, for a folder without the game's executable, profiles and data:
     // %1, %2, %3 those three, as the platform writes them.
     const char* NotGameFolder;
+    // After the success line, when archives in the scanned folders could not be read: %1 how
+    // many; its reason names them, %1 the paths.
+    const char* UnreadArchives;
+    const char* UnreadArchivesNamed;
 };
 
 inline constexpr TLogTexts Russian = {
@@ -66,6 +70,8 @@ inline constexpr TLogTexts Russian = {
     "папку с файлом модификации не удалось прочитать (%1); проверка на этом остановлена",
     "запустите с --explain, чтобы увидеть причину",
     "Папка не похожа на папку игры: в ней нет %1, %2 и %3",
+    " Не удалось прочитать архивов: %1 — проверка не смогла их оценить (см. [???] выше).",
+    "не прочитаны: %1",
 };
 
 inline constexpr TLogTexts English = {
@@ -88,6 +94,8 @@ inline constexpr TLogTexts English = {
     "the folder of the modification's file could not be read (%1); the check stops here",
     "run with --explain to see why",
     "The folder does not look like the game's folder: it holds no %1, %2 or %3",
+    " Archives that could not be read: %1 — the check could not judge them (see [???] above).",
+    "not read: %1",
 };
 
 inline const TLogTexts& Log(TLanguage language) {

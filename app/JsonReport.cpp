@@ -54,6 +54,10 @@ const char* ReasonCode(TVerdictReason reason) {
             return "cannotRead";
         case vrBadName:
             return "badName";
+        case vrOddEntry:
+            return "oddEntry";
+        case vrOtherFormat:
+            return "otherFormat";
         case vrFolderNotReserved:
             break;
     }
@@ -97,10 +101,28 @@ json ReasonJson(const std::string& code, const std::string& words) {
     return json{{"code", code}, {"text", words}};
 }
 
+// The verdict's name: a file of the mods read whole and found clean is "clean"; in the check's
+// report such an archive is questionable, as its log line says.
+const char* VerdictName(const TVerdict& verdict, bool judgingMods) {
+    if (verdict.Offending) return "offending";
+    return judgingMods && IsJudged(verdict) ? "clean" : "questionable";
+}
+
 // One verdict as the check's report and the mods' report give it.
-json VerdictJson(const TVerdict& verdict, TLanguage language) {
+json VerdictJson(const TVerdict& verdict, TLanguage language, bool judgingMods) {
     json why = ReasonJson(ReasonCode(verdict.Reason), VerdictReasonText(verdict, language));
+    if (!verdict.ReservedFolderEntry.empty()) {
+        why["reservedFolderEntry"] = verdict.ReservedFolderEntry;
+        why["reservedFolderName"] = verdict.ReservedFolderName;
+    }
     switch (verdict.Reason) {
+        case vrOddEntry:
+            why["entry"] = verdict.Entry;
+            why["entries"] = verdict.Entries;
+            break;
+        case vrOtherFormat:
+            why["format"] = verdict.Error;
+            break;
         case vrReservedEntry:
             why["entry"] = verdict.Entry;
             why["reservedName"] = verdict.ReservedName;
@@ -124,7 +146,7 @@ json VerdictJson(const TVerdict& verdict, TLanguage language) {
             break;
     }
     return {{"kind", KindName(verdict.Kind)},
-            {"verdict", verdict.Offending ? "offending" : "questionable"},
+            {"verdict", VerdictName(verdict, judgingMods)},
             {"path", verdict.Path},
             {"reason", why}};
 }
@@ -208,16 +230,28 @@ std::string JsonReport(const TRunReport& report, TLanguage language) {
     }
     document["verdicts"] = json::array();
     for (const TVerdict& verdict : report.Verdicts) {
-        document["verdicts"].push_back(VerdictJson(verdict, language));
+        document["verdicts"].push_back(VerdictJson(verdict, language, false));
     }
+    // A tool may remove what offendingArchives names: only mods' archives go there, never the
+    // game's own files, which are to be repaired.
     document["offendingArchives"] = json::array();
+    document["gameFilesToRepair"] = json::array();
     document["closingList"] = json::array();
     for (const TClosingEntry& entry : report.ClosingList) {
-        document["offendingArchives"].push_back(entry.Path);
-        document["closingList"].push_back({{"path", entry.Path},
-                                           {"code", ClosingCodeName(entry.Code)},
-                                           {"reason", ClosingReasonText(report, entry, language)}});
+        const std::string reason = ClosingReasonText(report, entry, language);
+        if (entry.Code == ccOffending) document["offendingArchives"].push_back(entry.Path);
+        if (entry.Code == ccDamagedOfficial || entry.Code == ccMissingOfficial) {
+            document["gameFilesToRepair"].push_back(
+                {{"path", entry.Path}, {"code", ClosingCodeName(entry.Code)}, {"reason", reason}});
+        }
+        document["closingList"].push_back(
+            {{"path", entry.Path}, {"code", ClosingCodeName(entry.Code)}, {"reason", reason}});
     }
+    json unread = json::array();
+    for (const TVerdict& verdict : report.Verdicts) {
+        if (IsUnreadArchive(verdict)) unread.push_back(verdict.Path);
+    }
+    document["unreadArchives"] = {{"count", unread.size()}, {"paths", unread}};
     document["result"] = report.Success ? "success" : "failure";
     return Dump(document);
 }
@@ -239,7 +273,7 @@ std::string JsonModsHead(const TNamesSource& source) {
 }
 
 std::string JsonModsFile(const TVerdict& verdict, TLanguage language, bool first) {
-    return (first ? "  " : ", ") + DumpCompact(VerdictJson(verdict, language)) + "\n";
+    return (first ? "  " : ", ") + DumpCompact(VerdictJson(verdict, language, true)) + "\n";
 }
 
 std::string JsonModsTail(TModsResult result, const std::string& listError) {

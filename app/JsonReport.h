@@ -8,7 +8,7 @@
 #include "actions/RunReport.h"
 
 // The version of the documents' layout; raised when a key changes meaning or goes away.
-inline constexpr int JsonSchemaVersion = 2;
+inline constexpr int JsonSchemaVersion = 3;
 
 // The report as JSON: root, edition, executable version and the version required, the gate that
 // failed and each gate's reason, the modification's files, the official archives, every verdict

@@ -398,6 +398,7 @@ int64_t TAbZipArchive::FindEndRecord() {
     uint8_t head[4] = {0, 0, 0, 0};
     Stream().Read(head, sizeof head);
     const uint32_t tag = DecodeFixed32(head);
+    FLeadingBytes = tag;
     FIsExecutable = static_cast<uint16_t>(tag) == ExecutableMarker;
     FIsRemovable = IsRemovableMedia(Platform(), ArchiveName());
 

@@ -158,6 +158,8 @@ class TAbZipArchive : public TAbArchive {
     bool IsRemovable() const { return FIsRemovable; }
     bool IsExecutable() const { return FIsExecutable; }
     uint32_t StubSize() const { return FStubSize; }
+    // The first four bytes of the file as one value, once a load has begun (0 for fewer).
+    uint32_t LeadingBytes() const { return FLeadingBytes; }
     bool AutoGenerateVolumeNames() const { return FAutoGen; }
     const TAbZipDirectoryFileFooter& EndRecord() const { return FEndRecord; }
 
@@ -229,6 +231,7 @@ class TAbZipArchive : public TAbArchive {
     TAbZipDirectoryFileFooter FEndRecord;
     bool FIsExecutable = false;
     uint32_t FStubSize = 0;
+    uint32_t FLeadingBytes = 0;
     bool FAutoGen = false;
     // The volume files the walk has opened in this load.
     std::set<std::string> FVolumesRead;

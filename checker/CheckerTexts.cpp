@@ -15,6 +15,22 @@ constexpr const char* CleanPrefix = "[ OK]  ";
 constexpr TText ReservedEntry = {
     "запись «%1» лежит в «%2» — имени, занятом официальными архивами игры",
     "entry \"%1\" lies under \"%2\", a name the game's official archives use"};
+constexpr TText ReservedTopEntry = {
+    "запись «%1» сама есть имя, занятое официальными архивами игры",
+    "the entry \"%1\" is itself a name the game's archives hold"};
+constexpr TText OddEntry = {
+    "запись «%1» игра может прочитать как другой путь (пустое имя в начале, «.» или «..» в "
+    "пути, пробелы по краям имени), поэтому архив не признан чистым",
+    "the game may read entry \"%1\" as another path (an empty first name, \".\" or \"..\" "
+    "in the path, blanks at a name's ends), so the archive is not called clean"};
+constexpr TText ReservedFolderEntry = {"; пустая запись папки «%1» лежит в занятом имени «%2»",
+                                       "; the empty folder entry \"%1\" lies under the reserved "
+                                       "name \"%2\""};
+constexpr TText OtherFormat = {
+    "это архив %1, а не ZIP, и игра его не прочтёт: распакуйте его и проверьте файлы .h5u или "
+    ".pak, которые в нём",
+    "a %1 archive, not a ZIP, which the game cannot read: unpack it and check the .h5u or .pak "
+    "files inside"};
 constexpr TText ReservedFolder = {"имя папки «%1» занято официальными архивами игры",
                                   "the folder's name is \"%1\", a name the game's official "
                                   "archives use"};
@@ -124,6 +140,16 @@ std::string FillText(const std::string& text, std::initializer_list<std::string>
     return result;
 }
 
+namespace {
+
+std::string FolderEntryNote(const TVerdict& verdict, TLanguage language) {
+    if (verdict.ReservedFolderEntry.empty()) return std::string();
+    return FillText(ReservedFolderEntry.In(language),
+                    {verdict.ReservedFolderEntry, verdict.ReservedFolderName});
+}
+
+}  // namespace
+
 std::string ScanningLine(const std::string& path, TLanguage language) {
     return Scanning.In(language) + path;
 }
@@ -139,6 +165,12 @@ std::string JudgedLine(const TVerdict& verdict) {
 
 bool IsJudged(const TVerdict& verdict) {
     return verdict.Offending || verdict.Reason == vrNoReservedEntry;
+}
+
+bool IsUnreadArchive(const TVerdict& verdict) {
+    return verdict.Kind == vkArchive && !verdict.Offending &&
+           (verdict.Reason == vrCannotOpen || verdict.Reason == vrNotZip ||
+            verdict.Reason == vrCannotRead || verdict.Reason == vrOtherFormat);
 }
 
 std::string OpenErrorText(const EFOpenError& error, TLanguage language) {
@@ -158,7 +190,14 @@ std::string NameHoldsNulText(TLanguage language) { return NameHoldsNul.In(langua
 std::string VerdictReasonText(const TVerdict& verdict, TLanguage language) {
     switch (verdict.Reason) {
         case vrReservedEntry:
+            // An entry with no separator is a top-level name itself, not something under one.
+            if (verdict.Entry.find_first_of("/\\") == std::string::npos)
+                return FillText(ReservedTopEntry.In(language), {verdict.Entry});
             return FillText(ReservedEntry.In(language), {verdict.Entry, verdict.ReservedName});
+        case vrOddEntry:
+            return FillText(OddEntry.In(language), {verdict.Entry}) + FolderEntryNote(verdict, language);
+        case vrOtherFormat:
+            return FillText(OtherFormat.In(language), {verdict.Error});
         case vrReservedFolder:
             return FillText(ReservedFolder.In(language), {verdict.ReservedName});
         case vrNotAnArchive:
@@ -169,7 +208,8 @@ std::string VerdictReasonText(const TVerdict& verdict, TLanguage language) {
             return FillText(NotZip.In(language), {verdict.Error});
         case vrNoReservedEntry:
             return FillText((verdict.OnlyExempt ? OnlyExemptEntries : NoReservedEntry).In(language),
-                            {std::to_string(verdict.Entries), Listed(ExemptNames)});
+                            {std::to_string(verdict.Entries), Listed(ExemptNames)}) +
+                   FolderEntryNote(verdict, language);
         case vrCannotList:
             return FillText(CannotList.In(language), {verdict.Error});
         case vrCannotRead:

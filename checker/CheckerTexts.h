@@ -32,6 +32,8 @@ std::string VerdictLine(const TVerdict& verdict);
 std::string JudgedLine(const TVerdict& verdict);
 // Whether the verdict rests on the whole archive having been read.
 bool IsJudged(const TVerdict& verdict);
+// Whether the verdict is on an archive that could not be read, so the check could not judge it.
+bool IsUnreadArchive(const TVerdict& verdict);
 // Why the verdict went its way, in one line.
 std::string VerdictReasonText(const TVerdict& verdict, TLanguage language);
 // What became of an official archive, in one line.

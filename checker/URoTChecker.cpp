@@ -50,6 +50,26 @@ size_t FirstSeparator(std::string_view name) {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+// Whether the game may read entry as another path than its components say: an empty first
+// component (a leading separator), a "." or ".." component, or a component with blanks at its
+// ends. The separator that ends a folder entry leaves no component after it.
+bool IsOddEntryName(std::string_view entry) {
+    size_t start = 0;
+    for (;;) {
+        size_t end = start;
+        while (end < entry.size() && entry[end] != '/' && entry[end] != '\\') ++end;
+        const std::string_view component = entry.substr(start, end - start);
+        if (component.empty()) {
+            if (start == 0) return true;
+        } else if (component == "." || component == ".." || IsBlank(component.front()) ||
+                   IsBlank(component.back())) {
+            return true;
+        }
+        if (end >= entry.size()) return false;
+        start = end + 1;
+    }
+}
+
 std::string TrimBlanks(const std::string& text) {
     const auto first = std::find_if_not(text.begin(), text.end(), IsBlank);
     const auto last = std::find_if_not(text.rbegin(), text.rend(), IsBlank).base();
@@ -69,6 +89,8 @@ struct TListing {
     int Entries = 0;
     // The records the end record counts (16 bits, as stored); -1 when none was read.
     int Counted = -1;
+    // The file's first four bytes, which tell another archive format.
+    uint32_t LeadingBytes = 0;
 };
 
 // Hands visit every entry name of the archive at path, in index order, until it answers false.
@@ -108,8 +130,27 @@ TListing ListArchive(TPlatform& platform, const std::string& path, TLanguage lan
         // So does a damaged one, or one that is no ZIP archive at all.
         listing.State = TListing::lsNotZip;
         listing.Error = ArchiveErrorText(error, language);
+        if (const auto* zip = dynamic_cast<const TAbZipArchive*>(kit.CurrentArchive()))
+            listing.LeadingBytes = zip->LeadingBytes();
     }
     return listing;
+}
+
+// The first four bytes of the archive formats mods are also packed in, which the game cannot
+// read, as one little-endian value.
+constexpr struct {
+    uint32_t Signature;
+    const char* Name;
+} OtherFormats[] = {
+    {0xAFBC7A37, "7-Zip"},  // "7z" BC AF
+    {0x21726152, "RAR"},    // "Rar!"
+};
+
+const char* OtherFormatName(uint32_t leadingBytes) {
+    for (const auto& format : OtherFormats) {
+        if (leadingBytes == format.Signature) return format.Name;
+    }
+    return nullptr;
 }
 
 // The verdict's reason from how the listing of its archive ended.
@@ -124,11 +165,22 @@ void TakeListingEnd(TPlatform& platform, TLanguage language, const TListing& lis
             break;
         case TListing::lsNotZip:
             verdict.Reason = vrNotZip;
+            if (const char* format = OtherFormatName(listing.LeadingBytes)) {
+                verdict.Reason = vrOtherFormat;
+                verdict.Error = format;
+                return;
+            }
             break;
         case TListing::lsCannotRead:
             verdict.Reason = vrCannotRead;
             break;
         case TListing::lsListed: {
+            // Records its end record counts that the directory did not give are unknown.
+            if (listing.Entries < listing.Counted) {
+                verdict.Reason = vrCannotRead;
+                verdict.Error = CutShortText(listing.Entries, listing.Counted, language);
+                return;
+            }
             verdict.Reason = vrNoReservedEntry;
             verdict.OnlyExempt = onlyExempt;
             if (listing.Entries > 0) return;
@@ -331,10 +383,25 @@ TVerdict TRoTChecker::JudgeArchive(const std::string& path) {
     bool anyBefore = false;
     std::string lastFirst;
     bool lastExempt = false;
+    std::string oddEntry;
+    bool anyOdd = false;
     const TListing listing = ListArchive(FPlatform, path, FLanguage, [&](std::string_view entry) {
-        if (EndsWithSlash(FPlatform, entry)) return true;
-        // Either separator ends the top-level name.
+        if (!anyOdd && IsOddEntryName(entry)) {
+            anyOdd = true;
+            oddEntry.assign(entry);
+        }
         const std::string_view first = entry.substr(0, FirstSeparator(entry));
+        if (EndsWithSlash(FPlatform, entry)) {
+            // An empty folder adds nothing to the game's tree, but the player is told of it.
+            if (verdict.ReservedFolderEntry.empty()) {
+                if (const std::string* reserved = ReservedNameOf(std::string(first))) {
+                    verdict.ReservedFolderEntry.assign(entry);
+                    verdict.ReservedFolderName = *reserved;
+                }
+            }
+            return true;
+        }
+        // Either separator ends the top-level name.
         if (!anyBefore || first != lastFirst) {
             anyBefore = true;
             lastFirst.assign(first);
@@ -352,6 +419,11 @@ TVerdict TRoTChecker::JudgeArchive(const std::string& path) {
     });
     verdict.Entries = listing.Entries;
     TakeListingEnd(FPlatform, FLanguage, listing, named > 0 && onlyExempt, verdict);
+    // The game may put such an entry elsewhere than its first component says.
+    if (anyOdd && verdict.Reason == vrNoReservedEntry) {
+        verdict.Reason = vrOddEntry;
+        verdict.Entry = oddEntry;
+    }
     return verdict;
 }
 

@@ -18,6 +18,10 @@ enum TVerdictReason {
     vrCannotList,         // a scanned folder that exists but cannot be listed; Error says why
     vrCannotRead,         // an archive too large or too costly to read; Error says why
     vrBadName,            // a listed name that names no file (too long, a NUL); Error says why
+    // Read, none under a reserved name, but Entry is a name the game may read as another path
+    // (an empty first component, a "." or ".." component, blanks at a component's ends).
+    vrOddEntry,
+    vrOtherFormat,  // an archive of another format (Error names it), packed around the mod
 };
 
 struct TVerdict {
@@ -31,6 +35,10 @@ struct TVerdict {
     int Entries = 0;
     // With vrNoReservedEntry: every entry but directory entries lies under an exempt name.
     bool OnlyExempt = false;
+    // An empty folder entry under a reserved name (it adds nothing to the game's tree), and
+    // that name; told in the reason of an archive found clean.
+    std::string ReservedFolderEntry;
+    std::string ReservedFolderName;
 };
 
 enum TOfficialState {

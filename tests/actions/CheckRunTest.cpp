@@ -243,6 +243,28 @@ TEST_F(CheckRunTest, CleanInstallationSucceeds) {
     EXPECT_EQ(Run.Report().Verdicts.size(), 3u);
 }
 
+TEST_F(CheckRunTest, APassingCheckSaysWhichArchivesItCouldNotRead) {
+    TDemoOptions options;
+    options.Layout = dlClean;
+    Install(options);
+    Dir.WriteFile("UserMODs/Half.h5u", "PK\x03\x04 cut off");
+    Dir.WriteFile("Maps/notes.txt", "not an archive, so not counted");
+    for (TLanguage language : {lgRussian, lgEnglish}) {
+        TCheckRun run(Front, Os(), language);
+        run.Button1Click(Root());
+        EXPECT_TRUE(run.Report().Success);
+        EXPECT_EQ(Front.Log.back(),
+                  language == lgRussian
+                      ? " Не удалось прочитать архивов: 1 — проверка не смогла их оценить (см. "
+                        "[???] выше)."
+                      : " Archives that could not be read: 1 — the check could not judge them (see "
+                        "[???] above).");
+        EXPECT_EQ(Front.Reasons.back().second,
+                  (language == lgRussian ? "не прочитаны: " : "not read: ") +
+                      Under("UserMODs\\Half.h5u"));
+    }
+}
+
 TEST_F(CheckRunTest, EmptyFolderTextRunsOnAnEmptyRoot) {
     Click("");
     EXPECT_EQ(

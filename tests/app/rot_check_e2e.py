@@ -22,6 +22,9 @@ from check_suite import Suite  # noqa: E402
 from expected_logs import small_installation_log  # noqa: E402
 from wine_start import run_started  # noqa: E402
 
+# The layout of every JSON document; raised when a key changes meaning or goes away.
+SCHEMA_VERSION = 3
+
 SETPRIV_NOBODY = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
 EDITION_ADDON2 = " * Версия HoMM5: Heroes of Might and Magic V - Повелители Орды"
 ERROR_LINE = " Проверка на соотв. требованиям RoT завершена с ошибками (см. выше)"
@@ -159,7 +162,8 @@ def json_report(p, root, suite):
     shape = {"root": str, "edition": dict, "executableVersion": str, "failedStep": type(None),
              "modFiles": list, "verdicts": list, "offendingArchives": list, "result": str,
              "schemaVersion": int, "requiredVersion": dict, "gates": dict,
-             "officialArchives": list, "closingList": list}
+             "officialArchives": list, "closingList": list, "gameFilesToRepair": list,
+             "unreadArchives": dict}
     suite.expect("json keys", set(report) == set(shape), f"{sorted(report)}")
     suite.expect("json types", all(isinstance(report.get(k), t) for k, t in shape.items()),
                  json.dumps(report, ensure_ascii=False, indent=1))
@@ -193,7 +197,7 @@ def json_report(p, root, suite):
     suite.expect("json offending archives", sorted(report["offendingArchives"]) == offending)
     suite.expect("json result", status == 1 and report["result"] == "failure", f"exit {status}")
     suite.expect("json schema version and required version",
-                 report["schemaVersion"] == 2 and
+                 report["schemaVersion"] == SCHEMA_VERSION and
                  report["requiredVersion"] == {"atLeast": "3.1", "below": "4.0"})
     suite.expect("json gates", report["gates"]["edition"]["passed"] is True and
                  report["gates"]["edition"]["notGameFolder"] is False and
@@ -613,7 +617,7 @@ def mods_before_installing(p, root, suite):
                  [r["reservedNamesFrom"]["kind"] for r in reports] == ["installation",
                                                                       "namesFile"] and
                  reports[0]["files"][0]["path"] == files[0] and
-                 reports[0]["result"] == "offending" and reports[0]["schemaVersion"] == 2,
+                 reports[0]["result"] == "offending" and reports[0]["schemaVersion"] == SCHEMA_VERSION,
                  by_game[1] + by_file[1])
 
     # A catalogue on standard input: blank lines passed over, names in any script.
@@ -703,7 +707,7 @@ def unusable_folders(p, root, suite):
         document = json.loads(out) if out.startswith("{") else {}
         suite.expect(f"{name}: JSON error document",
                    status == 2 and document.get("error", {}).get("kind") == "folder" and
-                   document.get("result") == "error" and document.get("schemaVersion") == 2, out)
+                   document.get("result") == "error" and document.get("schemaVersion") == SCHEMA_VERSION, out)
     if not p.wine or os.geteuid() != 0:
         locked_folder(p, suite)
     else:
@@ -1184,7 +1188,8 @@ def case_trees(p, linux_rot_check, root, suite):
             "mods": [(strip(m["path"]), m["present"]) for m in report["modFiles"]],
             # In the order of the log: Wine lists a folder in the order NTFS keeps it too.
             "verdicts": [(v["kind"], v["verdict"], strip(v["path"])) for v in report["verdicts"]],
-            "offending": sorted(strip(path) for path in report["offendingArchives"])}
+            "offending": sorted(strip(path) for path in report["offendingArchives"]),
+            "closing": [(strip(e["path"]), e["code"]) for e in report["closingList"]]}
 
     for name, change, expect in [
             ("other cases", other_cases,
@@ -1193,7 +1198,8 @@ def case_trees(p, linux_rot_check, root, suite):
              lambda r: r["offending"] == ["/data/mod.pak", "/usermods/extra.h5u"]),
             # No official archive is found, so the check cannot vouch for the mods and fails.
             ("a file where the data folder is", data_file,
-             lambda r: r["result"] == "failure" and r["offending"] == ["/data/"] and
+             lambda r: r["result"] == "failure" and r["offending"] == [] and
+             r["closing"] == [("/data/", "noOfficial")] and
              r["verdicts"] and
              not any(v[2].startswith("/data/") for v in r["verdicts"])),
             ("a folder where a profile file is", profile_folder,

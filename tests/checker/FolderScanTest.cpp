@@ -141,6 +141,67 @@ TEST_F(FolderScanTest, EachVerdictIsHandedOverWithItsReason) {
     EXPECT_EQ(verdicts[7].Kind, vkFile);
 }
 
+// What no archive may be called clean for: entries the game may read as another path, a
+// directory that lost records, another format; and what a clean one's reason still tells.
+TEST_F(FolderScanTest, NoArchiveIsCalledCleanThatWasNotReadWhole) {
+    TZipBuilder cut;
+    cut.Add("Mod/a").Add("Mod/b");
+    cut.TotalEntries = 3;
+    TZipBuilder noneGiven;
+    noneGiven.Add("Mod/a");
+    noneGiven.TotalEntries = 0xFFFF;
+    noneGiven.EntriesOnDisk = 0xFFFF;
+    noneGiven.DirectoryOffset = 0xFFFFFFFF;
+    struct TRow {
+        const char* Name;
+        std::string Bytes;
+        TVerdictReason Reason;
+        const char* Entry;
+        const char* Reason2;  // a piece of the reason's text, Russian
+    };
+    const TRow rows[] = {
+        {"dot.h5u", ZipOf({"Mod/a", "./Text/a.txt"}), vrOddEntry, "./Text/a.txt", "другой путь"},
+        {"leading.h5u", ZipOf({"/Text/a.txt"}), vrOddEntry, "/Text/a.txt", "другой путь"},
+        {"leading-backslash.h5u", ZipOf({"\\UI\\b"}), vrOddEntry, "\\UI\\b", "другой путь"},
+        {"dotdot.h5u", ZipOf({"MyMod/../Text/a.txt"}), vrOddEntry, "MyMod/../Text/a.txt", "путь"},
+        {"blank.h5u", ZipOf({"Text /a.txt"}), vrOddEntry, "Text /a.txt", "путь"},
+        {"blank-inside.h5u", ZipOf({"Mod/ a.txt"}), vrOddEntry, "Mod/ a.txt", "путь"},
+        // The first component still decides an offence.
+        {"odd-and-hit.h5u", ZipOf({"./x", "UI/a"}), vrReservedEntry, "UI/a", "лежит в «ui»"},
+        {"dots-in-names.h5u", ZipOf({"Mod/", "Mod/a..b", "Mod/.hidden"}), vrNoReservedEntry, "",
+         "записей: 3"},
+        {"empty-folder.h5u", ZipOf({"Mod/a", "Text/"}), vrNoReservedEntry, "",
+         "пустая запись папки «Text/» лежит в занятом имени «text»"},
+        {"top-level.pak", ZipOf({"ui"}), vrReservedEntry, "ui",
+         "запись «ui» сама есть имя, занятое официальными архивами игры"},
+        {"cut.h5u", cut.Build().Bytes, vrCannotRead, "", "2 записей из 3"},
+        {"zip64-marks.h5u", noneGiven.Build().Bytes, vrCannotRead, "", "0 записей из 65535"},
+        {"packed.7z.h5u", std::string("7z\xBC\xAF\x27\x1C\0\x04", 8) + std::string(40, 'x'),
+         vrOtherFormat, "", "архив 7-Zip, а не ZIP"},
+        {"packed.rar.h5u", std::string("Rar!\x1A\x07\x01\0", 8) + std::string(40, 'x'),
+         vrOtherFormat, "", "распакуйте его и проверьте файлы .h5u или .pak"},
+    };
+    std::vector<::TVerdict> verdicts;
+    Install.Checker.FOnVerdict = [&](const ::TVerdict& verdict) { verdicts.push_back(verdict); };
+    for (const TRow& row : rows) Install.AddFile(std::string("UserMODs/") + row.Name, row.Bytes);
+    Install.Scan("UserMODs");
+    ASSERT_EQ(verdicts.size(), std::size(rows));
+    for (size_t i = 0; i < verdicts.size(); ++i) {
+        const ::TVerdict& verdict = verdicts[i];
+        const TRow& row = rows[i];
+        EXPECT_EQ(verdict.Reason, row.Reason) << row.Name;
+        EXPECT_EQ(verdict.Entry, row.Entry) << row.Name;
+        EXPECT_FALSE(IsJudged(verdict) && !verdict.Offending && row.Reason != vrNoReservedEntry)
+            << row.Name << " may not be called clean";
+        EXPECT_NE(VerdictReasonText(verdict, lgRussian).find(row.Reason2), std::string::npos)
+            << row.Name << ": " << VerdictReasonText(verdict, lgRussian);
+        EXPECT_EQ(IsUnreadArchive(verdict), row.Reason == vrCannotRead || row.Reason == vrOtherFormat)
+            << row.Name;
+    }
+    EXPECT_EQ(VerdictReasonText(verdicts[9], lgEnglish),
+              "the entry \"ui\" is itself a name the game's archives hold");
+}
+
 TEST_F(FolderScanTest, OfficialArchivesAndTheModificationsFilesArePassedOver) {
     Install.AddArchive("data/extra.pak", {"UI/x"});
     Install.AddArchive("Maps/Realm_of_Tirash.H5M", {"UI/x"});
