@@ -67,8 +67,9 @@ struct TListing {
     } State = lsListed;
     std::string Error;
     int Entries = 0;
-    // The records the end record counts (16 bits, as stored); -1 when none was read.
-    int Counted = -1;
+    // The records the end records count (the Zip64 end record's where there is one); -1 when
+    // none was read.
+    int64_t Counted = -1;
 };
 
 // Hands visit every entry name of the archive at path, in index order, until it answers false.
@@ -85,7 +86,7 @@ TListing ListArchive(TPlatform& platform, const std::string& path, TLanguage lan
         const int count = kit.ItemCount();
         listing.Entries = count;
         if (const auto* zip = dynamic_cast<const TAbZipArchive*>(kit.CurrentArchive()))
-            listing.Counted = zip->EndRecord().TotalEntries();
+            listing.Counted = static_cast<int64_t>(zip->CountedEntries());
         for (int i = 0; i < count; ++i) {
             if (!visit(kit.ItemAt(i).FileName())) {
                 listing.State = TListing::lsStopped;
