@@ -69,7 +69,7 @@ int64_t HighestSignature(const uint8_t* bytes, size_t length) {
 }
 
 // Progress as the load reports it: a percentage that may pass 100 and wraps at 8 bits.
-uint8_t ProgressPercent(uint64_t entriesRead, uint16_t totalEntries) {
+uint8_t ProgressPercent(uint64_t entriesRead, uint64_t totalEntries) {
     // An end record that announces no entries gives no percentage: report the load as done.
     if (totalEntries == 0) return 100;
     return static_cast<uint8_t>(entriesRead * 100 / totalEntries);
@@ -124,6 +124,30 @@ TAbExtraField TAbZipDirectoryFileHeader::ExtraField() const {
 std::string_view TAbZipDirectoryFileHeader::FileComment() const {
     const size_t at = ZipDirectoryHeaderSize + U16At(DirNameLengthAt) + U16At(DirExtraLengthAt);
     return std::string_view(reinterpret_cast<const char*>(FBytes) + at, U16At(DirCommentLengthAt));
+}
+
+uint64_t TAbZipDirectoryFileHeader::Widened(size_t fieldAt) const {
+    const uint32_t narrow = U32At(fieldAt);
+    if (narrow != Zip64Marker32) return narrow;
+    // The field holds only the values whose 32-bit fields hold the marker, in this order.
+    size_t skip = 0;
+    for (const size_t before : {DirUncompressedSizeAt, DirCompressedSizeAt}) {
+        if (before == fieldAt) break;
+        if (U32At(before) == Zip64Marker32) skip += 8;
+    }
+    const std::span<const uint8_t> extra = ExtraField().Buffer();
+    size_t at = 0;
+    while (extra.size() - at >= ExtraBlockHeaderSize) {
+        const uint16_t id = DecodeFixed16(extra.data() + at);
+        const size_t size = DecodeFixed16(extra.data() + at + 2);
+        const size_t data = at + ExtraBlockHeaderSize;
+        if (size > extra.size() - data) break;
+        if (id == Zip64ExtraFieldId) {
+            return skip + 8 <= size ? DecodeFixed64(extra.data() + data + skip) : narrow;
+        }
+        at = data + size;
+    }
+    return narrow;
 }
 
 void TAbZipDirectoryFileFooter::ReadFrom(TAbSpanStream& stream) {
@@ -234,14 +258,18 @@ int64_t LocateEndRecord(TAbSpanStream& stream) {
     const int64_t limit = size > 0 && size < WindowLimit ? size : WindowLimit;
     const int64_t oldPosition = stream.Position();
 
-    // The usual archive has no comment: its record is the last 22 bytes.
-    const int64_t probe =
-        stream.Seek(-static_cast<int64_t>(ZipEndRecordSize), TAbSeekOrigin::soEnd);
-    uint8_t record[ZipEndRecordSize];
-    stream.ReadBuffer(record, sizeof record);
+    // The usual archive has no comment: its record is the last 22 bytes. The read takes the
+    // Zip64 locator's place before it as well, so the load's look for one reads nothing more.
+    if (size < static_cast<int64_t>(ZipEndRecordSize)) throw EReadError();
+    const int64_t tail = std::min<int64_t>(size, ZipEndRecordSize + Zip64LocatorSize);
+    uint8_t bytes[ZipEndRecordSize + Zip64LocatorSize];
+    stream.Seek(size - tail, TAbSeekOrigin::soBeginning);
+    stream.ReadBuffer(bytes, static_cast<size_t>(tail));
+    const uint8_t* record = bytes + tail - ZipEndRecordSize;
     if (DecodeFixed32(record + SignatureAt) == ZipEndRecordSignature &&
         DecodeFixed16(record + EndCommentLengthAt) == 0) {
-        return stream.Seek(probe, TAbSeekOrigin::soBeginning);
+        return stream.Seek(size - static_cast<int64_t>(ZipEndRecordSize),
+                           TAbSeekOrigin::soBeginning);
     }
 
     // The windows are those of a search that reads one window at a time.
@@ -277,9 +305,79 @@ int64_t LocateEndRecord(TAbSpanStream& stream) {
     return -1;
 }
 
+bool ReadZip64EndRecord(TAbSpanStream& stream, int64_t endPosition, TZip64EndRecord& record) {
+    const auto locatorSize = static_cast<int64_t>(Zip64LocatorSize);
+    if (endPosition < locatorSize) return false;
+    const int64_t locatorPosition = endPosition - locatorSize;
+    uint8_t locator[Zip64LocatorSize];
+    stream.Seek(locatorPosition, TAbSeekOrigin::soBeginning);
+    stream.ReadBuffer(locator, sizeof locator);
+    if (DecodeFixed32(locator + SignatureAt) != Zip64LocatorSignature) return false;
+    // Some writers count no disks at all; one disk is what a single file is.
+    if (DecodeFixed32(locator + LocatorDiskAt) != 0 ||
+        DecodeFixed32(locator + LocatorTotalDisksAt) > 1) {
+        throw EAbZipInvalid();
+    }
+    // The record lies wholly before its locator, or it is not where the locator says.
+    const uint64_t at = DecodeFixed64(locator + LocatorEndRecordOffsetAt);
+    const auto recordSize = static_cast<int64_t>(Zip64EndRecordSize);
+    if (locatorPosition < recordSize || at > static_cast<uint64_t>(locatorPosition - recordSize)) {
+        throw EAbZipInvalid();
+    }
+    uint8_t fixed[Zip64EndRecordSize];
+    stream.Seek(static_cast<int64_t>(at), TAbSeekOrigin::soBeginning);
+    stream.ReadBuffer(fixed, sizeof fixed);
+    const uint64_t tailSize = DecodeFixed64(fixed + Zip64RecordSizeAt);
+    const auto room = static_cast<uint64_t>(locatorPosition) - at - 12;
+    if (DecodeFixed32(fixed + SignatureAt) != Zip64EndRecordSignature ||
+        tailSize < Zip64RecordSizeBase || tailSize > room ||
+        DecodeFixed32(fixed + Zip64DiskNumberAt) != 0 ||
+        DecodeFixed32(fixed + Zip64StartDiskNumberAt) != 0) {
+        throw EAbZipInvalid();
+    }
+    record.Position = static_cast<int64_t>(at);
+    record.TotalEntries = DecodeFixed64(fixed + Zip64TotalEntriesAt);
+    record.DirectorySize = DecodeFixed64(fixed + Zip64DirectorySizeAt);
+    record.DirectoryOffset = DecodeFixed64(fixed + Zip64DirectoryOffsetAt);
+    if (record.DirectoryOffset > at) throw EAbZipInvalid();
+    if (record.DirectorySize > TAbZipArchive::DirectoryLimit) {
+        throw EAbDirectoryTooLarge(record.DirectorySize);
+    }
+    // Every record takes 46 bytes or more: a count the directory cannot hold is a lie.
+    if (record.TotalEntries > (at - record.DirectoryOffset) / ZipDirectoryHeaderSize) {
+        throw EAbZipInvalid();
+    }
+    return true;
+}
+
+TZipDirectoryRegion LocateDirectoryRegion(TAbSpanStream& stream) {
+    TZipDirectoryRegion region;
+    if (stream.Size() == 0) return region;
+    const int64_t endPosition = LocateEndRecord(stream);
+    if (endPosition == -1) throw EAbZipInvalid();
+    TAbZipDirectoryFileFooter footer;
+    footer.ReadFrom(stream);
+    TZip64EndRecord zip64;
+    if (ReadZip64EndRecord(stream, endPosition, zip64)) {
+        region.Start = static_cast<int64_t>(zip64.DirectoryOffset);
+        region.End = zip64.Position;
+        return region;
+    }
+    if (footer.DiskNumber() != 0 || footer.StartDiskNumber() != 0) throw EAbZipInvalid();
+    region.End = endPosition;
+    region.Start = std::min<int64_t>(footer.DirectoryOffset(), endPosition);
+    return region;
+}
+
 TAbZipArchive::TAbZipArchive(const std::string& fileName, TPlatform& platform)
     : TAbArchive(OpenArchiveStream(fileName, platform), fileName, platform),
       FLastVolumeName(fileName) {}
+
+TAbZipArchive::TAbZipArchive(std::unique_ptr<TReadFile> file, const std::string& displayName,
+                             TPlatform& platform)
+    : TAbArchive(std::make_unique<TAbSpanStream>(std::move(file), false), displayName, platform),
+      FLastVolumeName(displayName),
+      FSingleFile(true) {}
 
 void TAbZipArchive::SwitchToVolume(const std::string& name) {
     // The old volume is closed before the next one is opened: one file at a time.
@@ -375,9 +473,12 @@ void TAbZipArchive::ReadEntries() {
     FVolumesRead.clear();
     if (Stream().Size() == 0) return;
 
-    const int64_t endPosition = FindEndRecord();
-    ReadEndRecord();
-    Stream().Seek(FEndRecord.DirectoryOffset(), TAbSeekOrigin::soBeginning);
+    FZip64Read = false;
+    const int64_t endRecordPosition = FindEndRecord();
+    const int64_t directoryStart = ReadEndRecord(endRecordPosition);
+    // A Zip64 archive's directory ends where its Zip64 end record starts.
+    const int64_t endPosition = FZip64Read ? FZip64.Position : endRecordPosition;
+    Stream().Seek(directoryStart, TAbSeekOrigin::soBeginning);
     TWalk walk;
     walk.LowestOffset = std::numeric_limits<int64_t>::max();
     // A single file's directory is what lies between its start and the end record, whatever
@@ -400,15 +501,12 @@ int64_t TAbZipArchive::FindEndRecord() {
     const uint32_t tag = DecodeFixed32(head);
     FLeadingBytes = tag;
     FIsExecutable = static_cast<uint16_t>(tag) == ExecutableMarker;
-    FIsRemovable = IsRemovableMedia(Platform(), ArchiveName());
+    FIsRemovable = !FSingleFile && IsRemovableMedia(Platform(), ArchiveName());
 
-    int64_t endPosition;
-    if (tag == ZipSpannedSetMarker || tag == ZipSpannedSetMarkerPk00) {
-        endPosition = FIsRemovable ? -1 : LocateEndRecord(Stream());
-    } else {
-        endPosition = LocateEndRecord(Stream());
-        if (endPosition == -1) throw EAbZipInvalid();
-    }
+    const bool marked = tag == ZipSpannedSetMarker || tag == ZipSpannedSetMarkerPk00;
+    int64_t endPosition = marked && FIsRemovable ? -1 : LocateEndRecord(Stream());
+    // Only a set's marker leads on to other volumes, and a handed-in file has none.
+    if (endPosition == -1 && (!marked || FSingleFile)) throw EAbZipInvalid();
     // A user who keeps confirming a disk that holds no end record is not asked forever.
     for (int requests = 0; endPosition == -1; ++requests) {
         if (requests == MaxLastVolumeRequests) throw EAbFileNotFound();
@@ -419,10 +517,20 @@ int64_t TAbZipArchive::FindEndRecord() {
     return endPosition;
 }
 
-void TAbZipArchive::ReadEndRecord() {
+int64_t TAbZipArchive::ReadEndRecord(int64_t endPosition) {
     FEndRecord.ReadFrom(Stream());
     FEndRecordRead = true;
+    // A set found on a later volume is never read as Zip64: its locator makes it damaged.
+    if (ReadZip64EndRecord(Stream(), endPosition, FZip64)) {
+        if (FSpanned) throw EAbZipInvalid();
+        FZip64Read = true;
+        FCurrentDisk = 0;
+        FLastDisk = 0;
+        return static_cast<int64_t>(FZip64.DirectoryOffset);
+    }
     FCurrentDisk = FEndRecord.DiskNumber();
+    FLastDisk = FCurrentDisk;
+    if (FSingleFile && FCurrentDisk > 0) throw EAbZipInvalid();
     if (FCurrentDisk > 0) FSpanned = true;
     if (FSpanned && !FIsRemovable) FAutoGen = true;
     const uint16_t startDisk = FEndRecord.StartDiskNumber();
@@ -434,6 +542,7 @@ void TAbZipArchive::ReadEndRecord() {
         // volume up to the one that holds the end record.
         FCurrentDisk = startDisk;
     }
+    return FEndRecord.DirectoryOffset();
 }
 
 void TAbZipArchive::WalkDirectory(int64_t endPosition, TWalk& walk) {
@@ -530,13 +639,13 @@ void TAbZipArchive::ReadDirectoryInMemory(int64_t endPosition, TWalk& walk) {
 
 void TAbZipArchive::AppendItem(TAbZipItem& item, TWalk& walk) {
     if (FIsExecutable) {
-        walk.LowestOffset = std::min<int64_t>(walk.LowestOffset, item.Record().RelativeOffset());
+        walk.LowestOffset = std::min<int64_t>(walk.LowestOffset, item.LocalHeaderOffset());
     }
     ItemList().Add(item);
     ++walk.EntriesRead;
     if (!OnArchiveProgress) return;  // spares a division per entry
     bool abort = false;
-    DoArchiveProgress(ProgressPercent(walk.EntriesRead, FEndRecord.TotalEntries()), abort);
+    DoArchiveProgress(ProgressPercent(walk.EntriesRead, CountedEntries()), abort);
     if (abort) {
         FStatus = stInvalid;
         throw EAbUserAbort();

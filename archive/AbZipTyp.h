@@ -3,7 +3,9 @@
 // and file data are never touched, and nothing is written.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory_resource>
 #include <set>
 #include <span>
@@ -76,7 +78,17 @@ class TAbZipDirectoryFileHeader : public TAbZipFileHeader {
     uint32_t ExternalFileAttributes() const { return U32At(DirExternalAttributesAt); }
     uint32_t RelativeOffset() const { return U32At(DirLocalHeaderOffsetAt); }
     TAbExtraField ExtraField() const;
+
+    // The sizes and the local header offset, each taken from the Zip64 extended information
+    // field where its 32-bit field holds the marker 0xFFFFFFFF; the 32-bit value where that
+    // field is missing or too short to hold it. Never fails.
+    uint64_t UncompressedSize64() const { return Widened(DirUncompressedSizeAt); }
+    uint64_t CompressedSize64() const { return Widened(DirCompressedSizeAt); }
+    uint64_t LocalHeaderOffset64() const { return Widened(DirLocalHeaderOffsetAt); }
     std::string_view FileComment() const;
+
+  private:
+    uint64_t Widened(size_t fieldAt) const;
 };
 
 // The end of central directory record (its layout in archive/ZipLayout.h).
@@ -122,8 +134,10 @@ class TAbZipItem final : public TAbArchiveItem {
 
     // The record, a view of the bytes the item keeps, with the item's name.
     TAbZipDirectoryFileHeader Record() const;
-    int64_t CompressedSize() const { return Record().CompressedSize(); }
-    int64_t UncompressedSize() const { return Record().UncompressedSize(); }
+    // The sizes and the local header offset, 64-bit where the record's Zip64 field gives them.
+    int64_t CompressedSize() const { return AsSigned(Record().CompressedSize64()); }
+    int64_t UncompressedSize() const { return AsSigned(Record().UncompressedSize64()); }
+    int64_t LocalHeaderOffset() const { return AsSigned(Record().LocalHeaderOffset64()); }
     uint32_t CRC32() const { return Record().CRC32(); }
     uint32_t ExternalFileAttributes() const { return Record().ExternalFileAttributes(); }
     uint16_t LastModFileTime() const { return Record().LastModFileTime(); }
@@ -131,6 +145,10 @@ class TAbZipItem final : public TAbArchiveItem {
     bool IsEncrypted() const { return (Record().GeneralPurposeBitFlag() & ZipEncryptedFlag) != 0; }
 
   private:
+    // A value no file can reach stays out of the negative numbers.
+    static int64_t AsSigned(uint64_t value) {
+        return static_cast<int64_t>(std::min<uint64_t>(value, std::numeric_limits<int64_t>::max()));
+    }
     // Name conversion and directory flag, once the record is there.
     void TakeRecord(const TAbZipDirectoryFileHeader& record, std::pmr::memory_resource& memory,
                     TPlatform& platform);
@@ -144,6 +162,32 @@ class TAbZipItem final : public TAbArchiveItem {
 // file to its first byte. Throws EReadError when the file is 1 to 21 bytes long.
 int64_t LocateEndRecord(TAbSpanStream& stream);
 
+// The Zip64 end record: where it starts and the fields the load uses.
+struct TZip64EndRecord {
+    int64_t Position = 0;
+    uint64_t TotalEntries = 0;
+    uint64_t DirectorySize = 0;
+    uint64_t DirectoryOffset = 0;
+};
+
+// Reads the Zip64 end record of the single-file archive whose end record starts at endPosition,
+// when a Zip64 locator stands right before that end record; false, with nothing read, when none
+// does. Throws EAbZipInvalid when the locator or the record points outside the file or before
+// the directory, has a wrong signature, names another disk than the first (sets are not read
+// as Zip64), or counts more records than the directory can hold; EAbDirectoryTooLarge when the
+// directory is over TAbZipArchive::DirectoryLimit; EReadError when the file ends inside one.
+bool ReadZip64EndRecord(TAbSpanStream& stream, int64_t endPosition, TZip64EndRecord& record);
+
+// Where the central directory of the single-file archive in stream lies: from its first record
+// (the directory offset, or the directory's end where that offset lies beyond it) to the Zip64
+// end record or, without one, the end record. Errors as a load's; a set's volume is
+// EAbZipInvalid.
+struct TZipDirectoryRegion {
+    int64_t Start = 0;
+    int64_t End = 0;
+};
+TZipDirectoryRegion LocateDirectoryRegion(TAbSpanStream& stream);
+
 class TAbZipArchive : public TAbArchive {
   public:
     // The current disk before the end record has named it.
@@ -153,6 +197,11 @@ class TAbZipArchive : public TAbArchive {
     // EAbException ("Full Path Required") when fileName is not a full path, EFOpenError when
     // the system refuses the file. Nothing is read yet: LoadDirectory does that.
     TAbZipArchive(const std::string& fileName, TPlatform& platform);
+    // Reads file, already open, as a single-file archive: no path is needed, volumes are never
+    // followed, and what a spanned set's volume would lead to raises EAbZipInvalid. displayName
+    // names it in what is shown. Nothing is read yet.
+    TAbZipArchive(std::unique_ptr<TReadFile> file, const std::string& displayName,
+                  TPlatform& platform);
 
     uint16_t CurrentDisk() const { return FCurrentDisk; }
     bool IsRemovable() const { return FIsRemovable; }
@@ -162,6 +211,14 @@ class TAbZipArchive : public TAbArchive {
     uint32_t LeadingBytes() const { return FLeadingBytes; }
     bool AutoGenerateVolumeNames() const { return FAutoGen; }
     const TAbZipDirectoryFileFooter& EndRecord() const { return FEndRecord; }
+    // The directory records the end records count: the Zip64 end record's total when the load
+    // read one, else the end record's 16-bit total.
+    uint64_t CountedEntries() const {
+        return FZip64Read ? FZip64.TotalEntries : FEndRecord.TotalEntries();
+    }
+    bool IsZip64() const { return FZip64Read; }
+    // The stream the archive reads its (last) file through, for reading an entry's bytes.
+    TAbSpanStream& ReadStream() { return Stream(); }
 
     TAbZipItem& ItemAt(int index) const {
         return static_cast<TAbZipItem&>(TAbArchive::ItemAt(index));
@@ -196,13 +253,13 @@ class TAbZipArchive : public TAbArchive {
     };
     // The end record's position, asking for the last volume of a set while none is found.
     int64_t FindEndRecord();
-    // Reads the end record at the stream's position and opens the volume where the directory
-    // starts.
-    void ReadEndRecord();
+    // Reads the end record at endPosition, and the Zip64 end record where one is there, and opens
+    // the volume where the directory starts. Returns where the directory starts.
+    int64_t ReadEndRecord(int64_t endPosition);
     // Lists the directory records from the stream's position, volume by volume, up to the end
     // record at endPosition on the last volume.
     void WalkDirectory(int64_t endPosition, TWalk& walk);
-    bool OnEarlierVolume() const { return FCurrentDisk < FEndRecord.DiskNumber(); }
+    bool OnEarlierVolume() const { return FCurrentDisk < FLastDisk; }
     // Moves the walk on to the next volume of the set.
     void NextVolume();
     // Reads the directory between the stream's position and endPosition with one read and
@@ -229,6 +286,12 @@ class TAbZipArchive : public TAbArchive {
     bool FEndRecordRead = false;
     bool FIsRemovable = false;
     TAbZipDirectoryFileFooter FEndRecord;
+    // The volume that holds the end record.
+    uint16_t FLastDisk = 0;
+    bool FZip64Read = false;
+    TZip64EndRecord FZip64;
+    // An archive over a file handed in: it has no volumes to follow.
+    bool FSingleFile = false;
     bool FIsExecutable = false;
     uint32_t FStubSize = 0;
     uint32_t FLeadingBytes = 0;

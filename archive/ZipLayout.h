@@ -59,3 +59,53 @@ constexpr uint16_t ZipEncryptedFlag = 0x0001;
 
 // The local file header; the reader never reads one.
 constexpr uint32_t ZipLocalHeaderSignature = 0x04034B50;  // "PK" 03 04
+
+// Zip64 end of central directory locator, 20 bytes, right before the end record:
+//   0 signature (4)   4 disk holding the Zip64 end record (4)
+//   8 Zip64 end record offset (8)   16 total number of disks (4)
+constexpr uint32_t Zip64LocatorSignature = 0x07064B50;  // "PK" 06 07
+constexpr size_t Zip64LocatorSize = 20;
+constexpr size_t LocatorDiskAt = 4;
+constexpr size_t LocatorEndRecordOffsetAt = 8;
+constexpr size_t LocatorTotalDisksAt = 16;
+
+// Zip64 end of central directory record, 56 bytes followed by its extensible data:
+//   0 signature (4)                  4 size of the record after this field (8)
+//  12 version made by (2)           14 version needed (2)
+//  16 number of this disk (4)       20 disk where directory starts (4)
+//  24 directory records on this disk (8)   32 total directory records (8)
+//  40 directory size (8)            48 directory offset (8)
+constexpr uint32_t Zip64EndRecordSignature = 0x06064B50;  // "PK" 06 06
+constexpr size_t Zip64EndRecordSize = 56;
+constexpr size_t Zip64RecordSizeAt = 4;
+constexpr size_t Zip64DiskNumberAt = 16;
+constexpr size_t Zip64StartDiskNumberAt = 20;
+constexpr size_t Zip64EntriesOnDiskAt = 24;
+constexpr size_t Zip64TotalEntriesAt = 32;
+constexpr size_t Zip64DirectorySizeAt = 40;
+constexpr size_t Zip64DirectoryOffsetAt = 48;
+// What the record-size field counts: the record less its signature and that field.
+constexpr uint64_t Zip64RecordSizeBase = Zip64EndRecordSize - 12;
+
+// The 32-bit fields' values that say "see the Zip64 records".
+constexpr uint16_t Zip64Marker16 = 0xFFFF;
+constexpr uint32_t Zip64Marker32 = 0xFFFFFFFF;
+
+// Extra-field blocks: header id (2), data size (2), data. The Zip64 extended information block
+// holds, in this order, only the values whose 32-bit fields hold the marker: uncompressed size
+// (8), compressed size (8), local header offset (8), disk number start (4).
+constexpr uint16_t Zip64ExtraFieldId = 0x0001;
+constexpr size_t ExtraBlockHeaderSize = 4;
+
+// Local file header, 30 bytes followed by name and extra field:
+//   0 signature (4)            4 version needed (2)      6 general purpose flag (2)
+//   8 compression method (2)  10 last mod time (2)      12 last mod date (2)
+//  14 CRC-32 (4)              18 compressed size (4)    22 uncompressed size (4)
+//  26 file name length (2)    28 extra field length (2)
+constexpr size_t ZipLocalHeaderSize = 30;
+constexpr size_t LocalNameLengthAt = 26;
+constexpr size_t LocalExtraLengthAt = 28;
+
+// Compression methods an inner archive may use.
+constexpr uint16_t ZipMethodStored = 0;
+constexpr uint16_t ZipMethodDeflated = 8;

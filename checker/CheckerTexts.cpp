@@ -265,7 +265,7 @@ std::string EmptyArchiveText(TLanguage language) { return EmptyArchive.In(langua
 
 std::string NoEntryText(TLanguage language) { return NoEntry.In(language); }
 
-std::string CutShortText(int entries, int counted, TLanguage language) {
+std::string CutShortText(int64_t entries, int64_t counted, TLanguage language) {
     return FillText(CutShort.In(language), {std::to_string(entries), std::to_string(counted)});
 }
 

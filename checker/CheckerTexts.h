@@ -60,7 +60,7 @@ std::string ArchiveErrorText(const std::exception& error, TLanguage language);
 // Why an official archive that is there counts as damaged, beyond an archive error.
 std::string EmptyArchiveText(TLanguage language);
 std::string NoEntryText(TLanguage language);
-std::string CutShortText(int entries, int counted, TLanguage language);
+std::string CutShortText(int64_t entries, int64_t counted, TLanguage language);
 std::string DirectoryTooLargeText(uint64_t mebibytes, TLanguage language);
 std::string OutOfMemoryText(TLanguage language);
 // Why a scanned folder that could not be listed fails the check.

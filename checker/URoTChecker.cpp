@@ -87,8 +87,9 @@ struct TListing {
     } State = lsListed;
     std::string Error;
     int Entries = 0;
-    // The records the end record counts (16 bits, as stored); -1 when none was read.
-    int Counted = -1;
+    // The records the end records count (the Zip64 end record's where there is one); -1 when
+    // none was read.
+    int64_t Counted = -1;
     // The file's first four bytes, which tell another archive format.
     uint32_t LeadingBytes = 0;
 };
@@ -107,7 +108,7 @@ TListing ListArchive(TPlatform& platform, const std::string& path, TLanguage lan
         const int count = kit.ItemCount();
         listing.Entries = count;
         if (const auto* zip = dynamic_cast<const TAbZipArchive*>(kit.CurrentArchive()))
-            listing.Counted = zip->EndRecord().TotalEntries();
+            listing.Counted = static_cast<int64_t>(zip->CountedEntries());
         for (int i = 0; i < count; ++i) {
             if (!visit(kit.ItemAt(i).FileName())) {
                 listing.State = TListing::lsStopped;

@@ -145,6 +145,29 @@ def clean_installation(p, root, suite):
                  f"exit {status}\n{out}")
 
 
+def zip64_official_archive(p, root, suite):
+    """An official archive of 70,000 entries, which zipfile writes with Zip64 records, is read
+    whole: the check passes it as it passes the small one."""
+    folder = os.path.join(root, "zip64-official")
+    p.demo(folder, "--layout", "clean")
+    data = os.path.join(folder, "data")
+    texts = [name for name in os.listdir(data) if name.lower() == "texts.pak"][0]
+    path = os.path.join(data, texts)
+    with zipfile.ZipFile(path) as original:
+        entries = [(info, original.read(info)) for info in original.infolist()]
+    top = entries[0][0].filename.replace("\\", "/").split("/")[0]
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_STORED) as archive:
+        for info, content in entries:
+            archive.writestr(info, content)
+        for i in range(70000):
+            archive.writestr(zipfile.ZipInfo(f"{top}/zip64/entry-{i:05}.txt"), b"")
+    status, out = p.check("-e", "--lang", "en", p.path(folder))
+    suite.expect("official archive of 70,000 entries (Zip64) is read whole",
+                 status == 0 and "could not be read" not in out and
+                 out.splitlines()[-1] == " RoT conformance check finished successfully.",
+                 f"exit {status}\n{out}")
+
+
 def json_report(p, root, suite):
     folder = os.path.join(root, "mixed")
     p.demo(folder)
@@ -1235,6 +1258,7 @@ def main():
         gate_lines(p, root, suite)
         small_installation(p, root, suite)
         clean_installation(p, root, suite)
+        zip64_official_archive(p, root, suite)
         json_report(p, root, suite)
         names_outside_code_page(p, root, suite)
         gate_reasons(p, root, suite)

@@ -1,11 +1,33 @@
 #include "tests/archive/ArchiveListing.h"
 
-#include "archive/AbExcept.h"
+#include <algorithm>
+#include <cstring>
 
-TListing ListThrough(TAbZipKit& kit, const std::string& path) {
-    TListing listing;
+#include "archive/AbExcept.h"
+#include "archive/AbZipTyp.h"
+
+namespace {
+
+class TMemoryFile final : public TReadFile {
+  public:
+    explicit TMemoryFile(std::string bytes) : FBytes(std::move(bytes)) {}
+    int64_t Size() override { return static_cast<int64_t>(FBytes.size()); }
+    size_t ReadAt(int64_t offset, void* buffer, size_t count) override {
+        if (offset < 0 || static_cast<size_t>(offset) >= FBytes.size()) return 0;
+        const size_t take = std::min(count, FBytes.size() - static_cast<size_t>(offset));
+        std::memcpy(buffer, FBytes.data() + offset, take);
+        return take;
+    }
+
+  private:
+    std::string FBytes;
+};
+
+// Runs load, recording the error it raises.
+template <typename TLoad>
+void Record(TListing& listing, TLoad&& load) {
     try {
-        kit.SetFileName(path);
+        load();
     } catch (const EAbException& error) {
         listing.Error = error.ClassName();
         listing.Message = error.what();
@@ -14,6 +36,28 @@ TListing ListThrough(TAbZipKit& kit, const std::string& path) {
         listing.Error = error.ClassName();
         listing.Message = error.what();
     }
+}
+
+}  // namespace
+
+std::unique_ptr<TReadFile> MemoryFile(std::string bytes) {
+    return std::make_unique<TMemoryFile>(std::move(bytes));
+}
+
+TListing ListFile(std::unique_ptr<TReadFile> file, TPlatform& platform) {
+    TListing listing;
+    TAbZipArchive archive(std::move(file), "inner", platform);
+    Record(listing, [&] { archive.LoadDirectory(); });
+    listing.ItemCount = archive.Count();
+    for (int i = 0; i < archive.Count(); ++i) {
+        listing.Names.emplace_back(archive.ItemAt(i).FileName());
+    }
+    return listing;
+}
+
+TListing ListThrough(TAbZipKit& kit, const std::string& path) {
+    TListing listing;
+    Record(listing, [&] { kit.SetFileName(path); });
     listing.ItemCount = kit.ItemCount();
     for (int i = 0; i < kit.ItemCount(); ++i) listing.Names.emplace_back(kit.ItemAt(i).FileName());
     return listing;

@@ -1,6 +1,7 @@
 // Lists an archive the way the checker does, and records what happened, for the archive tests.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ struct TListing {
 
 // Opens path through kit and reads every entry name; the error, if any, is recorded.
 TListing ListThrough(TAbZipKit& kit, const std::string& path);
+
+// A read-only file over bytes in memory.
+std::unique_ptr<TReadFile> MemoryFile(std::string bytes);
+
+// Lists file through a TAbZipArchive made over it, as a file handed in; the error as above.
+TListing ListFile(std::unique_ptr<TReadFile> file, TPlatform& platform);
 
 // Puts bytes into platform as a file and lists it.
 TListing ListBytes(TMemPlatform& platform, const std::string& bytes,

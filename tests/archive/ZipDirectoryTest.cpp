@@ -155,28 +155,6 @@ TEST(ZipDirectoryTest, WrongSignaturesMakeTheFileInvalid) {
     }
 }
 
-TEST(ZipDirectoryTest, Zip64RecordsBeforeTheEndRecordAreNotUnderstood) {
-    std::string zip64;
-    AppendU32(zip64, 0x06064B50);
-    AppendU32(zip64, 44);
-    AppendU32(zip64, 0);
-    zip64 += std::string(4, '\0');  // versions
-    zip64 += std::string(8, '\0');  // disks
-    AppendU32(zip64, 3);
-    AppendU32(zip64, 0);
-    AppendU32(zip64, 3);
-    AppendU32(zip64, 0);
-    zip64 += std::string(16, '\0');  // size, offset
-    std::string locator;
-    AppendU32(locator, 0x07064B50);
-    locator += std::string(16, '\0');
-    TZipBuilder builder = ThreeEntries();
-    builder.Gap(zip64 + locator);
-    TLoaded loaded(builder.Build().Bytes);
-    EXPECT_EQ(loaded.Error, "EAbZipInvalid");
-    EXPECT_EQ(loaded.Archive->Count(), 3);
-}
-
 TEST(ZipDirectoryTest, RecordsCutOffByTheEndOfTheFileFailWithReadError) {
     const char* const fields[] = {"name", "extra", "comment"};
     for (size_t i = 0; i < 3; ++i) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """zipdir lists exactly the names `unzip -Z1` lists, in the same order, for archives made by
-Info-ZIP zip and by Python's zipfile.
+Info-ZIP zip and by Python's zipfile, Zip64 ones among them.
 
 usage: zipdir_differential.py ZIPDIR [WINE_RUNNER]
 With WINE_RUNNER, ZIPDIR is a Windows program run through it, and paths are given on drive Z:.
@@ -42,6 +42,10 @@ def info_zip_archives(work, tree):
         target = os.path.join(work, name)
         subprocess.run(["zip", "-q", *options, target, "."], cwd=tree, check=True)
         made.append(target)
+    # -fz writes Zip64 records even for a small archive, leaving markers in the end record.
+    forced = os.path.join(work, "forced-zip64.zip")
+    subprocess.run(["zip", "-q", "-r", "-fz", forced, "."], cwd=tree, check=True)
+    made.append(forced)
     commented = os.path.join(work, "commented.zip")
     shutil.copy(made[0], commented)
     subprocess.run(["zip", "-q", "-z", commented], input=b"an archive comment\n", check=True)
@@ -64,6 +68,12 @@ def python_archives(work):
     with zipfile.ZipFile(target, "w", zipfile.ZIP_STORED) as archive:
         for name in ["z.txt", "a.txt", "m/n/o.txt", "UPPER/Case.TXT"]:
             archive.writestr(name, name.encode())
+    made.append(target)
+    # Past 65,535 entries zipfile writes a Zip64 end record and locator.
+    target = os.path.join(work, "python-zip64.zip")
+    with zipfile.ZipFile(target, "w", zipfile.ZIP_STORED) as archive:
+        for i in range(70000):
+            archive.writestr(zipfile.ZipInfo(f"Group{i % 50}/entry-{i:05}.xdb"), b"")
     made.append(target)
     return made
 
