@@ -28,6 +28,7 @@ struct TEntryData {
     int64_t Start = 0;
     uint64_t CompressedSize = 0;
     uint64_t UncompressedSize = 0;
+    uint32_t Crc32 = 0;
 };
 
 [[noreturn]] void Refuse(TInnerRefusal reason) { throw EAbInnerArchiveRefused(reason); }
@@ -221,6 +222,7 @@ TEntryData LocateData(TAbSpanStream& stream, const TAbZipItem& item) {
     data.Start = start;
     data.CompressedSize = static_cast<uint64_t>(item.CompressedSize());
     data.UncompressedSize = static_cast<uint64_t>(item.UncompressedSize());
+    data.Crc32 = item.CRC32();
     if (start > size || data.CompressedSize > static_cast<uint64_t>(size - start)) {
         throw EReadError();
     }
@@ -244,7 +246,9 @@ std::unique_ptr<TReadFile> OpenDeflated(const TEntryData& data, const TInnerArch
     std::vector<uint8_t> head;
     std::vector<uint8_t> tail;
     tail.reserve(2 * TailSize);
+    uLong crc = crc32(0, nullptr, 0);
     const uint64_t size = InflateAll(data, limit, [&](uint64_t at, const uint8_t* bytes, size_t n) {
+        crc = crc32(crc, bytes, static_cast<uInt>(n));
         if (at < HeadSize) {
             head.insert(head.end(), bytes, bytes + std::min<uint64_t>(n, HeadSize - at));
         }
@@ -254,6 +258,8 @@ std::unique_ptr<TReadFile> OpenDeflated(const TEntryData& data, const TInnerArch
         tail.insert(tail.end(), bytes, bytes + n);
     });
     if (size != data.UncompressedSize) Refuse(irSizeMismatch);
+    // A deflate stream carries no check of its own: a changed byte shows only here.
+    if (crc != data.Crc32) Refuse(irDamaged);
     const auto tailStart = static_cast<int64_t>(size - tail.size());
 
     // The reader's own look at the end records, over what the first inflation kept.
