@@ -7,7 +7,8 @@
     X(AbUserAbort, 9, "EAbUserAbort", "Process aborted by user")            \
     X(AbFileNotFound, 25, "EAbFileNotFound", "File not found")              \
     X(AbZipInvalid, 28, "EAbZipInvalid", "Invalid file - not a PKZip file") \
-    X(AbFullPathRequired, 40, "EAbException", "Full Path Required")
+    X(AbFullPathRequired, 40, "EAbException", "Full Path Required")         \
+    X(AbInnerArchiveRefused, 64, "EAbInnerArchiveRefused", "Inner archive refused")
 
 enum TAbErrorCode : int {
 #define AB_ERROR_CODE(name, number, className, text) name = number,

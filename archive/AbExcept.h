@@ -43,6 +43,28 @@ class EAbFileNotFound : public EAbException {
     const char* ClassName() const override { return "EAbFileNotFound"; }
 };
 
+// Why an entry was not opened as an archive of its own.
+enum TInnerRefusal : uint8_t {
+    irMethod,        // compressed by a method other than stored or deflated
+    irEncrypted,     // encrypted
+    irTooLarge,      // inflates past the size cap or the ratio cap
+    irSizeMismatch,  // its data gives another size than its record says
+    irDamaged,       // its compressed data is damaged
+    irSpanned,       // it lies in a spanned set, whose volumes an inner archive never follows
+};
+
+// An entry that is not opened as an archive of its own; Reason() says why.
+class EAbInnerArchiveRefused : public EAbException {
+  public:
+    explicit EAbInnerArchiveRefused(TInnerRefusal reason)
+        : EAbException(AbInnerArchiveRefused), FReason(reason) {}
+    const char* ClassName() const override { return "EAbInnerArchiveRefused"; }
+    TInnerRefusal Reason() const { return FReason; }
+
+  private:
+    TInnerRefusal FReason;
+};
+
 // A central directory larger than the reader will hold in memory, whatever the archive claims;
 // the archive is refused rather than read.
 class EAbDirectoryTooLarge : public EBaseException {

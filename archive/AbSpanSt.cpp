@@ -52,6 +52,13 @@ void TAbSpanStream::ReadBuffer(void* buffer, size_t count) {
     if (Read(buffer, count) != count) throw EReadError();
 }
 
+size_t TAbSpanStream::ReadAt(int64_t offset, void* buffer, size_t count) {
+    if (offset < 0 || offset >= FSize) return 0;
+    const auto take =
+        static_cast<size_t>(std::min<uint64_t>(count, static_cast<uint64_t>(FSize - offset)));
+    return FFile->ReadAt(offset, buffer, take);
+}
+
 void TAbSpanStream::Fill(int64_t position) {
     const auto count = static_cast<size_t>(std::min<int64_t>(ChunkSize, FSize - position));
     if (!FBuffer) FBuffer = std::make_unique_for_overwrite<char[]>(ChunkSize);

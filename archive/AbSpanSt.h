@@ -34,6 +34,11 @@ class TAbSpanStream {
     // Reads exactly count bytes or throws EReadError.
     void ReadBuffer(void* buffer, size_t count);
 
+    // Reads up to count bytes at offset straight from the file, leaving the position and the
+    // buffer as they are; fewer only at the end of the file, none outside it. Throws EReadError
+    // when the system fails the read.
+    size_t ReadAt(int64_t offset, void* buffer, size_t count);
+
   private:
     bool Buffered(int64_t position) const {
         return position >= FBufferStart && position < FBufferStart + FBufferLength;

@@ -79,6 +79,7 @@ constexpr struct {
     {AbFileNotFound, "Файл не найден"},
     {AbZipInvalid, "Недопустимый файл — не архив PKZip"},
     {AbFullPathRequired, "Требуется полный путь"},
+    {AbInnerArchiveRefused, "Вложенный архив отклонён"},
 };
 constexpr TText StreamReadError = {"Ошибка чтения потока", "Stream read error"};
 

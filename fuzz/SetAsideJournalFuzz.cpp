@@ -36,8 +36,7 @@ void FuzzOne(std::string_view data) {
         FuzzCheck(IsPlainFileName(entry.Name, platform), "a plain file name");
     }
     if (reading.Verdict != TJournalVerdict::jvUsable) return;
-    const TJournalReading again =
-        ReadJournalText(JournalRecords(reading.Entries), Place, platform);
+    const TJournalReading again = ReadJournalText(JournalRecords(reading.Entries), Place, platform);
     FuzzCheck(again.Entries.size() == reading.Entries.size(), "records read back");
     for (size_t i = 0; i < again.Entries.size(); ++i) {
         FuzzCheck(again.Entries[i].Folder == reading.Entries[i].Folder &&

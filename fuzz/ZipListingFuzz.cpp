@@ -38,6 +38,25 @@ std::vector<std::string> FuzzSeeds() {
     marked.TotalEntries = 0;
     seeds.push_back(marked.Build().Bytes);
 
+    // Zip64: every value in the Zip64 records (zip -fz), then the count marker alone with a
+    // real offset (archives of more than 65,535 entries), then the locator with a comment after.
+    TZipBuilder forced;
+    forced.Add("GameMechanics/a.xdb", "data").Add("Text/b.txt", "bb");
+    forced.Zip64 = forced.Zip64Markers = true;
+    forced.Entry(0).Zip64Extra = forced.Entry(1).Zip64Extra = true;
+    seeds.push_back(forced.Build().Bytes);
+    TZipBuilder many;
+    many.Add("a.txt").Add("b/c.txt", "c");
+    many.Zip64 = true;
+    many.TotalEntries = many.EntriesOnDisk = 0xFFFF;
+    seeds.push_back(many.Build().Bytes);
+    TZipBuilder located;
+    located.Add("a.txt", "x").Comment("zip64 comment");
+    located.Zip64 = true;
+    located.Prefix("MZ" + std::string(30, '\0'));
+    located.Entry(0).Zip64Extra = true;
+    seeds.push_back(located.Build().Bytes);
+
     seeds.push_back(EndRecordBytes(0, 0, 0, 0, 0, 0xFFFFFFFF, ""));
     seeds.push_back("");
     return seeds;
@@ -61,6 +80,9 @@ void FuzzOne(std::string_view data) {
         const TAbZipItem& item = kit.ItemAt(i);
         total += item.FileName().size() + item.DiskFileName().size() + item.IsDirectory() +
                  item.Record().ExtraField().Buffer().size() + item.Record().FileComment().size();
+        FuzzCheck(item.LocalHeaderOffset() >= 0 && item.CompressedSize() >= 0 &&
+                      item.UncompressedSize() >= 0,
+                  "a negative size or offset");
     }
     // Every entry took 46 bytes or more of the file.
     FuzzCheck(static_cast<size_t>(kit.ItemCount()) <= data.size() / ZipDirectoryHeaderSize,

@@ -32,6 +32,7 @@ TEST(ArchiveErrorsTest, ErrorsCarryCodeAndFixedText) {
         {EAbUserAbort(), "EAbUserAbort", 9, "Process aborted by user"},
         {EAbException(AbFullPathRequired), "EAbException", AbFullPathRequired,
          "Full Path Required"},
+        {EAbInnerArchiveRefused(irDamaged), "EAbInnerArchiveRefused", 64, "Inner archive refused"},
     };
     for (const auto& row : cases) {
         EXPECT_STREQ(row.Error.ClassName(), row.ClassName);

@@ -7,6 +7,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "archive/AbConst.h"
+#include "archive/AbExcept.h"
+#include "checker/CheckerTexts.h"
 #include "checker/URoTChecker.h"
 #include "fixtures/ZipBuilder.h"
 #include "tests/checker/MemInstallation.h"
@@ -485,6 +488,14 @@ TEST(FolderScanRealTest, SubfolderMatchesAnMsDosEntryOfAnOfficialArchive) {
     lines.clear();
     checker.ScanFolder(dir.PathOf("data"));
     EXPECT_EQ(lines, TStrings{"[!!!]  " + folder + TPlatform::Default().PathDelimiter()});
+}
+
+TEST(ArchiveErrorTextTest, EveryArchiveErrorHasARussianText) {
+    for (const TAbError& error : AbErrors) {
+        const EAbException raised(error.Code);
+        EXPECT_EQ(ArchiveErrorText(raised, lgEnglish), error.Text);
+        EXPECT_NE(ArchiveErrorText(raised, lgRussian), error.Text) << error.Code;
+    }
 }
 
 }  // namespace
