@@ -53,6 +53,11 @@ class TActionOutput : public TSetAsideOutput {
     // One file judged, with its reason in the action's language: its line and reason by
     // default.
     virtual void Judged(const TVerdict& verdict, const std::string& reason);
+    // One archive inside a file judged (a mod as downloaded), after the file's own: its line
+    // and reason by default.
+    virtual void JudgedInside(const TVerdict& verdict, const std::string& reason) {
+        TActionOutput::Judged(verdict, reason);
+    }
     // The list of files could not be read to its end: why. Complained of by default.
     virtual void ListUnreadable(const std::string& why);
     // The mods are judged.

@@ -53,6 +53,14 @@ TStatus ForEachVerdict(const TModsRequest& request, TRoTChecker& checker, TPlatf
     return TStatus();
 }
 
+// The verdicts on what a download holds, depth first, each after the one that holds it.
+void JudgedInside(const TVerdict& verdict, TLanguage language, TActionOutput& output) {
+    for (const TVerdict& inner : verdict.Inside) {
+        output.JudgedInside(inner, VerdictReasonText(inner, language));
+        JudgedInside(inner, language, output);
+    }
+}
+
 // Collects the names of the installation at root into checker; false, with the gaps said, when
 // some official archive could not give its names.
 bool CollectWholeNames(TRoTChecker& checker, const std::string& root, TPlatform& platform,
@@ -77,6 +85,8 @@ bool CollectWholeNames(TRoTChecker& checker, const std::string& root, TPlatform&
 TModsResult JudgeMods(const TModsRequest& request, TPlatform& platform, TActionOutput& output) {
     TRoTChecker checker(platform);
     checker.FLanguage = request.Language;
+    // Mods come as downloaded: what a .zip holds is judged too.
+    checker.FLookInside = true;
     TNamesSource source;
     if (request.FromNamesFile) {
         const std::string error = ReadReservedNames(platform, request.NamesFrom,
@@ -101,6 +111,7 @@ TModsResult JudgeMods(const TModsRequest& request, TPlatform& platform, TActionO
         anyOffending = anyOffending || verdict.Offending;
         allJudged = allJudged && IsJudged(verdict);
         output.Judged(verdict, VerdictReasonText(verdict, request.Language));
+        JudgedInside(verdict, request.Language, output);
         output.ProcessMessages();
     });
     std::string listError;

@@ -42,7 +42,5 @@ std::vector<std::string> NamesFileComments(const std::string& root, const TColle
 TVerdict JudgeModFile(TRoTChecker& checker, const std::string& file, TPlatform& platform) {
     // The archive reader takes full paths only; the user's own form is what is shown.
     const std::string path = platform.IsFullPath(file) ? file : platform.ExpandFileName(file);
-    TVerdict verdict = checker.JudgeArchive(path);
-    verdict.Path = file;
-    return verdict;
+    return checker.JudgeArchive(path, file);
 }

@@ -58,6 +58,16 @@ const char* ReasonCode(TVerdictReason reason) {
             return "oddEntry";
         case vrOtherFormat:
             return "otherFormat";
+        case vrInsideOffends:
+            return "insideOffends";
+        case vrInsideClean:
+            return "insideClean";
+        case vrInsideNotJudged:
+            return "insideNotJudged";
+        case vrOwnEntryReserved:
+            return "ownEntryReserved";
+        case vrTooDeep:
+            return "tooDeep";
         case vrFolderNotReserved:
             break;
     }
@@ -123,6 +133,19 @@ json VerdictJson(const TVerdict& verdict, TLanguage language, bool judgingMods) 
         case vrOtherFormat:
             why["format"] = verdict.Error;
             break;
+        case vrInsideOffends:
+        case vrInsideNotJudged:
+            why["entry"] = verdict.Entry;
+            break;
+        case vrOwnEntryReserved:
+            why["entry"] = verdict.Entry;
+            why["reservedName"] = verdict.ReservedName;
+            break;
+        case vrInsideClean:
+            why["entries"] = verdict.Entries;
+            break;
+        case vrTooDeep:
+            break;
         case vrReservedEntry:
             why["entry"] = verdict.Entry;
             why["reservedName"] = verdict.ReservedName;
@@ -145,10 +168,17 @@ json VerdictJson(const TVerdict& verdict, TLanguage language, bool judgingMods) 
         case vrFolderNotReserved:
             break;
     }
-    return {{"kind", KindName(verdict.Kind)},
-            {"verdict", VerdictName(verdict, judgingMods)},
-            {"path", verdict.Path},
-            {"reason", why}};
+    json result = {{"kind", KindName(verdict.Kind)},
+                   {"verdict", VerdictName(verdict, judgingMods)},
+                   {"path", verdict.Path},
+                   {"reason", why}};
+    if (!verdict.Inside.empty()) {
+        json inside = json::array();
+        for (const TVerdict& inner : verdict.Inside)
+            inside.push_back(VerdictJson(inner, language, judgingMods));
+        result["inside"] = inside;
+    }
+    return result;
 }
 
 // File names need not be valid UTF-8; such bytes are replaced rather than refused.

@@ -30,6 +30,8 @@ class TJsonModsOutput : public TActionOutput {
         FConsole.Write(JsonModsFile(verdict, FLanguage, FFirst));
         FFirst = false;
     }
+    // The file's part holds what it holds.
+    void JudgedInside(const TVerdict&, const std::string&) override {}
     void ModsJudged(TModsResult result, const std::string& listError) override {
         FConsole.Write(JsonModsTail(result, listError));
     }

@@ -31,6 +31,28 @@ constexpr TText OtherFormat = {
     ".pak, которые в нём",
     "a %1 archive, not a ZIP, which the game cannot read: unpack it and check the .h5u or .pak "
     "files inside"};
+constexpr TText InsideOffends = {
+    "в нём архив игры «%1», и он мешает (см. его строку ниже): не ставьте этот мод",
+    "it holds the game archive \"%1\", which offends (see its line below): do not install "
+    "this mod"};
+constexpr TText InsideClean = {
+    "прочитан, записей: %1; каждый архив игры в нём (%2) прочитан целиком, и ни одна запись не "
+    "лежит под занятым именем",
+    "read, entries: %1; every game archive in it (%2) was read whole, and none of their entries "
+    "lies under a reserved name"};
+constexpr TText InsideNotJudged = {
+    "архив игры «%1» в нём оценить не удалось (см. его строку ниже); распакуйте загрузку и "
+    "проверьте его",
+    "the game archive \"%1\" in it could not be judged (see its line below); unpack the "
+    "download and check it"};
+constexpr TText OwnEntryReserved = {
+    "в нём есть архивы игры, но его собственная запись «%1» лежит в «%2» — имени, занятом "
+    "официальными архивами игры; как его установить, неизвестно, проверьте распакованное",
+    "it holds game archives, but its own entry \"%1\" lies under \"%2\", a name the game's "
+    "official archives use; how it is to be installed is unknown, check what you unpack"};
+constexpr TText TooDeep = {
+    "вложен глубже %1 архивов и не открывался: распакуйте загрузку и проверьте его",
+    "nested deeper than %1 archives, so it was not opened: unpack the download and check it"};
 constexpr TText ReservedFolder = {"имя папки «%1» занято официальными архивами игры",
                                   "the folder's name is \"%1\", a name the game's official "
                                   "archives use"};
@@ -165,7 +187,8 @@ std::string JudgedLine(const TVerdict& verdict) {
 }
 
 bool IsJudged(const TVerdict& verdict) {
-    return verdict.Offending || verdict.Reason == vrNoReservedEntry;
+    return verdict.Offending || verdict.Reason == vrNoReservedEntry ||
+           verdict.Reason == vrInsideClean;
 }
 
 bool IsUnreadArchive(const TVerdict& verdict) {
@@ -199,6 +222,17 @@ std::string VerdictReasonText(const TVerdict& verdict, TLanguage language) {
             return FillText(OddEntry.In(language), {verdict.Entry}) + FolderEntryNote(verdict, language);
         case vrOtherFormat:
             return FillText(OtherFormat.In(language), {verdict.Error});
+        case vrInsideOffends:
+            return FillText(InsideOffends.In(language), {verdict.Entry});
+        case vrInsideClean:
+            return FillText(InsideClean.In(language), {std::to_string(verdict.Entries),
+                                                       std::to_string(verdict.Inside.size())});
+        case vrInsideNotJudged:
+            return FillText(InsideNotJudged.In(language), {verdict.Entry});
+        case vrOwnEntryReserved:
+            return FillText(OwnEntryReserved.In(language), {verdict.Entry, verdict.ReservedName});
+        case vrTooDeep:
+            return FillText(TooDeep.In(language), {std::to_string(TRoTChecker::MaxInsideDepth)});
         case vrReservedFolder:
             return FillText(ReservedFolder.In(language), {verdict.ReservedName});
         case vrNotAnArchive:

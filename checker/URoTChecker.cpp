@@ -7,6 +7,7 @@
 #include "archive/AbExcept.h"
 #include "archive/AbZipKit.h"
 #include "archive/AbZipTyp.h"
+#include "archive/InnerArchive.h"
 #include "checker/UDirFileListBuilder.h"
 #include "platform/AsciiCase.h"
 #include "platform/RuntimeErrors.h"
@@ -49,6 +50,28 @@ size_t FirstSeparator(std::string_view name) {
 }
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// Whether name ends with ending, ASCII letters compared in either case.
+bool EndsWithAscii(std::string_view name, std::string_view ending) {
+    if (name.size() < ending.size()) return false;
+    const std::string_view tail = name.substr(name.size() - ending.size());
+    for (size_t i = 0; i < ending.size(); ++i) {
+        if (LowerAscii(tail[i]) != ending[i]) return false;
+    }
+    return true;
+}
+
+// An archive the game loads, by its name's ending.
+bool IsGameArchiveName(std::string_view name) {
+    return std::any_of(ArchiveExtensions.begin(), ArchiveExtensions.end(),
+                       [&](std::string_view extension) { return EndsWithAscii(name, extension); });
+}
+
+// A download packed inside a download.
+bool IsDownloadName(std::string_view name) { return EndsWithAscii(name, ".zip"); }
+
+// Between a download's path and the name of an archive it holds.
+constexpr std::string_view InsideMark = " \xE2\x96\xB8 ";  // " ▸ "
 
 // Whether the game may read entry as another path than its components say: an empty first
 // component (a leading separator), a "." or ".." component, or a component with blanks at its
@@ -94,28 +117,82 @@ struct TListing {
     uint32_t LeadingBytes = 0;
 };
 
-// Hands visit every entry name of the archive at path, in index order, until it answers false.
-// One browser per archive, released on every way out; after an early stop the browser lets the
-// archive go without closing it. Errors are told in language.
-template <typename TVisit>
-TListing ListArchive(TPlatform& platform, const std::string& path, TLanguage language,
-                     TVisit&& visit) {
+}  // namespace
+
+// Where the entries of one archive come from: a file, through a browser, or an entry of an
+// archive held open, read in memory.
+class TArchiveSource {
+  public:
+    virtual ~TArchiveSource() = default;
+    // Loads the directory, raising as the browser does.
+    virtual void Open() = 0;
+    // The archive loaded, or attached when the load failed; null when there was none to open.
+    virtual TAbZipArchive* Archive() = 0;
+    // Lets the archive go once every entry was visited.
+    virtual void Close() {}
+};
+
+namespace {
+
+// A file through a browser of its own; after an early stop the browser lets the archive go
+// without closing it.
+class TFileSource final : public TArchiveSource {
+  public:
+    TFileSource(TPlatform& platform, const std::string& path) : FKit(platform), FPath(path) {}
+    void Open() override {
+        PrepareKit(FKit);
+        FKit.SetFileName(FPath);
+    }
+    TAbZipArchive* Archive() override {
+        return dynamic_cast<TAbZipArchive*>(FKit.CurrentArchive());
+    }
+    void Close() override { FKit.Close(); }
+
+  private:
+    TAbZipKit FKit;
+    const std::string& FPath;
+};
+
+// An entry of an archive held open, read as an archive of its own without touching the disk.
+class TInsideSource final : public TArchiveSource {
+  public:
+    TInsideSource(TAbZipArchive& outer, int index, const std::string& name, TPlatform& platform)
+        : FOuter(outer), FIndex(index), FName(name), FPlatform(platform) {}
+    void Open() override {
+        FArchive = std::make_unique<TAbZipArchive>(
+            OpenInnerArchive(FOuter, FOuter.ItemAt(FIndex), FPlatform), FName, FPlatform);
+        FArchive->LoadDirectory();
+    }
+    TAbZipArchive* Archive() override { return FArchive.get(); }
+
+  private:
+    TAbZipArchive& FOuter;
+    int FIndex;
+    const std::string& FName;
+    TPlatform& FPlatform;
+    std::unique_ptr<TAbZipArchive> FArchive;
+};
+
+// Hands visit every entry name of source's archive, in index order, until it answers false;
+// when it never does, hands the archive, still open, to whileOpen. Errors are told in language.
+template <typename TVisit, typename TWhileOpen>
+TListing ListSource(TArchiveSource& source, TLanguage language, TVisit&& visit,
+                    TWhileOpen&& whileOpen) {
     TListing listing;
-    TAbZipKit kit(platform);
     try {
-        PrepareKit(kit);
-        kit.SetFileName(path);
-        const int count = kit.ItemCount();
+        source.Open();
+        TAbZipArchive* zip = source.Archive();
+        const int count = zip != nullptr ? zip->Count() : 0;
         listing.Entries = count;
-        if (const auto* zip = dynamic_cast<const TAbZipArchive*>(kit.CurrentArchive()))
-            listing.Counted = static_cast<int64_t>(zip->CountedEntries());
+        if (zip != nullptr) listing.Counted = static_cast<int64_t>(zip->CountedEntries());
         for (int i = 0; i < count; ++i) {
-            if (!visit(kit.ItemAt(i).FileName())) {
+            if (!visit(zip->ItemAt(i).FileName())) {
                 listing.State = TListing::lsStopped;
                 return listing;
             }
         }
-        kit.Close();
+        if (zip != nullptr) whileOpen(*zip);
+        source.Close();
     } catch (const std::bad_alloc&) {
         // The browser has let its memory go by now; the archive alone is lost, named.
         listing.State = TListing::lsCannotRead;
@@ -123,6 +200,9 @@ TListing ListArchive(TPlatform& platform, const std::string& path, TLanguage lan
     } catch (const EAbDirectoryTooLarge& error) {
         listing.State = TListing::lsCannotRead;
         listing.Error = DirectoryTooLargeText(error.Mebibytes(), language);
+    } catch (const EAbInnerArchiveRefused& error) {
+        listing.State = TListing::lsCannotRead;
+        listing.Error = ArchiveErrorText(error, language);
     } catch (const EFOpenError& error) {
         // A locked or forbidden archive only lacks names; its reason tells why.
         listing.State = TListing::lsCannotOpen;
@@ -131,10 +211,17 @@ TListing ListArchive(TPlatform& platform, const std::string& path, TLanguage lan
         // So does a damaged one, or one that is no ZIP archive at all.
         listing.State = TListing::lsNotZip;
         listing.Error = ArchiveErrorText(error, language);
-        if (const auto* zip = dynamic_cast<const TAbZipArchive*>(kit.CurrentArchive()))
-            listing.LeadingBytes = zip->LeadingBytes();
+        if (const TAbZipArchive* zip = source.Archive()) listing.LeadingBytes = zip->LeadingBytes();
     }
     return listing;
+}
+
+// The same for the archive at path.
+template <typename TVisit>
+TListing ListArchive(TPlatform& platform, const std::string& path, TLanguage language,
+                     TVisit&& visit) {
+    TFileSource source(platform, path);
+    return ListSource(source, language, visit, [](TAbZipArchive&) {});
 }
 
 // The first four bytes of the archive formats mods are also packed in, which the game cannot
@@ -156,7 +243,7 @@ const char* OtherFormatName(uint32_t leadingBytes) {
 
 // The verdict's reason from how the listing of its archive ended.
 void TakeListingEnd(TPlatform& platform, TLanguage language, const TListing& listing,
-                    bool onlyExempt, TVerdict& verdict) {
+                    bool onlyExempt, TVerdict& verdict, const std::string* file) {
     switch (listing.State) {
         case TListing::lsStopped:
             verdict.Reason = vrReservedEntry;
@@ -184,9 +271,9 @@ void TakeListingEnd(TPlatform& platform, TLanguage language, const TListing& lis
             }
             verdict.Reason = vrNoReservedEntry;
             verdict.OnlyExempt = onlyExempt;
-            if (listing.Entries > 0) return;
+            if (listing.Entries > 0 || file == nullptr) return;
             // The file was listed a moment ago; without it the browser saw nothing to open.
-            const TResult<TFileAttributes> attributes = platform.FileAttributes(verdict.Path);
+            const TResult<TFileAttributes> attributes = platform.FileAttributes(*file);
             if (attributes.IsOk() && !attributes->IsDirectory()) return;
             verdict.Reason = vrCannotOpen;
             verdict.Error = attributes.IsOk() ? FolderInsteadOfFileText(language)
@@ -374,7 +461,15 @@ bool TRoTChecker::ArchiveTouchesReserved(const std::string& path) {
     return JudgeArchive(path).Offending;
 }
 
-TVerdict TRoTChecker::JudgeArchive(const std::string& path) {
+TVerdict TRoTChecker::JudgeArchive(const std::string& path, const std::string& shownAs) {
+    TFileSource source(FPlatform, path);
+    // A file named as a game archive is what the game loads; anything else may be a download.
+    const bool download = FLookInside && !IsGameArchiveName(path);
+    return JudgeSource(source, shownAs.empty() ? path : shownAs, download ? 0 : -1, &path);
+}
+
+TVerdict TRoTChecker::JudgeSource(TArchiveSource& source, const std::string& path, int depth,
+                                  const std::string* file) {
     TVerdict verdict;
     verdict.Kind = vkArchive;
     verdict.Path = path;
@@ -386,7 +481,13 @@ TVerdict TRoTChecker::JudgeArchive(const std::string& path) {
     bool lastExempt = false;
     std::string oddEntry;
     bool anyOdd = false;
-    const TListing listing = ListArchive(FPlatform, path, FLanguage, [&](std::string_view entry) {
+    // A download is read to its end: the archives it holds are judged whatever its own entries.
+    const bool container = depth >= 0;
+    std::vector<int> inside;
+    int index = -1;
+    TVerdict ownHit;
+    const auto visit = [&](std::string_view entry) {
+        ++index;
         if (!anyOdd && IsOddEntryName(entry)) {
             anyOdd = true;
             oddEntry.assign(entry);
@@ -402,30 +503,97 @@ TVerdict TRoTChecker::JudgeArchive(const std::string& path) {
             }
             return true;
         }
+        if (container && (IsGameArchiveName(entry) || IsDownloadName(entry))) {
+            inside.push_back(index);
+            return true;
+        }
         // Either separator ends the top-level name.
         if (!anyBefore || first != lastFirst) {
             anyBefore = true;
             lastFirst.assign(first);
             if (const std::string* reserved = ReservedNameOf(lastFirst)) {
-                verdict.Offending = true;
-                verdict.Entry.assign(entry);
-                verdict.ReservedName = *reserved;
-                return false;
+                if (!container) {
+                    verdict.Offending = true;
+                    verdict.Entry.assign(entry);
+                    verdict.ReservedName = *reserved;
+                    return false;
+                }
+                if (ownHit.Entry.empty()) {
+                    ownHit.Entry.assign(entry);
+                    ownHit.ReservedName = *reserved;
+                }
             }
             lastExempt = IsExemptName(lastFirst);
         }
         ++named;
         onlyExempt = onlyExempt && lastExempt;
         return true;
-    });
+    };
+    // The archives inside are read while the one that holds them is open.
+    const auto judgeInside = [&](TAbZipArchive& archive) {
+        for (int at : inside) {
+            const std::string name(archive.ItemAt(at).FileName());
+            verdict.Inside.push_back(JudgeInside(archive, at, path + std::string(InsideMark) + name, name,
+                                                 depth + 1));
+        }
+    };
+    const TListing listing = ListSource(source, FLanguage, visit, judgeInside);
     verdict.Entries = listing.Entries;
-    TakeListingEnd(FPlatform, FLanguage, listing, named > 0 && onlyExempt, verdict);
+    if (!ownHit.Entry.empty() && inside.empty()) {
+        // An archive that holds no game archive is judged as the game would read it.
+        verdict.Offending = true;
+        verdict.Entry = ownHit.Entry;
+        verdict.ReservedName = ownHit.ReservedName;
+        verdict.Reason = vrReservedEntry;
+        return verdict;
+    }
+    TakeListingEnd(FPlatform, FLanguage, listing, named > 0 && onlyExempt, verdict, file);
     // The game may put such an entry elsewhere than its first component says.
     if (anyOdd && verdict.Reason == vrNoReservedEntry) {
         verdict.Reason = vrOddEntry;
         verdict.Entry = oddEntry;
     }
+    if (!verdict.Inside.empty()) JudgeByInside(verdict, ownHit);
     return verdict;
+}
+
+TVerdict TRoTChecker::JudgeInside(TAbZipArchive& outer, int index, const std::string& path,
+                                  const std::string& name, int depth) {
+    if (depth > MaxInsideDepth) {
+        TVerdict verdict;
+        verdict.Kind = vkArchive;
+        verdict.Path = path;
+        verdict.Reason = vrTooDeep;
+        return verdict;
+    }
+    TInsideSource source(outer, index, name, FPlatform);
+    // A game archive inside is judged as the game reads it; a download inside is looked into.
+    return JudgeSource(source, path, IsGameArchiveName(name) ? -1 : depth, nullptr);
+}
+
+void TRoTChecker::JudgeByInside(TVerdict& verdict, const TVerdict& ownHit) {
+    // Only a verdict on the download as read whole gives way to the verdicts on what it holds.
+    if (verdict.Reason != vrNoReservedEntry && verdict.Reason != vrOddEntry) return;
+    const auto offends = std::find_if(verdict.Inside.begin(), verdict.Inside.end(),
+                                      [](const TVerdict& inner) { return inner.Offending; });
+    const auto unjudged = std::find_if(verdict.Inside.begin(), verdict.Inside.end(),
+                                       [](const TVerdict& inner) { return !IsJudged(inner); });
+    if (offends != verdict.Inside.end()) {
+        verdict.Offending = true;
+        verdict.Reason = vrInsideOffends;
+        verdict.Entry = offends->Path.substr(verdict.Path.size() + InsideMark.size());
+    } else if (!ownHit.Entry.empty()) {
+        verdict.Reason = vrOwnEntryReserved;
+        verdict.Entry = ownHit.Entry;
+        verdict.ReservedName = ownHit.ReservedName;
+    } else if (verdict.Reason == vrOddEntry) {
+        return;
+    } else if (unjudged != verdict.Inside.end()) {
+        verdict.Reason = vrInsideNotJudged;
+        verdict.Entry = unjudged->Path.substr(verdict.Path.size() + InsideMark.size());
+    } else {
+        verdict.Reason = vrInsideClean;
+    }
 }
 
 void TRoTChecker::Report(const TVerdict& verdict) {

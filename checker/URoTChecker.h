@@ -17,6 +17,9 @@
 // OfficialArchiveNames, OfficialArchivePaths and ModFilePaths: facts of the installation.
 #include "game/InstallationLayout.h"
 
+class TAbZipArchive;
+class TArchiveSource;
+
 // Receives one log line, in UTF-8; an empty line is a blank separator.
 using TLogEvent = std::function<void(const std::string&)>;
 // Receives one verdict, right after its line.
@@ -71,8 +74,10 @@ class TRoTChecker {
     // cannot be opened or read.
     bool ArchiveTouchesReserved(const std::string& path);
     // The verdict on the archive at path, with its reason: offending at the first entry that
-    // touches the set, else questionable with why. Logs nothing.
-    TVerdict JudgeArchive(const std::string& path);
+    // touches the set, else questionable with why; shown as shownAs when that is given. With
+    // FLookInside, a download's verdict follows those on what it holds (TVerdict::Inside).
+    // Logs nothing.
+    TVerdict JudgeArchive(const std::string& path, const std::string& shownAs = "");
     // Whether path ends with one of OfficialArchivePaths, case ignored.
     bool IsOfficialArchive(const std::string& path);
     // Whether path ends with one of ModFilePaths, case ignored.
@@ -90,8 +95,23 @@ class TRoTChecker {
     TOfficialArchiveEvent FOnOfficialArchive;
     // The language of the lines the checker logs.
     TLanguage FLanguage = lgRussian;
+    // Whether JudgeArchive looks inside a mod as downloaded: an archive not named as a game
+    // archive whose entries include game archives (or downloads) has each of them judged, in
+    // memory, down to MaxInsideDepth archives deep.
+    bool FLookInside = false;
+    static constexpr int MaxInsideDepth = 2;
 
   private:
+    // The verdict on source's archive, shown as path; depth is its place inside a download
+    // (0 the download itself), or -1 for an archive that is not looked into.
+    // file is the path on disk, null for an archive inside another.
+    TVerdict JudgeSource(TArchiveSource& source, const std::string& path, int depth,
+                         const std::string* file);
+    // The verdict on entry index (name) of outer, an archive depth deep in a download.
+    TVerdict JudgeInside(TAbZipArchive& outer, int index, const std::string& path,
+                         const std::string& name, int depth);
+    // A download's verdict from the verdicts on what it holds and its own first reserved entry.
+    static void JudgeByInside(TVerdict& verdict, const TVerdict& ownHit);
     // Logs the verdict's line, then hands the verdict to FOnVerdict.
     void Report(const TVerdict& verdict);
     TOfficialArchiveReport ReadOfficialArchive(const std::string& path, std::string& lastAdded);

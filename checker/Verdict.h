@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 enum TVerdictKind { vkArchive, vkFile, vkFolder };
 
@@ -22,6 +23,12 @@ enum TVerdictReason {
     // (an empty first component, a "." or ".." component, blanks at a component's ends).
     vrOddEntry,
     vrOtherFormat,  // an archive of another format (Error names it), packed around the mod
+    // A mod as downloaded: an archive that holds game archives, each judged (Inside)...
+    vrInsideOffends,     // ...and one of them, Entry, offends
+    vrInsideClean,       // ...each read whole and clean, and none of its own entries reserved
+    vrInsideNotJudged,   // ...and one of them, Entry, could not be judged
+    vrOwnEntryReserved,  // ...and an entry of its own, Entry, lies under ReservedName
+    vrTooDeep,           // an archive nested deeper than a download's archives are opened
 };
 
 struct TVerdict {
@@ -39,6 +46,9 @@ struct TVerdict {
     // that name; told in the reason of an archive found clean.
     std::string ReservedFolderEntry;
     std::string ReservedFolderName;
+    // A mod as downloaded: the verdicts on the game archives it holds, in directory order; each
+    // path is the download's, " ▸ " and the entry's name.
+    std::vector<TVerdict> Inside;
 };
 
 enum TOfficialState {

@@ -124,6 +124,90 @@ def check_closing(p, root, suite):
                  [(join(p, game, "data", "texts.pak"), "damagedOfficial")], out)
 
 
+MARK = " \u25b8 "
+
+
+def write_download(path, members, method=zipfile.ZIP_DEFLATED):
+    """A .zip as a mod's release holds it: members maps each name to its bytes."""
+    with zipfile.ZipFile(path, "w", method) as archive:
+        for name, data in members.items():
+            archive.writestr(name, data)
+
+
+def zip_bytes(members, method=zipfile.ZIP_DEFLATED):
+    import io
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", method) as archive:
+        for name, data in members.items():
+            archive.writestr(name, data)
+    return buffer.getvalue()
+
+
+def downloads(p, root, suite):
+    """A mod still in its downloaded .zip is judged by the game archives inside it."""
+    game = os.path.join(root, "game")
+    mods = os.path.join(root, "downloads")
+    os.makedirs(mods)
+    offending = zip_bytes({"GameMechanics/Spell/x.xdb": b"x" * 1000})
+    clean = zip_bytes({"SuperMod/x.xdb": b"y" * 1000})
+    write_download(os.path.join(mods, "SuperMod_v2.zip"),
+                   {"SuperMod/readme.txt": b"read me", "SuperMod/SuperMod.h5u": offending})
+    download = join(p, mods, "SuperMod_v2.zip")
+    status, out = p.check("--mods", "--lang", "en", "--game", p.path(game), download)
+    lines = out.splitlines()
+    suite.expect("a download holding an offending .h5u offends, with a line for the .h5u",
+                 status == 1 and lines[0] == "[!!!]  " + download and
+                 lines[2] == "[!!!]  " + download + MARK + "SuperMod/SuperMod.h5u" and
+                 '"SuperMod/SuperMod.h5u"' in lines[1] and "GameMechanics" in lines[3], out)
+
+    status, out = p.run(p.rot_check, ["--mods", "--game", p.path(game), "SuperMod_v2.zip"],
+                        cwd=mods)
+    suite.expect("a download named as the player gave it, and so are the archives inside",
+                 out.splitlines()[0::2] == ["[!!!]  SuperMod_v2.zip",
+                                            "[!!!]  SuperMod_v2.zip" + MARK +
+                                            "SuperMod/SuperMod.h5u"], out)
+
+    # One stored, one deflated, the way zip -0 and zip write them.
+    with zipfile.ZipFile(os.path.join(mods, "Clean_v1.zip"), "w") as archive:
+        archive.writestr(zipfile.ZipInfo("Clean/Stored.h5u"), clean)
+        archive.writestr("Clean/Deflated.H5U", clean, zipfile.ZIP_DEFLATED)
+    status, report, out = mods_verdicts(p, game, [join(p, mods, "Clean_v1.zip")])
+    inside = report["files"][0].get("inside", [])
+    suite.expect("a download whose game archives are clean is clean, each named inside it",
+                 status == 0 and report["files"][0]["verdict"] == "clean" and
+                 report["files"][0]["reason"]["code"] == "insideClean" and
+                 [i["verdict"] for i in inside] == ["clean", "clean"] and
+                 inside[1]["path"] == join(p, mods, "Clean_v1.zip") + MARK + "Clean/Deflated.H5U",
+                 out)
+
+    write_download(os.path.join(mods, "Nested.zip"),
+                   {"Inner.zip": zip_bytes({"Mod/Mod.pak": offending})})
+    status, out = p.check("--mods", "--game", p.path(game), join(p, mods, "Nested.zip"))
+    suite.expect("a download inside a download is looked into",
+                 status == 1 and MARK + "Inner.zip" + MARK + "Mod/Mod.pak" in out, out)
+
+    # A stream that inflates a thousandfold and more is never followed.
+    write_download(os.path.join(mods, "Bomb.zip"), {"Bomb.h5u": bytes(64 * 1024 * 1024)})
+    status, report, out = mods_verdicts(p, game, [join(p, mods, "Bomb.zip")])
+    suite.expect("an inner archive that inflates past the ratio could not be judged, exit 2",
+                 status == 2 and report["files"][0]["inside"][0]["reason"]["code"] ==
+                 "cannotRead" and report["files"][0]["verdict"] == "questionable", out)
+
+    if shutil.which("zip"):
+        work = os.path.join(root, "info-zip")
+        os.makedirs(os.path.join(work, "Mod", "GameMechanics"))
+        with open(os.path.join(work, "Mod", "GameMechanics", "x.xdb"), "wb") as file:
+            file.write(b"z" * 5000)
+        subprocess.run(["zip", "-qr", "-fz", "../Mod.h5u", "."], cwd=os.path.join(work, "Mod"),
+                       check=True)
+        subprocess.run(["zip", "-q", "Release.zip", "Mod.h5u"], cwd=work, check=True)
+        status, out = p.check("--mods", "--game", p.path(game), join(p, work, "Release.zip"))
+        suite.expect("Info-ZIP: a Zip64 .h5u inside a .zip is judged",
+                     status == 1 and out.count("[!!!]") == 2, out)
+    else:
+        suite.skip("Info-ZIP downloads", "zip is not installed")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("rot_check")
@@ -136,6 +220,7 @@ def main():
         odd_names(p, root, suite)
         other_formats(p, root, suite)
         check_closing(p, root, suite)
+        downloads(p, root, suite)
     return suite.finish()
 
 

@@ -298,6 +298,10 @@ def main():
         shutil.copy(os.path.join(small, "data", "Mod.pak"), dropped[0])
         with zipfile.ZipFile(dropped[1], "w") as archive:
             archive.writestr("MyMod/x.xdb", "mod")
+        # A mod as downloaded: its .pak is judged inside the .zip, on a line of its own.
+        dropped.append(os.path.join(downloads, "SuperMod_v2.zip"))
+        with zipfile.ZipFile(dropped[2], "w", zipfile.ZIP_DEFLATED) as archive:
+            archive.write(dropped[0], "SuperMod/Mod.pak")
         dropped = [windows_path(path) for path in dropped]
         drop_log = os.path.join(root, "drop.log")
         out = wine.run(rot_check, "--mods", "--game", windows_path(clean), *dropped).stdout
@@ -309,9 +313,11 @@ def main():
         drop_reason = os.path.join(root, "drop-reason.txt")
         with open(drop_reason, "wb") as file:
             file.write(reasons[0] if reasons else b"")
-        suite.expect("rot-check judges the dropped files [!!!], then [ OK]",
+        suite.expect("rot-check judges the dropped files [!!!], then [ OK], then the download "
+                     "and the archive inside it",
                      [line.decode("utf-8") for line in verdicts] ==
-                     ["[!!!]  " + dropped[0], "[ OK]  " + dropped[1]] and len(reasons) == 2,
+                     ["[!!!]  " + dropped[0], "[ OK]  " + dropped[1], "[!!!]  " + dropped[2],
+                      "[!!!]  " + dropped[2] + " \u25b8 SuperMod/Mod.pak"] and len(reasons) == 4,
                      out.decode("utf-8"))
         # A game whose official archive is damaged vouches for no mod: the log says why, as the
         # check's closing list does, and judges nothing.
