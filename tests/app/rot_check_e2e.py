@@ -2,9 +2,9 @@
 """rot-check end to end, on installations that make-demo writes: exact standard output, exit
 status and the JSON report, the reasons --explain gives in both languages, the check that fails
 when the official archives cannot be read or RoT's own files are damaged, unusable folders and
-failed writes; names outside the
-Windows code page, on the Windows build under code pages 1251 and 1252; with --linux-rot-check
-also that the Linux and Windows builds give the same verdicts on the same installation.
+failed writes; names outside the Windows code page, on the Windows build under code pages 1251
+and 1252; with --linux-rot-check also that the Linux and Windows builds give the same verdicts
+on the same installation.
 
 usage: rot_check_e2e.py ROT_CHECK MAKE_DEMO [--wine WINE_RUN] [--linux-rot-check PATH]
 """
