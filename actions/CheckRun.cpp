@@ -112,7 +112,7 @@ void TCheckRun::CheckModFiles(const std::string& root) {
     // One delimiter between the root and its folder, whether the root ends with one or not.
     const std::string base = FPlatform.ExcludeTrailingDelimiter(root);
     for (const TInstallationFile& file : ModFilePaths) {
-        FReport.ModFiles.push_back({InstallationFile(FPlatform, base, file), std::nullopt, ""});
+        FReport.ModFiles.push_back({InstallationFile(FPlatform, base, file), std::nullopt, "", ""});
     }
     for (TModFile& file : FReport.ModFiles) {
         // Written before the test, so the last line before a failure names the missing file.
@@ -123,8 +123,15 @@ void TCheckRun::CheckModFiles(const std::string& root) {
         if (!attributes.IsOk() && !attributes.Status().IsNotFound()) {
             file.Error = StatusText(attributes.Status(), FPlatform, FLanguage);
         }
+        // The scan passes over these two files, so a cut or empty copy would go unseen: RoT
+        // would not load while the check passed.
+        if (*file.Present) {
+            const TOfficialArchiveReport read = ReadArchiveWhole(file.Path, FPlatform, FLanguage);
+            if (read.State == osMissing) file.Present = false;
+            if (read.State == osUnreadable) file.Damage = read.Error;
+        }
         Explain(ModFileReasonText(file, FLanguage));
-        if (!*file.Present) {
+        if (!*file.Present || !file.Damage.empty()) {
             FReport.Stop = rsModFiles;
             throw ERunFailure();
         }

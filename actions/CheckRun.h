@@ -26,7 +26,7 @@ class TCheckRun {
     void RunCheck(const std::string& root);
 
     // Writes a check line for each of the modification's two files and fails the run at the
-    // first one that is missing.
+    // first one that is missing or that is no sound archive, read whole.
     void CheckModFiles(const std::string& root);
 
     // Appends a line from the checker and lets waiting input through.

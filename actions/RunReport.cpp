@@ -37,6 +37,7 @@ std::string VersionReasonText(const TRunReport& report, TLanguage language) {
 std::string ModFileReasonText(const TModFile& file, TLanguage language) {
     const RunTexts::TLogTexts& texts = RunTexts::Log(language);
     if (!file.Error.empty()) return FillText(texts.ModFileUnreadable, {file.Error});
+    if (!file.Damage.empty()) return FillText(texts.ModFileDamaged, {file.Damage});
     return file.Present.value_or(false) ? texts.ModFilePresent : texts.ModFileMissing;
 }
 

@@ -27,6 +27,9 @@ struct TModFile {
     std::optional<bool> Present;  // unset when the run stopped before testing it
     // Why its folder could not be read, when that kept the file from being seen.
     std::string Error;
+    // Why the file, though there, is no sound archive (read whole as an official archive is);
+    // empty when it is one or was not read.
+    std::string Damage;
 };
 
 struct TRunReport {

@@ -40,6 +40,7 @@ struct TLogTexts {
     const char* ModFilePresent;
     const char* ModFileMissing;
     const char* ModFileUnreadable;  // %1 the system's reason
+    const char* ModFileDamaged;     // %1 why it could not be read whole
     // The command line's hint on stderr after a failed check shown without reasons.
     const char* ExplainHint;
     // After a failed gate, for a folder without the game's executable, profiles and data:
@@ -68,6 +69,7 @@ inline constexpr TLogTexts Russian = {
     "файл модификации на месте",
     "файла модификации нет; проверка на этом остановлена",
     "папку с файлом модификации не удалось прочитать (%1); проверка на этом остановлена",
+    "файл модификации повреждён (%1): установите RoT заново; проверка на этом остановлена",
     "запустите с --explain, чтобы увидеть причину",
     "Папка не похожа на папку игры: в ней нет %1, %2 и %3",
     " Не удалось прочитать архивов: %1 — проверка не смогла их оценить (см. [???] выше).",
@@ -92,6 +94,7 @@ inline constexpr TLogTexts English = {
     "the modification's file is there",
     "the modification's file is missing; the check stops here",
     "the folder of the modification's file could not be read (%1); the check stops here",
+    "the modification's file is damaged (%1): install RoT again; the check stops here",
     "run with --explain to see why",
     "The folder does not look like the game's folder: it holds no %1, %2 or %3",
     " Archives that could not be read: %1 — the check could not judge them (see [???] above).",

@@ -23,12 +23,14 @@ std::vector<std::string> ProtectedFiles(const std::string& root, TPlatform& plat
     return files;
 }
 
+// As the scan tells them: where names tell case, a name that differs from the game's own file
+// in case alone is another file, which the game loads beside it; such a twin may move.
 bool IsProtected(const std::vector<std::string>& protectedFiles, std::string_view folder,
                  const std::string& path, const std::string& name, TPlatform& platform) {
     return std::any_of(
                protectedFiles.begin(), protectedFiles.end(),
-               [&](const std::string& file) { return platform.SameTextIgnoreCase(file, path); }) ||
-           (folder == DataFolder &&
+               [&](const std::string& file) { return platform.SamePathText(file, path); }) ||
+           (platform.IsWindows() && folder == DataFolder &&
             std::any_of(OfficialArchiveNames.begin(), OfficialArchiveNames.end(),
                         [&](std::string_view official) {
                             return platform.SameTextIgnoreCase(name, official);

@@ -8,5 +8,6 @@
 #include "writer/SetAside.h"
 
 // The offending archives of report's closing list that lie directly in a scanned folder, the
-// official archives and the modification's own files left out. Reads only.
+// official archives and the modification's own files (as TPlatform::JoinPath finds them) left
+// out. Reads only.
 std::vector<TSetAsideFile> PlanSetAside(const TRunReport& report, TPlatform& platform);

@@ -220,10 +220,12 @@ json ModFilesJson(const TRunReport& report, TLanguage language) {
         json entry = {{"path", file.Path},
                       {"present", file.Present ? json(*file.Present) : json(nullptr)}};
         const char* code = !file.Error.empty()            ? "folderUnreadable"
+                           : !file.Damage.empty()         ? "modFileDamaged"
                            : file.Present.value_or(false) ? "present"
                                                           : "missing";
-        entry["reason"] =
-            file.Present ? ReasonJson(code, ModFileReasonText(file, language)) : json(nullptr);
+        json why = ReasonJson(code, ModFileReasonText(file, language));
+        if (!file.Damage.empty()) why["error"] = file.Damage;
+        entry["reason"] = file.Present ? why : json(nullptr);
         files.push_back(entry);
     }
     return files;

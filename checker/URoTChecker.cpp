@@ -241,6 +241,50 @@ const char* OtherFormatName(uint32_t leadingBytes) {
     return nullptr;
 }
 
+// Why an archive that gave no entry is damaged; empty when it is simply missing.
+std::string WhyNoEntry(TPlatform& platform, const std::string& path, TLanguage language) {
+    // The browser passes over a path without a file; tell a missing archive from an empty one.
+    const TResult<TFileAttributes> attributes = platform.FileAttributes(path);
+    if (!attributes.IsOk()) {
+        return attributes.Status().IsNotFound()
+                   ? std::string()
+                   : StatusText(attributes.Status(), platform, language);
+    }
+    if (attributes->IsDirectory()) return FolderInsteadOfFileText(language);
+    try {
+        if (platform.OpenRead(path, TShareMode::shDenyNone)->Size() == 0)
+            return EmptyArchiveText(language);
+    } catch (const EFOpenError& error) {
+        return OpenErrorText(error, language);
+    } catch (const EReadError&) {
+        // Its size is no matter: it holds no entry either way.
+    }
+    return NoEntryText(language);
+}
+
+// The archive at path read whole, every entry name handed to visit, and whether it is sound.
+template <typename TVisit>
+TOfficialArchiveReport ReadWhole(TPlatform& platform, const std::string& path, TLanguage language,
+                                 TVisit&& visit) {
+    TOfficialArchiveReport archive;
+    archive.Path = path;
+    const TListing listing = ListArchive(platform, path, language, visit);
+    archive.Entries = listing.Entries;
+    archive.State = osRead;
+    if (listing.State != TListing::lsListed) {
+        archive.State = osUnreadable;
+        archive.Error = listing.Error;
+    } else if (listing.Entries < listing.Counted) {
+        // A copy cut short: the names of the records it lost are unknown.
+        archive.State = osUnreadable;
+        archive.Error = CutShortText(listing.Entries, listing.Counted, language);
+    } else if (listing.Entries == 0) {
+        archive.Error = WhyNoEntry(platform, path, language);
+        archive.State = archive.Error.empty() ? osMissing : osUnreadable;
+    }
+    return archive;
+}
+
 // The verdict's reason from how the listing of its archive ended.
 void TakeListingEnd(TPlatform& platform, TLanguage language, const TListing& listing,
                     bool onlyExempt, TVerdict& verdict, const std::string* file) {
@@ -333,63 +377,36 @@ void TRoTChecker::CollectReservedNames(const std::string& dataFolder) {
 
 TOfficialArchiveReport TRoTChecker::ReadOfficialArchive(const std::string& path,
                                                         std::string& lastAdded) {
-    TOfficialArchiveReport archive;
-    archive.Path = path;
     // The bytes lastAdded was lowered from: a run of entries is passed over with one memcmp each.
     bool anyAdded = false;
     std::string lastRaw;
-    const TListing listing = ListArchive(FPlatform, path, FLanguage, [&](std::string_view entry) {
-        // An empty name has no last character to mark a directory; it names nothing.
-        if (entry.empty() || entry.back() == '/') return true;
-        const std::string_view first = entry.substr(0, entry.find('/'));
-        if (anyAdded && first == lastRaw) return true;
-        anyAdded = true;
-        lastRaw.assign(first);
-        // A name the set holds in any case adds nothing; the set answers the bytes it was asked
-        // before from memory, so only a new name is lowered.
-        if (EqualsLowered(first, lastAdded) || FReservedNames.Contains(first)) return true;
-        lastAdded.assign(first);
-        lastAdded = LowerAscii(std::move(lastAdded));
-        // The exempt names leave the set at the end; they reserve nothing.
-        if (FReservedNames.Add(lastAdded) &&
-            std::find(ExemptNames.begin(), ExemptNames.end(), lastAdded) == ExemptNames.end())
-            ++archive.ReservedAdded;
-        return true;
-    });
-    archive.Entries = listing.Entries;
-    archive.State = osRead;
-    if (listing.State != TListing::lsListed) {
-        archive.State = osUnreadable;
-        archive.Error = listing.Error;
-    } else if (listing.Entries < listing.Counted) {
-        // A copy cut short: the names of the records it lost are unknown.
-        archive.State = osUnreadable;
-        archive.Error = CutShortText(listing.Entries, listing.Counted, FLanguage);
-    } else if (listing.Entries == 0) {
-        archive.Error = WhyNoEntry(path);
-        archive.State = archive.Error.empty() ? osMissing : osUnreadable;
-    }
+    int reservedAdded = 0;
+    TOfficialArchiveReport archive =
+        ReadWhole(FPlatform, path, FLanguage, [&](std::string_view entry) {
+            // An empty name has no last character to mark a directory; it names nothing.
+            if (entry.empty() || entry.back() == '/') return true;
+            const std::string_view first = entry.substr(0, entry.find('/'));
+            if (anyAdded && first == lastRaw) return true;
+            anyAdded = true;
+            lastRaw.assign(first);
+            // A name the set holds in any case adds nothing; the set answers the bytes it was asked
+            // before from memory, so only a new name is lowered.
+            if (EqualsLowered(first, lastAdded) || FReservedNames.Contains(first)) return true;
+            lastAdded.assign(first);
+            lastAdded = LowerAscii(std::move(lastAdded));
+            // The exempt names leave the set at the end; they reserve nothing.
+            if (FReservedNames.Add(lastAdded) &&
+                std::find(ExemptNames.begin(), ExemptNames.end(), lastAdded) == ExemptNames.end())
+                ++reservedAdded;
+            return true;
+        });
+    archive.ReservedAdded = reservedAdded;
     return archive;
 }
 
-std::string TRoTChecker::WhyNoEntry(const std::string& path) {
-    // The browser passes over a path without a file; tell a missing archive from an empty one.
-    const TResult<TFileAttributes> attributes = FPlatform.FileAttributes(path);
-    if (!attributes.IsOk()) {
-        return attributes.Status().IsNotFound()
-                   ? std::string()
-                   : StatusText(attributes.Status(), FPlatform, FLanguage);
-    }
-    if (attributes->IsDirectory()) return FolderInsteadOfFileText(FLanguage);
-    try {
-        if (FPlatform.OpenRead(path, TShareMode::shDenyNone)->Size() == 0)
-            return EmptyArchiveText(FLanguage);
-    } catch (const EFOpenError& error) {
-        return OpenErrorText(error, FLanguage);
-    } catch (const EReadError&) {
-        // Its size is no matter: it holds no entry either way.
-    }
-    return NoEntryText(FLanguage);
+TOfficialArchiveReport ReadArchiveWhole(const std::string& path, TPlatform& platform,
+                                        TLanguage language) {
+    return ReadWhole(platform, path, language, [](std::string_view) { return true; });
 }
 
 bool TRoTChecker::IsReservedName(const std::string& name) {
@@ -434,7 +451,7 @@ void TRoTChecker::ScanFolder(const std::string& folder) {
 }
 
 void TRoTChecker::CheckArchive(const std::string& path) {
-    if (IsOfficialArchive(path) || IsModFile(path)) return;
+    if (IsOwnFile(path)) return;
     Report(JudgeArchive(path));
 }
 
@@ -634,4 +651,27 @@ bool TRoTChecker::IsModFile(const std::string& path) {
     return std::any_of(
         FModFileEndings.begin(), FModFileEndings.end(),
         [&](const std::string& ending) { return FPlatform.EndsTextIgnoreCase(path, ending); });
+}
+
+bool TRoTChecker::IsOwnFile(const std::string& path) {
+    if (!IsOfficialArchive(path) && !IsModFile(path)) return false;
+    // The path ends with a delimiter and a name, so the folder is what precedes them.
+    const std::string prefix = path.substr(0, path.rfind(FPlatform.PathDelimiter()) + 1);
+    auto own = FOwnFiles.find(prefix);
+    if (own == FOwnFiles.end()) {
+        // Resolved once for the folder: JoinPath may list the whole folder on each call.
+        std::vector<std::string> files;
+        const std::string folder = prefix.substr(0, prefix.size() - 1);
+        auto resolve = [&](const std::string& ending, std::string_view name) {
+            if (FPlatform.EndsTextIgnoreCase(prefix + std::string(name), ending))
+                files.push_back(FPlatform.JoinPath(folder, name));
+        };
+        for (size_t i = 0; i < OfficialArchivePaths.size(); ++i)
+            resolve(FOfficialArchiveEndings[i], OfficialArchivePaths[i].Name);
+        for (size_t i = 0; i < ModFilePaths.size(); ++i)
+            resolve(FModFileEndings[i], ModFilePaths[i].Name);
+        own = FOwnFiles.emplace(prefix, std::move(files)).first;
+    }
+    return std::any_of(own->second.begin(), own->second.end(),
+                       [&](const std::string& file) { return FPlatform.SamePathText(file, path); });
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +62,7 @@ class TRoTChecker {
     // line with the system's reason and joins the closing list. Does not descend into
     // sub-folders.
     void ScanFolder(const std::string& folder);
-    // Nothing for an official archive or a file of the modification; else "[!!!]" and an entry
+    // Nothing for one of the installation's own files (IsOwnFile); else "[!!!]" and an entry
     // in FOffendingFiles when the archive touches the set, "[???]" otherwise.
     void CheckArchive(const std::string& path);
     // "[???]" for path, which is never opened.
@@ -82,6 +83,12 @@ class TRoTChecker {
     bool IsOfficialArchive(const std::string& path);
     // Whether path ends with one of ModFilePaths, case ignored.
     bool IsModFile(const std::string& path);
+    // Whether path is the official archive or the file of the modification that the game
+    // reads: it ends with one of their paths, case ignored, and its folder's name for that file,
+    // as TPlatform::JoinPath finds it (worked out once per folder), names it as the file system
+    // tells names apart. Another file of that folder whose name differs in case alone is no
+    // such file: where names tell case the game loads it beside the real one.
+    bool IsOwnFile(const std::string& path);
 
     TReservedNameSet FReservedNames;
     // The closing list: full paths of the official archives that are damaged (or the data
@@ -115,8 +122,6 @@ class TRoTChecker {
     // Logs the verdict's line, then hands the verdict to FOnVerdict.
     void Report(const TVerdict& verdict);
     TOfficialArchiveReport ReadOfficialArchive(const std::string& path, std::string& lastAdded);
-    // Why an official archive that gave no entry is damaged; empty when it is simply missing.
-    std::string WhyNoEntry(const std::string& path);
     void AddToClosingList(const std::string& path, TClosingCode code);
     // The set's name for the first "\\"-separated component of name; null when not reserved.
     const std::string* ReservedNameOf(const std::string& name);
@@ -127,4 +132,13 @@ class TRoTChecker {
     // OfficialArchivePaths and ModFilePaths as path endings on FPlatform.
     std::array<std::string, OfficialArchivePaths.size()> FOfficialArchiveEndings;
     std::array<std::string, ModFilePaths.size()> FModFileEndings;
+    // By folder (with its trailing delimiter): the full paths of the own files it holds.
+    std::map<std::string, std::vector<std::string>> FOwnFiles;
 };
+
+// Reads the archive at path whole, as the official archives are read, and keeps none of its
+// names: osRead when it opened, its directory loaded without error, and it holds at least one
+// entry and every record its end record counts; osMissing when no file is under path; else
+// osUnreadable, Error saying why in language. Running out of memory ends in osUnreadable too.
+TOfficialArchiveReport ReadArchiveWhole(const std::string& path, TPlatform& platform,
+                                        TLanguage language);

@@ -62,3 +62,7 @@ std::string TPlatform::ExcludeTrailingDelimiter(const std::string& path) {
     if (!path.empty() && path.back() == PathDelimiter()) return path.substr(0, path.size() - 1);
     return path;
 }
+
+bool TPlatform::SamePathText(std::string_view a, std::string_view b) {
+    return IsWindows() ? SameTextIgnoreCase(a, b) : a == b;
+}

@@ -342,6 +342,9 @@ class TPlatform {
     std::string IncludeTrailingDelimiter(const std::string& path);
     // path without its last character when that is the delimiter.
     std::string ExcludeTrailingDelimiter(const std::string& path);
+    // Whether a and b name one entry as the file system tells names apart: case ignored on
+    // Windows; byte for byte elsewhere, where two names in different cases are two files.
+    bool SamePathText(std::string_view a, std::string_view b);
 
   protected:
     // Raises the EFOpenError of OpenRead for path and the system's error code.

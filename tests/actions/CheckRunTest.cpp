@@ -439,6 +439,65 @@ TEST_F(FixedNamesInOtherCasesTest, NoDataFolderBesideADataFile_Linux) {
     }
 }
 
+// Under Wine the game loads both of two names that differ in case alone: only the one the check
+// resolved is the game's own file, the other is judged like any archive.
+TEST_F(FixedNamesInOtherCasesTest, CaseTwinsOfTheGamesOwnFilesAreJudged_Linux) {
+    if (IsWindowsBuild) GTEST_SKIP() << "Windows holds one of two names that differ in case";
+    struct {
+        const char* Twin;
+        const char* Holds;  // an entry of the twin
+        const char* Verdict;
+    } const cases[] = {
+        {"data/Data.pak", "UI/x.xdb", "[!!!]  "},
+        {"data/Data.pak", "Mine/x.xdb", "[???]  "},
+        {"data/TEXTS.PAK", "Text/x.txt", "[!!!]  "},
+        {"UserMODs/rot_mod.h5u", "GameMechanics/x.xdb", "[!!!]  "},
+        {"Maps/REALM_OF_TIRASH.h5m", "Mine/x.xdb", "[???]  "},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Twin);
+        TTempDir dir;
+        TDemoOptions options;
+        options.Layout = dlSmall;
+        WriteDemoInstallation(dir.Path(), options);
+        const std::string twin = dir.WriteFile(row.Twin, ZipOf({row.Holds}));
+        Run.Button1Click(dir.Path());
+        const TRunReport& report = Run.Report();
+        const auto judged = [&](const std::string& path) {
+            return std::count_if(report.Verdicts.begin(), report.Verdicts.end(),
+                                 [&](const TVerdict& verdict) { return verdict.Path == path; });
+        };
+        EXPECT_EQ(judged(twin), 1);
+        EXPECT_NE(std::find(Front.Log.begin(), Front.Log.end(), row.Verdict + twin),
+                  Front.Log.end());
+        const Lines closing = ClosingPaths(report);
+        const bool offending = std::string(row.Verdict) == "[!!!]  ";
+        EXPECT_EQ(std::count(closing.begin(), closing.end(), twin), offending ? 1 : 0);
+        // The files the check resolved are passed over as ever.
+        for (const char* own : {"data/data.pak", "data/texts.pak", "UserMODs/RoT_MOD.h5u",
+                                "Maps/Realm_of_Tirash.h5m"}) {
+            EXPECT_EQ(judged(dir.PathOf(own)), 0) << own;
+        }
+        EXPECT_EQ(report.Stop, rsNone);
+    }
+}
+
+// With no file of the exact name, the one in another case is what the game reads: its names
+// are collected and the scan passes over it, on either system.
+TEST_F(FixedNamesInOtherCasesTest, TheOnlyOfficialArchiveInAnotherCaseIsTheGamesOwn) {
+    Rename("data/data.pak", "data/DATA.PAK");
+    Click(Root());
+    const TRunReport& report = Run.Report();
+    ASSERT_EQ(report.OfficialArchives.size(), 6u);
+    EXPECT_EQ(report.OfficialArchives[2].Path, Shown("data\\DATA.PAK", "data\\data.pak"));
+    EXPECT_EQ(report.OfficialArchives[2].State, osRead);
+    for (const TVerdict& verdict : report.Verdicts) {
+        EXPECT_FALSE(Os().SameTextIgnoreCase(verdict.Path, Under("data\\data.pak")))
+            << verdict.Path;
+    }
+    EXPECT_EQ(ClosingPaths(report), Lines{Under("data\\Mod.pak")});
+}
+
 TEST_F(CheckRunTest, EveryGateCheckScanVerdictAndClosingLineHasItsReason) {
     TDemoOptions options;
     options.Layout = dlSmall;
@@ -767,6 +826,77 @@ TEST_F(UnreadableOfficialTest, AModFolderThatCannotBeEnteredIsNoMissingFile) {
         EXPECT_NE(json.find("\"folderUnreadable\""), std::string::npos) << folder;
         EXPECT_EQ(json.find("\"missing\""), std::string::npos) << folder;
     }
+}
+
+// The scan passes over RoT's own files, so a copy that is no sound archive must stop the check
+// where a missing one does, with a reason that says to install RoT again.
+TEST_F(UnreadableOfficialTest, ADamagedFileOfRoTStopsTheCheck) {
+    for (std::string_view name : OfficialArchiveNames) AddOfficial(std::string(name).c_str());
+    const std::string map = Install.Path("Maps/Realm_of_Tirash.h5m");
+    const std::string mod = Install.Path("UserMODs/RoT_MOD.h5u");
+    const std::string sound = ZipOf({"Maps/Multiplayer/Realm_of_Tirash/map.xdb",
+                                     "Maps/Multiplayer/Realm_of_Tirash/map-tag.xdb"});
+    struct {
+        const char* Name;
+        std::optional<std::string> Bytes;  // unset: a folder in the file's place
+        const char* Error;                 // empty: the file counts as missing
+    } const cases[] = {
+        {"cut to 100 bytes", sound.substr(0, 100), "Invalid file - not a PKZip file"},
+        {"empty", "", "the file is empty (0 bytes)"},
+        {"text", std::string("RoT 3.0 release notes\n"), "Invalid file - not a PKZip file"},
+        {"no entry", ZipOf({}), "its directory holds no entry"},
+        {"a folder", std::nullopt, ""},
+    };
+    for (const auto& row : cases) {
+        for (const size_t index : {0u, 1u}) {
+            const std::string& path = index == 0 ? map : mod;
+            const std::string name = std::string(row.Name) + (index == 0 ? " map" : " mod");
+            SCOPED_TRACE(name);
+            Install.AddFile("Maps/Realm_of_Tirash.h5m", sound);
+            Install.AddArchive("UserMODs/RoT_MOD.h5u", {"GameMechanics/y.xdb"});
+            if (row.Bytes) {
+                Install.Platform.AddFile(path, *row.Bytes);
+            } else {
+                Install.Platform.AddFolder(path);
+            }
+            Front = TRecordingFrontEnd();
+            Check();
+            EXPECT_EQ(Report.Stop, rsModFiles);
+            EXPECT_FALSE(Report.Success);
+            EXPECT_TRUE(Report.OfficialArchives.empty()) << "stops before the scan";
+            ASSERT_EQ(Report.ModFiles.size(), 2u);
+            const TModFile& file = Report.ModFiles[index];
+            EXPECT_EQ(file.Damage, row.Error);
+            EXPECT_EQ(file.Present, *row.Error != '\0');
+            Lines expected = {" * HoMM5 edition: Heroes of Might and Magic V - Tribes of the East",
+                              " * Executable version: 3.1.0.0", "", " . checking " + map};
+            if (index == 1) expected.push_back(" . checking " + mod);
+            for (const char* line :
+                 {"", "", " RoT conformance check finished with errors (see above)"}) {
+                expected.push_back(line);
+            }
+            EXPECT_EQ(Front.Log, expected);
+            EXPECT_EQ(Front.BoxFlags, 0x10u);
+            const std::string reason =
+                *row.Error == '\0'
+                    ? "the modification's file is missing; the check stops here"
+                    : "the modification's file is damaged (" + std::string(row.Error) +
+                          "): install RoT again; the check stops here";
+            EXPECT_EQ(Reason(" . checking " + path), reason);
+            const std::string json = JsonReport(Report, lgEnglish);
+            const bool damaged = *row.Error != '\0';
+            EXPECT_EQ(json.find("\"modFileDamaged\"") != std::string::npos, damaged) << json;
+            if (damaged) {
+                EXPECT_NE(json.find(std::string("\"error\": \"") + row.Error + "\""),
+                          std::string::npos)
+                    << json;
+            }
+        }
+    }
+    const TModFile damaged{mod, true, "", "Недопустимый файл — не архив PKZip"};
+    EXPECT_EQ(ModFileReasonText(damaged, lgRussian),
+              "файл модификации повреждён (Недопустимый файл — не архив PKZip): установите RoT "
+              "заново; проверка на этом остановлена");
 }
 
 // The names a missing one reserves are unknown as a damaged one's are: it fails the check.

@@ -1,6 +1,8 @@
 // The launch guard's installation and command: taken from what a launcher hands over.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "actions/LaunchGuard.h"
 #include "fixtures/DemoInstallation.h"
 #include "tests/support/TempDir.h"
@@ -69,18 +71,32 @@ class TRecordedStarts : public TPlatformWrapper {
 
 // The window's guard: the game starts, without waiting, only after a check that passed.
 TEST_F(LaunchGuardTest, TheGameStartsOnlyAfterACheckThatPassed) {
-    for (const TDemoLayout layout : {dlClean, dlMixed}) {
+    struct {
+        const char* Name;
+        TDemoLayout Layout;
+        bool CutRoTFile;  // RoT's mod file cut to its first 100 bytes
+        bool Passes;
+    } const cases[] = {
+        {"clean", dlClean, false, true},
+        {"offending", dlMixed, false, false},
+        {"RoT's file damaged", dlClean, true, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Name);
         TTempDir dir;
         TDemoOptions options;
-        options.Layout = layout;
+        options.Layout = row.Layout;
         WriteDemoInstallation(dir.Path(), options);
+        if (row.CutRoTFile) {
+            std::filesystem::resize_file(dir.PathOf("UserMODs/RoT_MOD.h5u"), 100);
+        }
         TRecordedStarts platform(Os);
         TSilentOutput output;
         TCheckRun run(output, platform);
         const TGameStart start = CheckThenStartGame(run, dir.Path(), platform);
-        EXPECT_EQ(start.CheckPassed, layout == dlClean);
-        EXPECT_EQ(run.Report().Success, layout == dlClean);
-        if (layout == dlMixed) {
+        EXPECT_EQ(start.CheckPassed, row.Passes);
+        EXPECT_EQ(run.Report().Success, row.Passes);
+        if (!row.Passes) {
             EXPECT_TRUE(platform.Started.empty());
             continue;
         }

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """rot-check --play end to end: a clean installation runs the command and returns its status,
-an offending one never starts it (the marker file it would write stays unwritten) and tells why
-on stderr, the installation is taken from the command's bin/H5_Game.exe, no installation found
-is an error, and on Linux a missing COMMAND without wine is a usage error and a failed guard
-shows a desktop notice (a stand-in notify-send on the PATH).
+an offending one, or one whose file of RoT is damaged, never starts it (the marker file it would
+write stays unwritten) and tells why on stderr, the installation is taken from the command's
+bin/H5_Game.exe, no installation found is an error, and on Linux a missing COMMAND without wine
+is a usage error and a failed guard shows a desktop notice (a stand-in notify-send on the PATH).
 
 usage: play_guard_e2e.py ROT_CHECK MAKE_DEMO [--wine WINE_RUN]
 """
@@ -55,6 +55,17 @@ def guard(p, base, suite):
                      status == expected and os.path.exists(marker) == (expected == 7),
                      f"{status} {p.last_error}")
         os.remove(marker) if os.path.exists(marker) else None
+
+    # RoT's own mod file cut short: the game would start without RoT, so it never starts.
+    damaged = os.path.join(base, "damaged")
+    p.demo(damaged, "--layout", "clean")
+    with open(os.path.join(damaged, "UserMODs", "RoT_MOD.h5u"), "r+b") as mod:
+        mod.truncate(100)
+    status, out = p.check("--play", "--lang", "en", p.path(damaged), "--",
+                          *marker_command(p, marker, 0))
+    suite.expect("RoT's file damaged: exit 1, the command never started, stderr says where",
+                 status == 1 and not os.path.exists(marker) and out == "" and
+                 "RoT_MOD.h5u" in p.last_error, f"{status} {out}{p.last_error}")
 
     status, _ = p.check("--play", p.path(os.path.join(base, "nowhere")), "--", "x")
     suite.expect("a folder that does not exist: exit 2", status == 2, p.last_error)

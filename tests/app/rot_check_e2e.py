@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """rot-check end to end, on installations that make-demo writes: exact standard output, exit
 status and the JSON report, the reasons --explain gives in both languages, the check that fails
-when the official archives cannot be read, unusable folders and failed writes; names outside the
-Windows code page, on the Windows build under code pages 1251 and 1252; with --linux-rot-check
-also that the Linux and Windows builds give the same verdicts on the same installation.
+when the official archives cannot be read or RoT's own files are damaged, unusable folders and
+failed writes; names outside the Windows code page, on the Windows build under code pages 1251
+and 1252; with --linux-rot-check also that the Linux and Windows builds give the same verdicts
+on the same installation.
 
 usage: rot_check_e2e.py ROT_CHECK MAKE_DEMO [--wine WINE_RUN] [--linux-rot-check PATH]
 """
@@ -582,6 +583,63 @@ def damaged_and_hidden(p, root, suite):
         suite.expect(f"hint after a failed check {args}",
                      status == 1 and p.last_error.splitlines() == ([hint] if hint else []),
                      p.last_error)
+
+
+def damaged_rot_files(p, root, suite):
+    """RoT's own map and mod file cut, emptied, replaced by text, holding no entry or replaced by
+    a folder: the check stops at that file, says why, and exits 1."""
+    folder = os.path.join(root, "damaged-rot")
+    p.demo(folder, "--layout", "clean")
+    files = [("Maps", "Realm_of_Tirash.h5m"), ("UserMODs", "RoT_MOD.h5u")]
+    originals = {name: open(os.path.join(folder, sub, name), "rb").read() for sub, name in files}
+    not_zip = "Invalid file - not a PKZip file"
+    cases = [("cut to 100 bytes", lambda name: originals[name][:100], not_zip),
+             ("empty", lambda name: b"", "the file is empty (0 bytes)"),
+             ("text", lambda name: b"RoT release notes: new heroes, towns and spells\n",
+              not_zip),
+             ("no entry", None, "its directory holds no entry"),
+             ("a folder", "folder", None)]
+    for index, (sub, name) in enumerate(files):
+        path = os.path.join(folder, sub, name)
+        for kind, make, error in cases:
+            label = f"{name} {kind}"
+            if make == "folder":
+                os.remove(path)
+                os.mkdir(path)
+            elif make is None:
+                write_zip(path, [])
+            else:
+                with open(path, "wb") as out:
+                    out.write(make(name))
+            status, out = p.check("-e", "--lang", "en", p.path(folder))
+            lines = log_lines(out)
+            check_line = " . checking " + join(p, folder, sub, name)
+            reason = ("the modification's file is missing; the check stops here" if error is None
+                      else f"the modification's file is damaged ({error}): install RoT again; "
+                      "the check stops here")
+            suite.expect(f"{label}: the check stops at the file, saying why",
+                         status == 1 and lines[-4:] == [check_line, "", "",
+                                                        " RoT conformance check finished with "
+                                                        "errors (see above)"] and
+                         len(lines) == 7 + index and explained(out).get(check_line) == reason,
+                         f"exit {status}\n{out}")
+            status, out = p.check("--json", "--lang", "en", p.path(folder))
+            try:
+                report = json.loads(out)
+                why = report["modFiles"][index]["reason"]
+            except (ValueError, KeyError, IndexError):
+                report, why = {}, {}
+            expected = ({"code": "missing"} if error is None
+                        else {"code": "modFileDamaged", "error": error})
+            suite.expect(f"{label}: JSON says why",
+                         status == 1 and report.get("failedStep") == "modFiles" and
+                         {key: why.get(key) for key in expected} == expected, out)
+            if os.path.isdir(path):
+                os.rmdir(path)
+            with open(path, "wb") as out:
+                out.write(originals[name])
+    status, _ = p.check(p.path(folder))
+    suite.expect("RoT's files put back: the check passes", status == 0, p.last_error)
 
 
 def mods_before_installing(p, root, suite):
@@ -1268,6 +1326,7 @@ def main():
         folder_forms(p, root, suite)
         unusable_folders(p, root, suite)
         damaged_and_hidden(p, root, suite)
+        damaged_rot_files(p, root, suite)
         unlistable_folder_Linux(p, root, suite)
         json_name_not_utf8_Linux(p, root, suite)
         mods_before_installing(p, root, suite)

@@ -246,12 +246,17 @@ def main():
         large = demo("large", "--layout", "mixed", "--extra-mods", "400")
         # An official archive cut short: the check cannot vouch for the mods and fails.
         mend = demo("mend", "--layout", "small", "--truncate-official", "texts.pak")
+        # RoT's own mod file cut short: the window stops at it, as for a missing one.
+        damaged = demo("damaged", "--layout", "clean")
+        with open(os.path.join(damaged, "UserMODs", "RoT_MOD.h5u"), "r+b") as mod:
+            mod.truncate(100)
         # The folder texts as a user would type or pick them: the first names the bin folder.
         runs = [
             (windows_path(clean) + "\\bin\\", "clean.log", "success"),
             (windows_path(small), "small.log", "failure"),
             (windows_path(gate), "addon1.log", "failure"),
             (windows_path(names), "names.log", "failure"),
+            (windows_path(damaged), "damaged.log", "failure"),
             (windows_path(mend), "mend.log", "failure"),
         ]
         arguments = ["--exe", windows_path(gui_exe), "--startup-folder", windows_path(clean),

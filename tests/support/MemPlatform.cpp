@@ -114,6 +114,22 @@ unsigned TMemPlatform::AnsiCodePage() {
     return AnsiCodePageAnswer ? *AnsiCodePageAnswer : Target().AnsiCodePage();
 }
 
+std::string TMemPlatform::JoinPath(const std::string& folder, std::string_view name) {
+    const std::string prefix = folder + PathDelimiter();
+    const std::string exact = prefix + std::string(name);
+    if (Target().IsWindows() || name.empty() || FAttributes.count(exact) != 0) return exact;
+    for (const std::string& path : FOrder) {
+        if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0 ||
+            path.find(PathDelimiter(), prefix.size()) != std::string::npos) {
+            continue;
+        }
+        // The target's comparison, so that the counters tell the checker's own.
+        if (Target().SameTextIgnoreCase(std::string_view(path).substr(prefix.size()), name))
+            return path;
+    }
+    return exact;
+}
+
 TResult<std::unique_ptr<TFolderSearch>> TMemPlatform::FindFirst(const std::string& pattern) {
     ++FindFirstCalls;
     const char delimiter = PathDelimiter();

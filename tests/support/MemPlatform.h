@@ -33,10 +33,10 @@ class TMemPlatform : public TPlatformWrapper {
     // they were added, after "." and "..", as Windows gives them; any other pattern finds that
     // one entry. A missing folder fails with 3, a missing entry with 2.
     TResult<std::unique_ptr<TFolderSearch>> FindFirst(const std::string& pattern) override;
-    // Names in memory are found as they were added: folder, the delimiter and name.
-    std::string JoinPath(const std::string& folder, std::string_view name) override {
-        return folder + PathDelimiter() + std::string(name);
-    }
+    // Names in memory are found as they were added: folder, the delimiter and name. Where the
+    // system tells case, as the POSIX build finds them: name when it was added, else the first
+    // child of folder added that equals it case ignored.
+    std::string JoinPath(const std::string& folder, std::string_view name) override;
     bool SameTextIgnoreCase(std::string_view a, std::string_view b) override;
     int CompareTextIgnoreCase(std::string_view a, std::string_view b) override;
     // Programs in memory cannot run, and no real one is started from a test: refused.
