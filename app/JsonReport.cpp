@@ -279,6 +279,13 @@ std::string JsonReport(const TRunReport& report, TLanguage language) {
         document["closingList"].push_back(
             {{"path", entry.Path}, {"code", ClosingCodeName(entry.Code)}, {"reason", reason}});
     }
+    // RoT's own damaged file is mended by installing RoT again, never by removing it.
+    for (const TModFile& file : report.ModFiles) {
+        if (file.Damage.empty()) continue;
+        document["gameFilesToRepair"].push_back({{"path", file.Path},
+                                                 {"code", "modFileDamaged"},
+                                                 {"reason", ModFileReasonText(file, language)}});
+    }
     json unread = json::array();
     for (const TVerdict& verdict : report.Verdicts) {
         if (IsUnreadArchive(verdict)) unread.push_back(verdict.Path);

@@ -631,9 +631,13 @@ def damaged_rot_files(p, root, suite):
                 report, why = {}, {}
             expected = ({"code": "missing"} if error is None
                         else {"code": "modFileDamaged", "error": error})
-            suite.expect(f"{label}: JSON says why",
+            repair = [(e["path"], e["code"]) for e in report.get("gameFilesToRepair", [])]
+            suite.expect(f"{label}: JSON says why, and lists a damaged file to repair",
                          status == 1 and report.get("failedStep") == "modFiles" and
-                         {key: why.get(key) for key in expected} == expected, out)
+                         {key: why.get(key) for key in expected} == expected and
+                         repair == ([] if error is None else
+                                    [(join(p, folder, sub, name), "modFileDamaged")]) and
+                         report.get("offendingArchives") == [], out)
             if os.path.isdir(path):
                 os.rmdir(path)
             with open(path, "wb") as out:
