@@ -15,9 +15,8 @@ constexpr const char* CleanPrefix = "[ OK]  ";
 constexpr TText ReservedEntry = {
     "запись «%1» лежит в «%2» — имени, занятом официальными архивами игры",
     "entry \"%1\" lies under \"%2\", a name the game's official archives use"};
-constexpr TText ReservedTopEntry = {
-    "запись «%1» сама есть имя, занятое официальными архивами игры",
-    "the entry \"%1\" is itself a name the game's archives hold"};
+constexpr TText ReservedTopEntry = {"запись «%1» сама есть имя, занятое официальными архивами игры",
+                                    "the entry \"%1\" is itself a name the game's archives hold"};
 constexpr TText OddEntry = {
     "запись «%1» игра может прочитать как другой путь (пустое имя в начале, «.» или «..» в "
     "пути, пробелы по краям имени), поэтому архив не признан чистым",
@@ -219,7 +218,8 @@ std::string VerdictReasonText(const TVerdict& verdict, TLanguage language) {
                 return FillText(ReservedTopEntry.In(language), {verdict.Entry});
             return FillText(ReservedEntry.In(language), {verdict.Entry, verdict.ReservedName});
         case vrOddEntry:
-            return FillText(OddEntry.In(language), {verdict.Entry}) + FolderEntryNote(verdict, language);
+            return FillText(OddEntry.In(language), {verdict.Entry}) +
+                   FolderEntryNote(verdict, language);
         case vrOtherFormat:
             return FillText(OtherFormat.In(language), {verdict.Error});
         case vrInsideOffends:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <new>
 
 #include "archive/AbExcept.h"
@@ -334,6 +335,90 @@ bool IsAbsentOrEmpty(const TStatus& failure) {
     return failure.IsNotFound() || failure.Code() == errNoMoreFiles;
 }
 
+// The walk over one archive's entries that judges it, entry by entry: the first entry under a
+// reserved name, the archives a download holds, and what the verdict's reason must tell.
+class TEntryJudge {
+  public:
+    using TLookup = std::function<const std::string*(const std::string&)>;
+
+    // A container (a download) is walked to its end, and its game archives are kept apart.
+    TEntryJudge(TPlatform& platform, bool container, TLookup reserved, TVerdict& verdict)
+        : FPlatform(platform),
+          FContainer(container),
+          FReserved(std::move(reserved)),
+          FVerdict(verdict) {}
+
+    // False at an entry that makes an archive (not a container) offend.
+    bool operator()(std::string_view entry) {
+        ++FIndex;
+        if (!AnyOdd && IsOddEntryName(entry)) {
+            AnyOdd = true;
+            OddEntry.assign(entry);
+        }
+        const std::string_view first = entry.substr(0, FirstSeparator(entry));
+        if (EndsWithSlash(FPlatform, entry)) {
+            NoteFolderEntry(entry, first);
+            return true;
+        }
+        if (FContainer && (IsGameArchiveName(entry) || IsDownloadName(entry))) {
+            Inside.push_back(FIndex);
+            return true;
+        }
+        // Either separator ends the top-level name. Entries come in runs under one top-level
+        // name: the run's first entry answers for the rest.
+        if (!FAnyBefore || first != FLastFirst) {
+            FAnyBefore = true;
+            FLastFirst.assign(first);
+            if (const std::string* reserved = FReserved(FLastFirst)) {
+                TVerdict& hit = FContainer ? OwnHit : FVerdict;
+                if (hit.Entry.empty()) {
+                    hit.Entry.assign(entry);
+                    hit.ReservedName = *reserved;
+                }
+                if (!FContainer) {
+                    FVerdict.Offending = true;
+                    return false;
+                }
+            }
+            FLastExempt = IsExemptName(FLastFirst);
+        }
+        ++FNamed;
+        FOnlyExempt = FOnlyExempt && FLastExempt;
+        return true;
+    }
+
+    // Every entry but directory entries lies under an exempt name, and there is one.
+    bool OnlyExempt() const { return FNamed > 0 && FOnlyExempt; }
+
+    // The indexes of the game archives (and downloads) a container holds.
+    std::vector<int> Inside;
+    // A container's first own entry under a reserved name.
+    TVerdict OwnHit;
+    bool AnyOdd = false;
+    std::string OddEntry;
+
+  private:
+    // An empty folder adds nothing to the game's tree, but the player is told of it.
+    void NoteFolderEntry(std::string_view entry, std::string_view first) {
+        if (!FVerdict.ReservedFolderEntry.empty()) return;
+        if (const std::string* reserved = FReserved(std::string(first))) {
+            FVerdict.ReservedFolderEntry.assign(entry);
+            FVerdict.ReservedFolderName = *reserved;
+        }
+    }
+
+    TPlatform& FPlatform;
+    const bool FContainer;
+    TLookup FReserved;
+    TVerdict& FVerdict;
+    int FIndex = -1;
+    int FNamed = 0;
+    bool FOnlyExempt = true;
+    bool FAnyBefore = false;
+    std::string FLastFirst;
+    bool FLastExempt = false;
+};
+
 }  // namespace
 
 TRoTChecker::TRoTChecker(TPlatform& platform) : FReservedNames(platform), FPlatform(platform) {
@@ -490,73 +575,21 @@ TVerdict TRoTChecker::JudgeSource(TArchiveSource& source, const std::string& pat
     TVerdict verdict;
     verdict.Kind = vkArchive;
     verdict.Path = path;
-    bool onlyExempt = true;
-    int named = 0;
-    // Entries come in runs under one top-level name: the run's first entry answers for the rest.
-    bool anyBefore = false;
-    std::string lastFirst;
-    bool lastExempt = false;
-    std::string oddEntry;
-    bool anyOdd = false;
-    // A download is read to its end: the archives it holds are judged whatever its own entries.
-    const bool container = depth >= 0;
-    std::vector<int> inside;
-    int index = -1;
-    TVerdict ownHit;
-    const auto visit = [&](std::string_view entry) {
-        ++index;
-        if (!anyOdd && IsOddEntryName(entry)) {
-            anyOdd = true;
-            oddEntry.assign(entry);
-        }
-        const std::string_view first = entry.substr(0, FirstSeparator(entry));
-        if (EndsWithSlash(FPlatform, entry)) {
-            // An empty folder adds nothing to the game's tree, but the player is told of it.
-            if (verdict.ReservedFolderEntry.empty()) {
-                if (const std::string* reserved = ReservedNameOf(std::string(first))) {
-                    verdict.ReservedFolderEntry.assign(entry);
-                    verdict.ReservedFolderName = *reserved;
-                }
-            }
-            return true;
-        }
-        if (container && (IsGameArchiveName(entry) || IsDownloadName(entry))) {
-            inside.push_back(index);
-            return true;
-        }
-        // Either separator ends the top-level name.
-        if (!anyBefore || first != lastFirst) {
-            anyBefore = true;
-            lastFirst.assign(first);
-            if (const std::string* reserved = ReservedNameOf(lastFirst)) {
-                if (!container) {
-                    verdict.Offending = true;
-                    verdict.Entry.assign(entry);
-                    verdict.ReservedName = *reserved;
-                    return false;
-                }
-                if (ownHit.Entry.empty()) {
-                    ownHit.Entry.assign(entry);
-                    ownHit.ReservedName = *reserved;
-                }
-            }
-            lastExempt = IsExemptName(lastFirst);
-        }
-        ++named;
-        onlyExempt = onlyExempt && lastExempt;
-        return true;
-    };
+    TEntryJudge judge(
+        FPlatform, depth >= 0, [this](const std::string& name) { return ReservedNameOf(name); },
+        verdict);
     // The archives inside are read while the one that holds them is open.
     const auto judgeInside = [&](TAbZipArchive& archive) {
-        for (int at : inside) {
+        for (int at : judge.Inside) {
             const std::string name(archive.ItemAt(at).FileName());
-            verdict.Inside.push_back(JudgeInside(archive, at, path + std::string(InsideMark) + name, name,
-                                                 depth + 1));
+            verdict.Inside.push_back(
+                JudgeInside(archive, at, path + std::string(InsideMark) + name, name, depth + 1));
         }
     };
-    const TListing listing = ListSource(source, FLanguage, visit, judgeInside);
+    const TListing listing = ListSource(source, FLanguage, judge, judgeInside);
     verdict.Entries = listing.Entries;
-    if (!ownHit.Entry.empty() && inside.empty()) {
+    const TVerdict& ownHit = judge.OwnHit;
+    if (!ownHit.Entry.empty() && judge.Inside.empty()) {
         // An archive that holds no game archive is judged as the game would read it.
         verdict.Offending = true;
         verdict.Entry = ownHit.Entry;
@@ -564,11 +597,11 @@ TVerdict TRoTChecker::JudgeSource(TArchiveSource& source, const std::string& pat
         verdict.Reason = vrReservedEntry;
         return verdict;
     }
-    TakeListingEnd(FPlatform, FLanguage, listing, named > 0 && onlyExempt, verdict, file);
+    TakeListingEnd(FPlatform, FLanguage, listing, judge.OnlyExempt(), verdict, file);
     // The game may put such an entry elsewhere than its first component says.
-    if (anyOdd && verdict.Reason == vrNoReservedEntry) {
+    if (judge.AnyOdd && verdict.Reason == vrNoReservedEntry) {
         verdict.Reason = vrOddEntry;
-        verdict.Entry = oddEntry;
+        verdict.Entry = judge.OddEntry;
     }
     if (!verdict.Inside.empty()) JudgeByInside(verdict, ownHit);
     return verdict;

@@ -53,17 +53,36 @@ TEST_F(DownloadTest, TheVerdictFollowsTheArchivesInside) {
     const TRow rows[] = {
         {"SuperMod_v2.zip",
          ZipHolding({{"SuperMod/readme.txt", "hi"}, {"SuperMod/SuperMod.h5u", Offending}}),
-         vrInsideOffends, true, "SuperMod/SuperMod.h5u", {vrReservedEntry}},
-        {"clean.zip", ZipHolding({{"Mod.H5U", Clean}, {"Extra.pak", Clean}}), vrInsideClean, true,
-         "", {vrNoReservedEntry, vrNoReservedEntry}},
+         vrInsideOffends,
+         true,
+         "SuperMod/SuperMod.h5u",
+         {vrReservedEntry}},
+        {"clean.zip",
+         ZipHolding({{"Mod.H5U", Clean}, {"Extra.pak", Clean}}),
+         vrInsideClean,
+         true,
+         "",
+         {vrNoReservedEntry, vrNoReservedEntry}},
         // Read whole, though it holds nothing.
-        {"empty-inside.zip", ZipHolding({{"Empty.h5u", ZipOf({})}}), vrInsideClean, true, "",
+        {"empty-inside.zip",
+         ZipHolding({{"Empty.h5u", ZipOf({})}}),
+         vrInsideClean,
+         true,
+         "",
          {vrNoReservedEntry}},
-        {"one-damaged.zip", ZipHolding({{"Mod.h5u", Clean}, {"Broken.h5u", "not an archive"}}),
-         vrInsideNotJudged, false, "Broken.h5u", {vrNoReservedEntry, vrNotZip}},
+        {"one-damaged.zip",
+         ZipHolding({{"Mod.h5u", Clean}, {"Broken.h5u", "not an archive"}}),
+         vrInsideNotJudged,
+         false,
+         "Broken.h5u",
+         {vrNoReservedEntry, vrNotZip}},
         // The download's own entries are no game archive, but they say nothing good either.
-        {"own-entry.zip", ZipHolding({{"Text/readme.txt", "hi"}, {"Mod.h5u", Clean}}),
-         vrOwnEntryReserved, false, "Text/readme.txt", {vrNoReservedEntry}},
+        {"own-entry.zip",
+         ZipHolding({{"Text/readme.txt", "hi"}, {"Mod.h5u", Clean}}),
+         vrOwnEntryReserved,
+         false,
+         "Text/readme.txt",
+         {vrNoReservedEntry}},
         // Without a game archive inside, a download is judged as the game would read it.
         {"plain.zip", ZipOf({"Mod/a", "UI/b"}), vrReservedEntry, true, "UI/b", {}},
         {"no-archive.zip", ZipOf({"Mod/a"}), vrNoReservedEntry, true, "", {}},
@@ -95,8 +114,7 @@ TEST_F(DownloadTest, DownloadsInsideDownloadsAreOpenedTwoDeep) {
     EXPECT_TRUE(nested.Offending);
     ASSERT_EQ(nested.Inside.size(), 1u);
     ASSERT_EQ(nested.Inside[0].Inside.size(), 1u);
-    EXPECT_EQ(nested.Inside[0].Inside[0].Path,
-              nested.Path + Mark + "Inner.zip" + Mark + "Mod.h5u");
+    EXPECT_EQ(nested.Inside[0].Inside[0].Path, nested.Path + Mark + "Inner.zip" + Mark + "Mod.h5u");
     EXPECT_TRUE(nested.Inside[0].Inside[0].Offending);
 
     // A third archive deep is not opened, and nothing above it is called clean.

@@ -198,7 +198,8 @@ TEST_F(FolderScanTest, NoArchiveIsCalledCleanThatWasNotReadWhole) {
             << row.Name << " may not be called clean";
         EXPECT_NE(VerdictReasonText(verdict, lgRussian).find(row.Reason2), std::string::npos)
             << row.Name << ": " << VerdictReasonText(verdict, lgRussian);
-        EXPECT_EQ(IsUnreadArchive(verdict), row.Reason == vrCannotRead || row.Reason == vrOtherFormat)
+        EXPECT_EQ(IsUnreadArchive(verdict),
+                  row.Reason == vrCannotRead || row.Reason == vrOtherFormat)
             << row.Name;
     }
     EXPECT_EQ(VerdictReasonText(verdicts[9], lgEnglish),
