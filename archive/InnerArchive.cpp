@@ -269,6 +269,10 @@ std::unique_ptr<TReadFile> OpenDeflated(const TEntryData& data, const TInnerArch
     const TZipDirectoryRegion region = LocateDirectoryRegion(probe);
     const auto directoryBytes = static_cast<uint64_t>(region.End - region.Start);
     if (directoryBytes > TAbZipArchive::DirectoryLimit) throw EAbDirectoryTooLarge(directoryBytes);
+    // What is kept runs on to the end of the file: an end record found near the start, with
+    // the file's bulk after it, would keep it all.
+    const uint64_t keptBytes = size - static_cast<uint64_t>(region.Start);
+    if (keptBytes > TAbZipArchive::DirectoryLimit + TailSize) throw EAbDirectoryTooLarge(keptBytes);
 
     const int64_t keptStart = region.Start;
     std::vector<uint8_t> kept(static_cast<size_t>(static_cast<int64_t>(size) - keptStart));

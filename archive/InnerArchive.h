@@ -25,10 +25,11 @@ struct TInnerArchiveLimits {
 // Throws EAbInnerArchiveRefused for an entry that is encrypted, compressed by another method
 // than stored (0) or deflated (8), inflates past limits.MaxInflated or past limits.MaxRatio
 // times its compressed size, inflates to another size than its record says, holds damaged
-// compressed data (or inflates to bytes that fail its CRC-32), or lies in a spanned set; EAbZipInvalid for a local header outside the file
-// or with a wrong signature, EReadError for one or for data cut off by the end of the file;
-// and what a load would raise for an inner file whose end records are damaged (EAbZipInvalid,
-// EAbDirectoryTooLarge for a directory over TAbZipArchive::DirectoryLimit ...).
+// compressed data (or inflates to bytes that fail its CRC-32), or lies in a spanned set;
+// EAbZipInvalid for a local header outside the file or with a wrong signature, EReadError for one
+// or for data cut off by the end of the file; and what a load would raise for an inner file whose
+// end records are damaged (EAbZipInvalid, EAbDirectoryTooLarge for a directory over
+// TAbZipArchive::DirectoryLimit ...).
 std::unique_ptr<TReadFile> OpenInnerArchive(TAbZipArchive& outer, const TAbZipItem& item,
                                             TPlatform& platform,
                                             const TInnerArchiveLimits& limits = {});

@@ -231,6 +231,15 @@ TEST(InnerArchiveTest, EntriesThatCannotBeReadSafelyAreRefused) {
          "EAbZipInvalid", std::nullopt},
         {"local header with a wrong signature", [](TZipEntry& e) { e.LocalHeaderOffset = 1; },
          "EAbZipInvalid", std::nullopt},
+        {"directory over the cap",
+         [](TZipEntry& e) {
+             TZipBuilder inner;
+             inner.Add("a.txt", "a");
+             inner.Zip64 = true;
+             inner.Zip64DirectorySize = TAbZipArchive::DirectoryLimit + 1;
+             e.Data = inner.Build().Bytes;
+         },
+         "EAbDirectoryTooLarge", std::nullopt},
         {"not an archive", [](TZipEntry& e) { e.Data = std::string(100, 't'); }, "EAbZipInvalid",
          std::nullopt},
     };
