@@ -1,5 +1,6 @@
 #include "checker/CheckerTexts.h"
 
+#include <iterator>
 #include <new>
 
 #include "archive/AbExcept.h"
@@ -102,6 +103,21 @@ constexpr struct {
     {AbFullPathRequired, "Требуется полный путь"},
     {AbInnerArchiveRefused, "Вложенный архив отклонён"},
 };
+// Why an archive inside a download was not opened, by TInnerRefusal.
+constexpr TText InnerRefusals[] = {
+    {"он сжат методом, который игра не читает",
+     "it is compressed by a method the game cannot read"},
+    {"он зашифрован", "it is encrypted"},
+    {"распакованный, он был бы больше 4 ГиБ или в тысячу раз больше сжатого; не распаковывался "
+     "дальше",
+     "unpacked, it would pass 4 GiB or a thousandfold its packed size; it was not unpacked "
+     "further"},
+    {"распакованный, он другого размера, чем записано в загрузке",
+     "unpacked, it has another size than the download records"},
+    {"его сжатые данные повреждены", "its packed data is damaged"},
+    {"загрузка — многотомный архив; распакуйте её", "the download is a spanned set; unpack it"},
+};
+static_assert(std::size(InnerRefusals) == irSpanned + 1, "a text for every refusal");
 constexpr TText StreamReadError = {"Ошибка чтения потока", "Stream read error"};
 
 constexpr TText ClosingNotes[] = {
@@ -286,6 +302,8 @@ std::string NoOfficialArchiveReasonText(TLanguage language) {
 }
 
 std::string ArchiveErrorText(const std::exception& error, TLanguage language) {
+    if (const auto* refused = dynamic_cast<const EAbInnerArchiveRefused*>(&error))
+        return InnerRefusals[refused->Reason()].In(language);
     if (language == lgEnglish) return error.what();
     if (const auto* archiveError = dynamic_cast<const EAbException*>(&error)) {
         for (const auto& row : ArchiveErrorsInRussian) {
