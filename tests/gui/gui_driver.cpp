@@ -1299,8 +1299,9 @@ void TDriver::CheckMenu(const TMenuRound& round) {
     result("set-aside", ask, SetAsideCaption, false);
     FSuite.Expect("set-aside: the files left their folders", allThere(false));
     const std::vector<std::string> log = checkAgain("set-aside", SuccessBoxText);
+    // The success line may be followed by the count of archives the check could not read.
     FSuite.Expect("set-aside: the new check passes, shown in the log",
-                  !log.empty() && log.back() == SuccessLine, Join(log));
+                  std::find(log.begin(), log.end(), SuccessLine) != log.end(), Join(log));
     disabled("menu after the set-aside: set-aside disabled", SetAsideItem, SetAsideCaption);
 
     ask = ChooseMenuItem(RestoreItem, RestoreCaption);
@@ -1478,9 +1479,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--menu" && i + 3 < count) {
             options.Menus.push_back({args[i + 1], args[i + 2], args[i + 3]});
             i += 3;
-        } else if (arg == "--drop" && i + 4 < count) {
-            options.Drops.push_back({args[i + 1], args[i + 2], {args[i + 3], args[i + 4]}});
-            i += 4;
+        } else if (arg == "--drop" && i + 3 < count) {
+            // The folder, the log expected, then every file up to the next option.
+            TDrop drop{args[i + 1], args[i + 2], {}};
+            for (i += 3; i < count && args[i].rfind("--", 0) != 0; ++i)
+                drop.Files.push_back(args[i]);
+            --i;
+            options.Drops.push_back(drop);
         } else if (arg == "--elevated-restore" && i + 1 < count) {
             options.ElevatedRestore = args[++i];
         } else if ((arg == "--play-refused" || arg == "--play-not-started") && i + 2 < count) {
