@@ -1,6 +1,7 @@
 #include "checker/URoTChecker.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <new>
@@ -42,12 +43,18 @@ bool EndsWithSlash(TPlatform& platform, std::string_view entry) {
     return !alphanumeric && platform.EndsTextIgnoreCase(entry, "/");
 }
 
-// Where "/" or "\\" first stands; one pass, where find_first_of searches the set per byte.
+// Where "/" or "\\" first stands from from on, or name's size; one pass, where find_first_of
+// searches the set per byte.
+size_t NextSeparator(std::string_view name, size_t from) {
+    size_t at = from;
+    while (at < name.size() && name[at] != '/' && name[at] != '\\') ++at;
+    return at;
+}
+
+// Where "/" or "\\" first stands; npos for none.
 size_t FirstSeparator(std::string_view name) {
-    for (size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '/' || name[i] == '\\') return i;
-    }
-    return std::string_view::npos;
+    const size_t at = NextSeparator(name, 0);
+    return at < name.size() ? at : std::string_view::npos;
 }
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
@@ -74,22 +81,59 @@ bool IsDownloadName(std::string_view name) { return EndsWithAscii(name, ".zip");
 // Between a download's path and the name of an archive it holds.
 constexpr std::string_view InsideMark = " \xE2\x96\xB8 ";  // " ▸ "
 
+// Whether the component [begin, end) of an entry name, not empty, is "." or "..", or has blanks
+// at its ends.
+bool IsOddComponent(const char* begin, const char* end) {
+    if (IsBlank(*begin) || IsBlank(end[-1])) return true;
+    return begin[0] == '.' && (end - begin == 1 || (end - begin == 2 && begin[1] == '.'));
+}
+
 // Whether the game may read entry as another path than its components say: an empty first
 // component (a leading separator), a "." or ".." component, or a component with blanks at its
 // ends. The separator that ends a folder entry leaves no component after it.
-bool IsOddEntryName(std::string_view entry) {
+bool IsOddEntryNameByComponents(std::string_view entry) {
+    if (entry.empty()) return true;
+    const char* name = entry.data();
     size_t start = 0;
     for (;;) {
-        size_t end = start;
-        while (end < entry.size() && entry[end] != '/' && entry[end] != '\\') ++end;
-        const std::string_view component = entry.substr(start, end - start);
-        if (component.empty()) {
+        const size_t end = NextSeparator(entry, start);
+        if (end == start) {
             if (start == 0) return true;
-        } else if (component == "." || component == ".." || IsBlank(component.front()) ||
-                   IsBlank(component.back())) {
+        } else if (IsOddComponent(name + start, name + end)) {
             return true;
         }
         if (end >= entry.size()) return false;
+        start = end + 1;
+    }
+}
+
+// Where an entry name's first separator stands (npos for none), and whether the game may read
+// it as another path (IsOddEntryNameByComponents).
+struct TEntryShape {
+    size_t FirstSeparator = std::string_view::npos;
+    bool Odd = false;
+};
+
+// One look at each component: names with "/" alone, nearly all of them, are searched with
+// memchr, which a short name costs a few instructions.
+TEntryShape ShapeOf(std::string_view entry) {
+    const size_t size = entry.size();
+    if (size == 0) return {std::string_view::npos, true};
+    const char* name = entry.data();
+    if (std::memchr(name, '\\', size) != nullptr)
+        return {FirstSeparator(entry), IsOddEntryNameByComponents(entry)};
+    TEntryShape shape;
+    size_t start = 0;
+    for (;;) {
+        const auto* separator =
+            static_cast<const char*>(std::memchr(name + start, '/', size - start));
+        const size_t end = separator != nullptr ? static_cast<size_t>(separator - name) : size;
+        if (start == 0 && separator != nullptr) shape.FirstSeparator = end;
+        if (end == start ? start == 0 : IsOddComponent(name + start, name + end)) {
+            shape.Odd = true;
+            return shape;
+        }
+        if (separator == nullptr) return shape;
         start = end + 1;
     }
 }
@@ -351,11 +395,14 @@ class TEntryJudge {
     // False at an entry that makes an archive (not a container) offend.
     bool operator()(std::string_view entry) {
         ++FIndex;
-        if (!AnyOdd && IsOddEntryName(entry)) {
+        // Once one entry is odd, the others need only their first component.
+        const TEntryShape shape =
+            AnyOdd ? TEntryShape{FirstSeparator(entry), false} : ShapeOf(entry);
+        if (shape.Odd) {
             AnyOdd = true;
             OddEntry.assign(entry);
         }
-        const std::string_view first = entry.substr(0, FirstSeparator(entry));
+        const std::string_view first = entry.substr(0, shape.FirstSeparator);
         if (EndsWithSlash(FPlatform, entry)) {
             NoteFolderEntry(entry, first);
             return true;

@@ -156,7 +156,10 @@ def killed(p, base, suite):
             journal = bool(glob.glob(os.path.join(root, STORE, "*", "journal.txt")))
             time.sleep(0.002)
         time.sleep(delay)
-        os.killpg(process.pid, signal.SIGKILL)
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass  # it finished first: the restore must mend a whole run as well
         process.wait()
         suite.expect(f"killed {delay}: journal written", journal)
         status, out = p.check("--restore", p.path(root))
