@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Times opening and listing a download whose deflated inner .h5u is about 100 MiB, with a
-directory of 100,000 entries (inner_list, bench/inner_list.cpp), against inflating the same
-entry once with Python's zlib; prints the median wall and CPU times of RUNS runs of each and
-both peak resident sizes (GNU time).
+directory of 100,000 entries (inner_list, bench/inner_list.cpp), and judging the download with
+rot-check --mods, against inflating the same entry once with Python's zlib; prints the median
+wall and CPU times of RUNS runs of each and their peak resident sizes (GNU time), and rot-check's
+peak against its target: the inner directory plus 8 MiB.
 
 usage: inner_archive.py BUILD_DIR [RUNS]
 """
@@ -48,7 +49,10 @@ def make_download(work):
         archive.write(inner, ENTRY_NAME)
     with zipfile.ZipFile(download) as archive:
         info = archive.getinfo(ENTRY_NAME)
-    return download, info, os.path.getsize(inner)
+    with zipfile.ZipFile(inner) as archive:
+        directory = sum(46 + len(i.filename.encode()) + len(i.extra) + len(i.comment)
+                        for i in archive.infolist())
+    return download, info, os.path.getsize(inner), directory
 
 
 def timed(command):
@@ -69,20 +73,31 @@ def main():
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     random.seed(5)
     with tempfile.TemporaryDirectory() as work:
-        download, info, inner_size = make_download(work)
+        download, info, inner_size, directory = make_download(work)
+        names = os.path.join(work, "names.txt")
+        with open(names, "w") as out:
+            out.write("# rot-check reserved names 1\ngamemechanics\ntext\nui\n")
         print(f"inner .h5u: {inner_size / 2**20:.1f} MiB, {ENTRIES} entries; "
               f"deflated to {info.compress_size / 2**20:.1f} MiB")
         ours = [os.path.join(build, "bench", "inner_list"), download, ENTRY_NAME]
         floor = [sys.executable, "-c", INFLATE_ONCE, download, str(info.header_offset),
                  str(info.compress_size)]
-        results = {"inner_list (open + list)": [], "python zlib, inflate once": []}
+        judged = [os.path.join(build, "app", "rot-check"), "--mods", "--names-from", names,
+                  download]
+        results = {"inner_list (open + list)": [], "rot-check --mods": [],
+                   "python zlib, inflate once": []}
         for _ in range(runs):
             results["inner_list (open + list)"].append(timed(ours))
+            results["rot-check --mods"].append(timed(judged))
             results["python zlib, inflate once"].append(timed(floor))
         for name, rows in results.items():
             print(f"{name}: wall {statistics.median(r[0] for r in rows):.3f} s, "
                   f"cpu {statistics.median(r[1] for r in rows):.3f} s, "
-                  f"peak {max(r[2] for r in rows) / 1024:.1f} MiB  ({rows[0][3]})")
+                  f"peak {max(r[2] for r in rows) / 1024:.1f} MiB  ({rows[0][3][:60]})")
+        peak = max(r[2] for r in results["rot-check --mods"]) / 1024
+        target = directory / 2**20 + 8
+        print(f"rot-check --mods: peak {peak:.1f} MiB; target {target:.1f} MiB (inner directory "
+              f"{directory / 2**20:.1f} MiB + 8 MiB): {'met' if peak <= target else 'MISSED'}")
 
 
 if __name__ == "__main__":

@@ -17,14 +17,6 @@ constexpr TInnerArchiveLimits Limits = {1 << 20, 1000};
 constexpr int MaxEntriesOpened = 4;
 constexpr int MaxDepth = 3;
 
-TZipEntry Entry(const std::string& name, const std::string& data, uint16_t method) {
-    TZipEntry entry;
-    entry.Name = name;
-    entry.Data = data;
-    entry.Method = method;
-    return entry;
-}
-
 // Opens the first entries of archive as archives and lists them, down to MaxDepth.
 void OpenEntries(TAbZipArchive& archive, TPlatform& platform, int depth) {
     for (int i = 0; i < archive.Count() && i < MaxEntriesOpened; ++i) {
@@ -64,20 +56,21 @@ std::vector<std::string> FuzzSeeds() {
 
     std::vector<std::string> seeds;
     TZipBuilder download;
-    download.Add(Entry("SuperMod/SuperMod.h5u", inner, 8)).Add(Entry("Stored.h5u", inner, 0));
+    download.Add(EntryWith("SuperMod/SuperMod.h5u", inner, 8))
+        .Add(EntryWith("Stored.h5u", inner, 0));
     seeds.push_back(download.Build().Bytes);
     TZipBuilder zip64;
-    zip64.Add(Entry("Wide.h5u", wide.Build().Bytes, 8));
+    zip64.Add(EntryWith("Wide.h5u", wide.Build().Bytes, 8));
     zip64.Zip64 = true;
     zip64.Entry(0).Zip64Extra = true;
     seeds.push_back(zip64.Build().Bytes);
     TZipBuilder middle;
-    middle.Add(Entry("Deep.h5u", inner, 8));
+    middle.Add(EntryWith("Deep.h5u", inner, 8));
     TZipBuilder nested;
-    nested.Add(Entry("Middle.zip", middle.Build().Bytes, 8));
+    nested.Add(EntryWith("Middle.zip", middle.Build().Bytes, 8));
     seeds.push_back(nested.Build().Bytes);
     TZipBuilder bomb;
-    bomb.Add(Entry("Bomb.h5u", std::string(4 << 20, '\0'), 8));
+    bomb.Add(EntryWith("Bomb.h5u", std::string(4 << 20, '\0'), 8));
     seeds.push_back(bomb.Build().Bytes);
     return seeds;
 }

@@ -70,3 +70,25 @@ TListing ListBytes(TMemPlatform& platform, const std::string& bytes, const std::
     PrepareKit(kit);
     return ListThrough(kit, path);
 }
+
+TLoaded::TLoaded(const std::string& bytes, bool abortAtFirst) {
+    const std::string path = Platform.PathOf("test.zip");
+    Platform.AddFile(path, bytes);
+    Archive = std::make_unique<TAbZipArchive>(path, Platform);
+    Archive->OnLoad = [this](TAbArchive&) { ++Loaded; };
+    Archive->OnArchiveProgress = [this, abortAtFirst](TAbArchive&, uint8_t p, bool& abort) {
+        Progress.push_back(p);
+        if (abortAtFirst) abort = true;
+    };
+    try {
+        Archive->LoadDirectory();
+    } catch (const EBaseException& error) {
+        Error = error.ClassName();
+    }
+}
+
+std::vector<std::string> TLoaded::ItemNames() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < Archive->Count(); ++i) names.emplace_back(Archive->ItemAt(i).FileName());
+    return names;
+}

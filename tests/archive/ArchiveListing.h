@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/AbZipKit.h"
+#include "archive/AbZipTyp.h"
 #include "tests/support/MemPlatform.h"
 
 struct TListing {
@@ -28,3 +29,16 @@ TListing ListFile(std::unique_ptr<TReadFile> file, TPlatform& platform);
 // Puts bytes into platform as a file and lists it.
 TListing ListBytes(TMemPlatform& platform, const std::string& bytes,
                    const std::string& name = "test.zip");
+
+// Loads bytes through a TAbZipArchive and keeps it for inspection.
+struct TLoaded {
+    TMemPlatform Platform;
+    std::unique_ptr<TAbZipArchive> Archive;
+    std::string Error;  // class name of the error raised, empty when none
+    std::vector<int> Progress;
+    int Loaded = 0;
+
+    // With abortAtFirst, the first progress report aborts the load.
+    explicit TLoaded(const std::string& bytes, bool abortAtFirst = false);
+    std::vector<std::string> ItemNames() const;
+};

@@ -48,14 +48,6 @@ Names ModNames(const std::string& top) {
     return names;
 }
 
-TZipEntry Entry(const std::string& name, const std::string& data, uint16_t method) {
-    TZipEntry entry;
-    entry.Name = name;
-    entry.Data = data;
-    entry.Method = method;
-    return entry;
-}
-
 // A download loaded as the browser loads it.
 struct TDownload {
     TMemPlatform Platform;
@@ -95,8 +87,8 @@ TEST(InnerArchiveTest, DeflatedAndStoredInnerArchivesListTheirEntries) {
     const std::string mod = ModArchive("SuperMod");
     TZipBuilder download;
     download.Add("readme.txt", "read me")
-        .Add(Entry("SuperMod/SuperMod.h5u", mod, 8))
-        .Add(Entry("Stored/SuperMod.h5u", mod, 0));
+        .Add(EntryWith("SuperMod/SuperMod.h5u", mod, 8))
+        .Add(EntryWith("Stored/SuperMod.h5u", mod, 0));
     TDownload loaded(download.Build().Bytes);
     for (int index : {1, 2}) {
         SCOPED_TRACE(index);
@@ -111,7 +103,7 @@ TEST(InnerArchiveTest, DeflatedAndStoredInnerArchivesListTheirEntries) {
 TEST(InnerArchiveTest, TheFileServesEveryByteOfTheEntry) {
     const std::string mod = ModArchive("SuperMod");
     TZipBuilder download;
-    download.Add(Entry("SuperMod.h5u", mod, 8));
+    download.Add(EntryWith("SuperMod.h5u", mod, 8));
     TDownload loaded(download.Build().Bytes);
     const auto file = OpenInnerArchive(*loaded.Archive, loaded.Archive->ItemAt(0), loaded.Platform);
     ASSERT_EQ(file->Size(), static_cast<int64_t>(mod.size()));
@@ -134,10 +126,10 @@ TEST(InnerArchiveTest, ZipInZipInZipIsListed) {
         SCOPED_TRACE(method);
         // Noise first, so the innermost entry lies past what the middle's inflation kept.
         TZipBuilder middle;
-        middle.Add(Entry("filler.bin", Noise(200 * 1024, 3), 8))
-            .Add(Entry("Deep/Deep.h5u", innermost, method));
+        middle.Add(EntryWith("filler.bin", Noise(200 * 1024, 3), 8))
+            .Add(EntryWith("Deep/Deep.h5u", innermost, method));
         TZipBuilder download;
-        download.Add(Entry("Middle.zip", middle.Build().Bytes, 8));
+        download.Add(EntryWith("Middle.zip", middle.Build().Bytes, 8));
         TDownload loaded(download.Build().Bytes);
 
         TAbZipArchive middleArchive(
@@ -154,7 +146,7 @@ TEST(InnerArchiveTest, ZipInZipInZipIsListed) {
 TEST(InnerArchiveTest, Zip64InnerArchivesAreListed) {
     const std::string mod = ModArchive("Wide", true);
     TZipBuilder download;
-    download.Add(Entry("Wide.h5u", mod, 8)).Add(Entry("WideStored.h5u", mod, 0));
+    download.Add(EntryWith("Wide.h5u", mod, 8)).Add(EntryWith("WideStored.h5u", mod, 0));
     download.Zip64 = download.Zip64Markers = true;
     download.Entry(0).Zip64Extra = download.Entry(1).Zip64Extra = true;
     TDownload loaded(download.Build().Bytes);
@@ -245,7 +237,7 @@ TEST(InnerArchiveTest, EntriesThatCannotBeReadSafelyAreRefused) {
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Name);
-        TZipEntry entry = Entry("SuperMod.h5u", mod, 8);
+        TZipEntry entry = EntryWith("SuperMod.h5u", mod, 8);
         row.Shape(entry);
         TZipBuilder download;
         download.Add(entry);
@@ -258,7 +250,7 @@ TEST(InnerArchiveTest, EntriesThatCannotBeReadSafelyAreRefused) {
 
 TEST(InnerArchiveTest, LocalHeaderCutOffByTheEndOfTheFileIsAReadError) {
     TZipBuilder download;
-    download.Add(Entry("SuperMod.h5u", ModArchive("SuperMod"), 0));
+    download.Add(EntryWith("SuperMod.h5u", ModArchive("SuperMod"), 0));
     TZipImage image = download.Build();
     // The record points at the end record's last bytes: a local header would run past the end.
     SetU32At(image.Bytes, image.HeaderOffsets[0] + 42,
@@ -272,8 +264,8 @@ TEST(InnerArchiveTest, ASpannedInnerArchiveIsDamaged) {
     inner.Add("a.txt", "a");
     inner.DiskNumber = inner.StartDiskNumber = 1;
     TZipBuilder download;
-    download.Add(Entry("Set.h5u", inner.Build().Bytes, 8));
-    download.Add(Entry("SetStored.h5u", inner.Build().Bytes, 0));
+    download.Add(EntryWith("Set.h5u", inner.Build().Bytes, 8));
+    download.Add(EntryWith("SetStored.h5u", inner.Build().Bytes, 0));
     TDownload loaded(download.Build().Bytes);
     for (int index : {0, 1}) {
         const TOpened opened = OpenAndList(*loaded.Archive, index, loaded.Platform);

@@ -26,35 +26,6 @@ TZipBuilder ThreeEntries() {
     return builder;
 }
 
-// Loads bytes through a TAbZipArchive and keeps it for inspection.
-struct TLoaded {
-    TMemPlatform Platform;
-    std::unique_ptr<TAbZipArchive> Archive;
-    std::string Error;
-    std::vector<int> Progress;
-
-    explicit TLoaded(const std::string& bytes) {
-        const std::string path = Platform.PathOf("test.zip");
-        Platform.AddFile(path, bytes);
-        Archive = std::make_unique<TAbZipArchive>(path, Platform);
-        Archive->OnArchiveProgress = [this](TAbArchive&, uint8_t p, bool&) {
-            Progress.push_back(p);
-        };
-        try {
-            Archive->LoadDirectory();
-        } catch (const EBaseException& error) {
-            Error = error.ClassName();
-        }
-    }
-
-    Names ItemNames() const {
-        Names names;
-        for (int i = 0; i < Archive->Count(); ++i)
-            names.emplace_back(Archive->ItemAt(i).FileName());
-        return names;
-    }
-};
-
 TEST(Zip64Test, ArchivesWithZip64RecordsListEveryEntry) {
     struct TRow {
         const char* Name;

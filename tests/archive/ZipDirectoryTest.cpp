@@ -21,38 +21,6 @@ TZipBuilder ThreeEntries() {
     return builder;
 }
 
-// Loads bytes through a TAbZipArchive and keeps it for inspection.
-struct TLoaded {
-    TMemPlatform Platform;
-    std::unique_ptr<TAbZipArchive> Archive;
-    std::string Error;
-    std::vector<int> Progress;
-    int Loaded = 0;
-
-    explicit TLoaded(const std::string& bytes, bool abortAtFirst = false) {
-        const std::string path = Platform.PathOf("test.zip");
-        Platform.AddFile(path, bytes);
-        Archive = std::make_unique<TAbZipArchive>(path, Platform);
-        Archive->OnLoad = [this](TAbArchive&) { ++Loaded; };
-        Archive->OnArchiveProgress = [this, abortAtFirst](TAbArchive&, uint8_t p, bool& abort) {
-            Progress.push_back(p);
-            if (abortAtFirst) abort = true;
-        };
-        try {
-            Archive->LoadDirectory();
-        } catch (const EBaseException& error) {
-            Error = error.ClassName();
-        }
-    }
-
-    Names ItemNames() const {
-        Names names;
-        for (int i = 0; i < Archive->Count(); ++i)
-            names.emplace_back(Archive->ItemAt(i).FileName());
-        return names;
-    }
-};
-
 TEST(ZipDirectoryTest, EmptyFileIsAnArchiveWithoutEntries) {
     TLoaded loaded("");
     EXPECT_EQ(loaded.Error, "");
