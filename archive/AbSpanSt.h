@@ -39,6 +39,10 @@ class TAbSpanStream {
     // when the system fails the read.
     size_t ReadAt(int64_t offset, void* buffer, size_t count);
 
+    // The count bytes at offset, in place, where the file holds them in memory (TReadFile's
+    // BytesAt); null otherwise. Touches neither the position nor the buffer.
+    const uint8_t* BytesAt(int64_t offset, size_t count) { return FFile->BytesAt(offset, count); }
+
   private:
     bool Buffered(int64_t position) const {
         return position >= FBufferStart && position < FBufferStart + FBufferLength;

@@ -619,9 +619,15 @@ void TAbZipArchive::ReadDirectoryInMemory(int64_t endPosition, TWalk& walk) {
     if (length < static_cast<int64_t>(ZipDirectoryHeaderSize) || length > DirectoryReadLimit) {
         return;
     }
-    auto* bytes =
-        static_cast<uint8_t*>(ItemList().Arena().allocate(static_cast<size_t>(length), 1));
-    Stream().ReadBuffer(bytes, static_cast<size_t>(length));
+    // A file that holds the directory in memory already (an archive inside another) lends it:
+    // the stream, and so the bytes, live as long as the items.
+    const uint8_t* bytes = Stream().BytesAt(start, static_cast<size_t>(length));
+    if (bytes == nullptr) {
+        auto* read =
+            static_cast<uint8_t*>(ItemList().Arena().allocate(static_cast<size_t>(length), 1));
+        Stream().ReadBuffer(read, static_cast<size_t>(length));
+        bytes = read;
+    }
     size_t at = 0;
     const auto size = static_cast<size_t>(length);
     // A record that runs past the end record is left to the walk through the stream, which

@@ -138,6 +138,13 @@ class TInflatedFile final : public TReadFile {
 
     int64_t Size() override { return FSize; }
 
+    // The directory is read in place rather than copied: the kept bytes live as long as the file.
+    const uint8_t* BytesAt(int64_t offset, size_t count) override {
+        if (offset < FKeptStart || offset > FSize || count > static_cast<uint64_t>(FSize - offset))
+            return nullptr;
+        return FKept.data() + (offset - FKeptStart);
+    }
+
     size_t ReadAt(int64_t offset, void* buffer, size_t count) override {
         if (offset < 0 || offset >= FSize) return 0;
         count =

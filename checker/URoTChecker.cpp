@@ -395,9 +395,7 @@ class TEntryJudge {
     // False at an entry that makes an archive (not a container) offend.
     bool operator()(std::string_view entry) {
         ++FIndex;
-        // Once one entry is odd, the others need only their first component.
-        const TEntryShape shape =
-            AnyOdd ? TEntryShape{FirstSeparator(entry), false} : ShapeOf(entry);
+        const TEntryShape shape = Shape(entry);
         if (shape.Odd) {
             AnyOdd = true;
             OddEntry.assign(entry);
@@ -445,6 +443,29 @@ class TEntryJudge {
     std::string OddEntry;
 
   private:
+    // Entries come in runs under one folder, whose components were looked at with the entry
+    // before: then only the last component is. Once one entry is odd, the others need only
+    // their first separator.
+    TEntryShape Shape(std::string_view entry) {
+        if (entry.empty()) return {std::string_view::npos, true};
+        size_t last = entry.size();
+        while (last > 0 && entry[last - 1] != '/' && entry[last - 1] != '\\') --last;
+        const std::string_view folder = entry.substr(0, last);
+        if (FFolderKnown && folder == FLastFolder) {
+            const bool odd = !AnyOdd && last < entry.size() &&
+                             IsOddComponent(entry.data() + last, entry.data() + entry.size());
+            return {FLastFirstSeparator, odd};
+        }
+        const TEntryShape shape =
+            AnyOdd ? TEntryShape{FirstSeparator(entry), false} : ShapeOf(entry);
+        if (!shape.Odd) {
+            FFolderKnown = true;
+            FLastFolder = folder;
+            FLastFirstSeparator = shape.FirstSeparator;
+        }
+        return shape;
+    }
+
     // An empty folder adds nothing to the game's tree, but the player is told of it.
     void NoteFolderEntry(std::string_view entry, std::string_view first) {
         if (!FVerdict.ReservedFolderEntry.empty()) return;
@@ -464,6 +485,11 @@ class TEntryJudge {
     bool FAnyBefore = false;
     std::string FLastFirst;
     bool FLastExempt = false;
+    // The folder part of the last entry whose every component was looked at, a view of the
+    // archive's names, which live as long as the walk; and where its first separator stands.
+    bool FFolderKnown = false;
+    std::string_view FLastFolder;
+    size_t FLastFirstSeparator = std::string_view::npos;
 };
 
 }  // namespace

@@ -122,6 +122,14 @@ class TReadFile {
     // Reads up to count bytes at offset into buffer and returns how many arrived: fewer only
     // at the end of the file. Throws EReadError when the system fails the read.
     virtual size_t ReadAt(int64_t offset, void* buffer, size_t count) = 0;
+
+    // The count bytes at offset where the file holds them in memory already, valid as long as
+    // the file; null when it does not (a file on disk never does), and they must be read.
+    virtual const uint8_t* BytesAt(int64_t offset, size_t count) {
+        (void)offset;
+        (void)count;
+        return nullptr;
+    }
 };
 
 // A journal opened for appending. What Append was handed is on the disk, not merely handed to
