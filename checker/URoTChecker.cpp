@@ -695,17 +695,21 @@ TVerdict TRoTChecker::JudgeInside(TAbZipArchive& outer, int index, const std::st
 }
 
 void TRoTChecker::JudgeByInside(TVerdict& verdict, const TVerdict& ownHit) {
-    // Only a verdict on the download as read whole gives way to the verdicts on what it holds.
-    if (verdict.Reason != vrNoReservedEntry && verdict.Reason != vrOddEntry) return;
+    // An archive inside that offends makes the download offend, however the rest was read, as
+    // an entry under a reserved name does.
     const auto offends = std::find_if(verdict.Inside.begin(), verdict.Inside.end(),
                                       [](const TVerdict& inner) { return inner.Offending; });
-    const auto unjudged = std::find_if(verdict.Inside.begin(), verdict.Inside.end(),
-                                       [](const TVerdict& inner) { return !IsJudged(inner); });
     if (offends != verdict.Inside.end()) {
         verdict.Offending = true;
         verdict.Reason = vrInsideOffends;
         verdict.Entry = offends->Path.substr(verdict.Path.size() + InsideMark.size());
-    } else if (!ownHit.Entry.empty()) {
+        return;
+    }
+    // Else only a verdict on the download as read whole gives way to those on what it holds.
+    if (verdict.Reason != vrNoReservedEntry && verdict.Reason != vrOddEntry) return;
+    const auto unjudged = std::find_if(verdict.Inside.begin(), verdict.Inside.end(),
+                                       [](const TVerdict& inner) { return !IsJudged(inner); });
+    if (!ownHit.Entry.empty()) {
         verdict.Reason = vrOwnEntryReserved;
         verdict.Entry = ownHit.Entry;
         verdict.ReservedName = ownHit.ReservedName;

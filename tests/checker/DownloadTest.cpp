@@ -108,6 +108,22 @@ TEST_F(DownloadTest, TheVerdictFollowsTheArchivesInside) {
               "below): do not install this mod");
 }
 
+TEST_F(DownloadTest, AnOffendingArchiveInsideOffendsThoughTheDownloadLostRecords) {
+    TZipBuilder cut;
+    cut.Add("SuperMod/SuperMod.h5u", Offending).Add("SuperMod/Clean.h5u", Clean);
+    cut.TotalEntries = 5;
+    const TVerdict offending = Judge("cut.zip", cut.Build().Bytes);
+    EXPECT_TRUE(offending.Offending);
+    EXPECT_EQ(offending.Reason, vrInsideOffends);
+
+    TZipBuilder clean;
+    clean.Add("SuperMod/Clean.h5u", Clean);
+    clean.TotalEntries = 5;
+    const TVerdict unread = Judge("cut-clean.zip", clean.Build().Bytes);
+    EXPECT_EQ(unread.Reason, vrCannotRead) << "what it lost may offend";
+    EXPECT_FALSE(IsJudged(unread));
+}
+
 TEST_F(DownloadTest, DownloadsInsideDownloadsAreOpenedTwoDeep) {
     const std::string twoDeep = ZipHolding({{"Inner.zip", ZipHolding({{"Mod.h5u", Offending}})}});
     const TVerdict nested = Judge("nested.zip", twoDeep);
