@@ -115,7 +115,7 @@ TGameStart CheckThenStartGame(TCheckRun& run, const std::string& root, TPlatform
     std::string folder;
     start.Command = DefaultGameCommand(root, platform, folder);
     start.Started = start.Command.empty() ? TStatus(errFileNotFound)
-                                          : platform.StartProgram(start.Command, folder);
+                                          : platform.StartProgram(start.Command, folder, {});
     return start;
 }
 
@@ -128,7 +128,7 @@ int RunLaunchGuard(const std::string& root, const std::vector<std::string>& comm
     run.RunCheck(root);
     const TRunReport& report = run.Report();
     if (report.Success) {
-        const TStatus status = platform.ReplaceWithProgram(command, folder);
+        const TStatus status = platform.ReplaceWithProgram(command, folder, {});
         output.Complain(EscapeControlCharacters(FillText(texts.CannotStart, {command.front()})) +
                         status.Message(platform));
         return 2;

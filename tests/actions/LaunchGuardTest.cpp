@@ -58,8 +58,8 @@ TEST_F(LaunchGuardTest, TheGameStartsInItsBinFolder) {
 class TRecordedStarts : public TPlatformWrapper {
   public:
     using TPlatformWrapper::TPlatformWrapper;
-    TStatus StartProgram(const std::vector<std::string>& command,
-                         const std::string& folder) override {
+    TStatus StartProgram(const std::vector<std::string>& command, const std::string& folder,
+                         const TEnvironmentAdditions&) override {
         Started.push_back(command);
         Folders.push_back(folder);
         return TStatus();
