@@ -1,6 +1,7 @@
 #include "actions/LaunchGuard.h"
 
 #include "actions/CheckRun.h"
+#include "actions/GameCommand.h"
 #include "actions/ShellQuote.h"
 #include "game/InstallationLayout.h"
 #include "platform/Utf8.h"
@@ -83,28 +84,16 @@ void ShowNotice(const std::string& title, const std::string& body, TPlatform& pl
 std::string NoGameCommandText(TLanguage language) { return GuardTexts(language).NoCommand; }
 
 std::string InstallationOfCommand(const std::vector<std::string>& command, TPlatform& platform) {
-    for (const std::string& argument : command) {
-        std::string path = argument;
-        // A launcher may hand over either delimiter.
-        for (char& c : path) {
-            if (c == '/' || c == '\\') c = platform.PathDelimiter();
-        }
-        const std::string ending = PathEnding(platform, GameExecutable);
-        if (path.size() <= ending.size() || !platform.EndsTextIgnoreCase(path, ending)) continue;
-        if (!platform.FileExists(path)) continue;
-        return path.substr(0, path.size() - ending.size());
-    }
-    return std::string();
+    const TResult<std::string> working = platform.CurrentFolder();
+    return FindGameOfCommand(platform, command, working.IsOk() ? working.Value() : std::string())
+        .Root;
 }
 
 std::vector<std::string> DefaultGameCommand(const std::string& root, TPlatform& platform,
                                             std::string& folder) {
-    const std::string executable = InstallationFile(platform, root, GameExecutable);
-    folder = InstallationFolder(platform, root, BinFolder);
-    if (platform.IsWindows()) return {executable};
-    const std::string wine = platform.FindOnPath("wine");
-    if (wine.empty()) return {};
-    return {wine, executable};
+    const TGameLaunch launch = DefaultGameLaunch(root, std::string(), platform, lgEnglish);
+    folder = launch.Folder;
+    return launch.Command;
 }
 
 TGameStart CheckThenStartGame(TCheckRun& run, const std::string& root, TPlatform& platform) {
@@ -112,23 +101,24 @@ TGameStart CheckThenStartGame(TCheckRun& run, const std::string& root, TPlatform
     run.RunCheck(root);
     start.CheckPassed = run.Report().Success;
     if (!start.CheckPassed) return start;
-    std::string folder;
-    start.Command = DefaultGameCommand(root, platform, folder);
-    start.Started = start.Command.empty() ? TStatus(errFileNotFound)
-                                          : platform.StartProgram(start.Command, folder);
+    const TGameLaunch launch = DefaultGameLaunch(root, std::string(), platform, lgEnglish);
+    start.Command = launch.Command;
+    start.Started = start.Command.empty()
+                        ? TStatus(errFileNotFound)
+                        : platform.StartProgram(start.Command, launch.Folder, launch.Environment);
     return start;
 }
 
 int RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
-                   const std::string& folder, TPlatform& platform, TLanguage language,
-                   TActionOutput& output) {
+                   const std::string& folder, const TEnvironmentAdditions& environment,
+                   TPlatform& platform, TLanguage language, TActionOutput& output) {
     const TGuardTexts& texts = GuardTexts(language);
     TKeptLog log;
     TCheckRun run(log, platform, language);
     run.RunCheck(root);
     const TRunReport& report = run.Report();
     if (report.Success) {
-        const TStatus status = platform.ReplaceWithProgram(command, folder);
+        const TStatus status = platform.ReplaceWithProgram(command, folder, environment);
         output.Complain(EscapeControlCharacters(FillText(texts.CannotStart, {command.front()})) +
                         status.Message(platform));
         return 2;
@@ -146,4 +136,10 @@ int RunLaunchGuard(const std::string& root, const std::vector<std::string>& comm
         ShowNotice(texts.NoticeTitle, body, platform);
     }
     return 1;
+}
+
+int RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
+                   const std::string& folder, TPlatform& platform, TLanguage language,
+                   TActionOutput& output) {
+    return RunLaunchGuard(root, command, folder, {}, platform, language, output);
 }

@@ -10,13 +10,12 @@
 #include "checker/CheckerTexts.h"
 #include "platform/Platform.h"
 
-// The installation a launch command starts: the folder above the bin folder of its first
-// argument that names an existing file .../bin/H5_Game.exe (any letter case); empty when none
-// does.
+// The installation a launch command run in the current folder starts (FindGameOfCommand); empty
+// when no argument names the game or the one that does leads to none.
 std::string InstallationOfCommand(const std::vector<std::string>& command, TPlatform& platform);
 
-// How the game of root starts when no command is given: its executable on Windows, wine with it
-// elsewhere; empty when wine is not on the PATH. folder receives the working folder (bin).
+// How the game of root starts when no command is given (DefaultGameLaunch, its environment left
+// out); empty when it cannot start so. folder receives the working folder (bin).
 std::vector<std::string> DefaultGameCommand(const std::string& root, TPlatform& platform,
                                             std::string& folder);
 
@@ -32,14 +31,19 @@ struct TGameStart {
 };
 
 // Runs run's check of root, shown as the front end shows it; when it passes, starts the game of
-// root (its executable, working folder bin; on POSIX through wine) and does not wait for it.
+// root as DefaultGameLaunch starts it, and does not wait for it.
 TGameStart CheckThenStartGame(TCheckRun& run, const std::string& root, TPlatform& platform);
 
 // Checks root quietly. When the check passes, hands this process over to command, run in
-// folder, and returns only when it cannot start (2, complained of). When the check fails,
+// folder with environment set, and returns only when it cannot start (2, complained of). When
+// the check fails,
 // command never starts: the log's verdict lines and its closing list are remarked, a desktop
 // notice says so where one can be shown (not on Windows, whose console stays in view), and
 // the status is 1.
+int RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
+                   const std::string& folder, const TEnvironmentAdditions& environment,
+                   TPlatform& platform, TLanguage language, TActionOutput& output);
+// The same with no variables added.
 int RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
                    const std::string& folder, TPlatform& platform, TLanguage language,
                    TActionOutput& output);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actions/CheckRun.h"
+#include "actions/GameCommand.h"
 #include "actions/InstallationList.h"
 #include "actions/LaunchGuard.h"
 #include "actions/ModsTexts.h"
@@ -44,9 +45,11 @@ int Finish(TConsoleFrontEnd& console, int status, TPlatform& platform) {
 }
 
 // The installation root of FOLDER (haveFolder and given), or of the installation found: 0 and
-// root set; else the exit status, the reason said.
+// root set, with the prefix the search found it in when it did; else the exit status, the
+// reason said.
 int FindRoot(TConsoleFrontEnd& console, const TCommandLine& line, bool haveFolder,
-             const std::string& given, TPlatform& platform, std::string& root) {
+             const std::string& given, TPlatform& platform, std::string& root,
+             std::string* foundPrefix = nullptr) {
     std::string folder = given;
     if (!haveFolder) {
         const TInstallationSearch search = SearchInstallations(platform);
@@ -57,6 +60,7 @@ int FindRoot(TConsoleFrontEnd& console, const TCommandLine& line, bool haveFolde
             return StatusUsage;
         }
         folder = search.Found.front().Folder;
+        if (foundPrefix != nullptr) *foundPrefix = search.Found.front().Prefix;
     }
     const TFolderChoice choice = ChooseInstallationRoot(folder, platform);
     if (!choice.Error.empty()) {
@@ -68,15 +72,17 @@ int FindRoot(TConsoleFrontEnd& console, const TCommandLine& line, bool haveFolde
 
 // The launch guard: the game's command, or the game itself, started only when the check passes.
 int RunPlay(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform,
-            const std::string& root) {
-    std::vector<std::string> command = line.Command;
-    std::string folder;
-    if (command.empty()) command = DefaultGameCommand(root, platform, folder);
-    if (command.empty())
-        return Refuse(console, line, "usage", NoGameCommandText(line.Language), true);
+            const std::string& root, const std::string& foundPrefix) {
+    TGameLaunch launch;
+    launch.Command = line.Command;
+    if (launch.Command.empty()) {
+        launch = DefaultGameLaunch(root, foundPrefix, platform, line.Language);
+    }
+    if (launch.Command.empty()) return Refuse(console, line, "usage", launch.Refusal, false);
     console.Flush();
     std::fflush(stdout);
-    return RunLaunchGuard(root, command, folder, platform, line.Language, console);
+    return RunLaunchGuard(root, launch.Command, launch.Folder, launch.Environment, platform,
+                          line.Language, console);
 }
 
 int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform) {
@@ -91,19 +97,30 @@ int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform
     }
     if (line.List) return ListInstallations(platform, console) == 0 ? 1 : 0;
     std::string root;
+    std::string foundPrefix;
     // --mods with a names file needs no installation; the launch guard without FOLDER takes
-    // the one whose game its command starts.
-    const std::string commandRoot =
-        line.Play && !line.HaveFolder ? InstallationOfCommand(line.Command, platform) : "";
+    // the one whose game its command starts, or none.
+    std::string commandRoot;
+    if (line.Play && !line.HaveFolder && !line.Command.empty()) {
+        const TResult<std::string> working = platform.CurrentFolder();
+        const TCommandGame game = FindGameOfCommand(
+            platform, line.Command, working.IsOk() ? working.Value() : std::string());
+        if (game.Named && game.Root.empty()) {
+            return Refuse(console, line, "folder",
+                          GameArgumentRefusal(game, line.Command, line.Language), false);
+        }
+        commandRoot = game.Root;
+    }
     if (!(line.Mods && line.HaveNamesFrom)) {
         const bool given = line.Mods ? line.HaveGame : line.HaveFolder || !commandRoot.empty();
         const std::string& folder =
             line.Mods ? line.Game : (commandRoot.empty() ? line.Folder : commandRoot);
-        if (const int status = FindRoot(console, line, given, folder, platform, root)) {
+        if (const int status =
+                FindRoot(console, line, given, folder, platform, root, &foundPrefix)) {
             return status;
         }
     }
-    if (line.Play) return RunPlay(console, line, platform, root);
+    if (line.Play) return RunPlay(console, line, platform, root, foundPrefix);
     if (line.Mods) return RunMods(console, line, root, platform);
     if (line.ReservedNames) return RunReservedNames(console, line, root, platform);
 

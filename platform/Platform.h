@@ -11,6 +11,7 @@
 #include <memory_resource>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Status.h"
@@ -69,6 +70,9 @@ struct TRegistryValue {
     uint32_t Type = 0;
     std::string Data;
 };
+
+// Environment variables set for a program started, on top of this program's own: name, value.
+using TEnvironmentAdditions = std::vector<std::pair<std::string, std::string>>;
 
 // One entry of a folder search.
 struct TFolderEntry {
@@ -330,16 +334,19 @@ class TPlatform {
                                     const std::string& folder) = 0;
     // Hands this process over to command: on POSIX the process becomes it, so that whoever
     // waits for this one waits for the game; on Windows it runs and this process ends with its
-    // exit status. Returns only when command cannot start, with the failure.
+    // exit status. Returns only when command cannot start, with the failure. command sees this
+    // program's environment with the variables of extra set on top.
     virtual TStatus ReplaceWithProgram(const std::vector<std::string>& command,
-                                       const std::string& folder) = 0;
+                                       const std::string& folder,
+                                       const TEnvironmentAdditions& extra) = 0;
     // Starts command with its output thrown away and waits for it at most milliseconds; true
     // when it ended by then with status 0. One that runs on is left running.
     virtual bool RunBriefly(const std::vector<std::string>& command, int milliseconds) = 0;
     // Starts command, run in folder when that is not empty, and does not wait for it: it holds
-    // none of this program's handles and outlives it. The failure when it cannot start.
-    virtual TStatus StartProgram(const std::vector<std::string>& command,
-                                 const std::string& folder) = 0;
+    // none of this program's handles and outlives it. The failure when it cannot start. command
+    // sees this program's environment with the variables of extra set on top.
+    virtual TStatus StartProgram(const std::vector<std::string>& command, const std::string& folder,
+                                 const TEnvironmentAdditions& extra) = 0;
     // The path of program as the PATH finds it; empty when it finds none.
     virtual std::string FindOnPath(const std::string& program) = 0;
 
@@ -469,16 +476,16 @@ class TPlatformWrapper : public TPlatform {
                             const std::string& folder) override {
         return FTarget.RunProgram(command, folder);
     }
-    TStatus ReplaceWithProgram(const std::vector<std::string>& command,
-                               const std::string& folder) override {
-        return FTarget.ReplaceWithProgram(command, folder);
+    TStatus ReplaceWithProgram(const std::vector<std::string>& command, const std::string& folder,
+                               const TEnvironmentAdditions& extra) override {
+        return FTarget.ReplaceWithProgram(command, folder, extra);
     }
     bool RunBriefly(const std::vector<std::string>& command, int milliseconds) override {
         return FTarget.RunBriefly(command, milliseconds);
     }
-    TStatus StartProgram(const std::vector<std::string>& command,
-                         const std::string& folder) override {
-        return FTarget.StartProgram(command, folder);
+    TStatus StartProgram(const std::vector<std::string>& command, const std::string& folder,
+                         const TEnvironmentAdditions& extra) override {
+        return FTarget.StartProgram(command, folder, extra);
     }
     std::string FindOnPath(const std::string& program) override {
         return FTarget.FindOnPath(program);

@@ -226,6 +226,31 @@ std::vector<char*> ArgumentVector(const std::vector<std::string>& command) {
     return argv;
 }
 
+// The environment a started program sees: this program's, each variable of extra set over it.
+// Built before any fork, so that the child only makes system calls.
+class TEnvironmentBlock {
+  public:
+    explicit TEnvironmentBlock(const TEnvironmentAdditions& extra) {
+        if (extra.empty()) return;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string_view text(*entry);
+            const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const auto& added) {
+                return text.size() > added.first.size() && text[added.first.size()] == '=' &&
+                       text.compare(0, added.first.size(), added.first) == 0;
+            });
+            if (!replaced) FTexts.emplace_back(text);
+        }
+        for (const auto& [name, value] : extra) FTexts.push_back(name + "=" + value);
+        for (std::string& text : FTexts) FPointers.push_back(text.data());
+        FPointers.push_back(nullptr);
+    }
+    char** Get() { return FPointers.empty() ? environ : FPointers.data(); }
+
+  private:
+    std::vector<std::string> FTexts;
+    std::vector<char*> FPointers;
+};
+
 // The file actions of a program to spawn, released with it.
 class TSpawnActions {
   public:
@@ -685,12 +710,13 @@ class TPosixPlatform : public TPlatform {
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
-    TStatus ReplaceWithProgram(const std::vector<std::string>& command,
-                               const std::string& folder) override {
+    TStatus ReplaceWithProgram(const std::vector<std::string>& command, const std::string& folder,
+                               const TEnvironmentAdditions& extra) override {
         if (command.empty()) return TStatus(errFileNotFound);
         if (!folder.empty() && ::chdir(folder.c_str()) != 0) return ExactErrnoStatus(errno);
         std::vector<char*> argv = ArgumentVector(command);
-        ::execvp(argv[0], argv.data());
+        TEnvironmentBlock environment(extra);
+        ::execvpe(argv[0], argv.data(), environment.Get());
         return ExactErrnoStatus(errno);
     }
 
@@ -707,11 +733,12 @@ class TPosixPlatform : public TPlatform {
         }
     }
 
-    TStatus StartProgram(const std::vector<std::string>& command,
-                         const std::string& folder) override {
+    TStatus StartProgram(const std::vector<std::string>& command, const std::string& folder,
+                         const TEnvironmentAdditions& extra) override {
         if (command.empty()) return TStatus(errFileNotFound);
         // Everything the children use is made before the fork: after it only system calls run.
         std::vector<char*> argv = ArgumentVector(command);
+        TEnvironmentBlock environment(extra);
         TSpawnActions actions;
         if (const int error = actions.Make(folder); error != 0) return ExactErrnoStatus(error);
         posix_spawnattr_t attributes;
@@ -736,7 +763,7 @@ class TPosixPlatform : public TPlatform {
             if (between == 0) {
                 pid_t child = -1;
                 const int error = ::posix_spawnp(&child, argv[0], actions.Get(), &attributes,
-                                                 argv.data(), environ);
+                                                 argv.data(), environment.Get());
                 [[maybe_unused]] const ssize_t wrote = ::write(writing.Get(), &error, sizeof error);
                 ::_exit(0);
             }

@@ -225,6 +225,43 @@ TResult<std::shared_ptr<TScopedHandle>> SpawnProgram(const std::vector<std::stri
     return std::make_shared<TScopedHandle>(process.hProcess);
 }
 
+// Variables set in this process for as long as the object lives, so that a program started
+// meanwhile inherits them; each is put back as it was when the object goes.
+class TScopedEnvironment {
+  public:
+    explicit TScopedEnvironment(const TEnvironmentAdditions& extra) {
+        for (const auto& [name, value] : extra) {
+            TSaved saved{WideFromUtf8(name), std::wstring(), false};
+            const DWORD length = ::GetEnvironmentVariableW(saved.Name.c_str(), nullptr, 0);
+            if (length > 0) {
+                saved.Value.resize(length);
+                const DWORD got =
+                    ::GetEnvironmentVariableW(saved.Name.c_str(), saved.Value.data(), length);
+                saved.Value.resize(got < length ? got : 0);
+                saved.WasSet = true;
+            }
+            ::SetEnvironmentVariableW(saved.Name.c_str(), WideFromUtf8(value).c_str());
+            FSaved.push_back(std::move(saved));
+        }
+    }
+    TScopedEnvironment(const TScopedEnvironment&) = delete;
+    TScopedEnvironment& operator=(const TScopedEnvironment&) = delete;
+    ~TScopedEnvironment() {
+        for (auto saved = FSaved.rbegin(); saved != FSaved.rend(); ++saved) {
+            ::SetEnvironmentVariableW(saved->Name.c_str(),
+                                      saved->WasSet ? saved->Value.c_str() : nullptr);
+        }
+    }
+
+  private:
+    struct TSaved {
+        std::wstring Name;
+        std::wstring Value;
+        bool WasSet;
+    };
+    std::vector<TSaved> FSaved;
+};
+
 // The open handle, shared with nobody, is the lock; the system closes it with the process.
 class TWin32Lock : public TFileLock {
   public:
@@ -573,8 +610,9 @@ class TWin32Platform : public TPlatform {
         return static_cast<int>(code);
     }
 
-    TStatus ReplaceWithProgram(const std::vector<std::string>& command,
-                               const std::string& folder) override {
+    TStatus ReplaceWithProgram(const std::vector<std::string>& command, const std::string& folder,
+                               const TEnvironmentAdditions& extra) override {
+        const TScopedEnvironment environment(extra);
         const TResult<int> status = RunProgram(command, folder);
         if (!status.IsOk()) return status.Status();
         ::ExitProcess(static_cast<UINT>(status.Value()));
@@ -589,8 +627,9 @@ class TWin32Platform : public TPlatform {
                ::GetExitCodeProcess(process.Value()->Get(), &code) && code == 0;
     }
 
-    TStatus StartProgram(const std::vector<std::string>& command,
-                         const std::string& folder) override {
+    TStatus StartProgram(const std::vector<std::string>& command, const std::string& folder,
+                         const TEnvironmentAdditions& extra) override {
+        const TScopedEnvironment environment(extra);
         // The handles go at once: nothing here waits for the program.
         const auto process = SpawnProgram(command, folder, FALSE, 0);
         return process.IsOk() ? TStatus() : process.Status();

@@ -76,7 +76,8 @@ class TSearcher {
         }
         if (!FPrefixes.insert(Identity(prefix)).second) return;
         const TPrefixSearch search = SearchWinePrefix(prefix, FPlatform);
-        for (const TPrefixFind& find : search.Finds) Add(find.Folder, shown + " " + find.Lookup);
+        for (const TPrefixFind& find : search.Finds)
+            Add(find.Folder, shown + " " + find.Lookup, prefix);
         Place(shown, search.Nothing);
     }
 
@@ -145,12 +146,13 @@ class TSearcher {
     }
 
     // Two folders that lead to one installation root are one installation.
-    void Add(const std::string& folder, const std::string& source) {
+    void Add(const std::string& folder, const std::string& source,
+             const std::string& prefix = std::string()) {
         if (folder.empty()) return;
         if (!FInstallations.insert(Identity(ReduceToInstallationRoot(folder, FPlatform))).second) {
             return;
         }
-        FResult.Found.push_back({folder, source});
+        FResult.Found.push_back({folder, source, prefix});
     }
 
     std::string Identity(const std::string& path) {

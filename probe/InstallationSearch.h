@@ -12,6 +12,8 @@
 struct TFoundInstallation {
     std::string Folder;
     std::string Source;
+    // The Wine prefix whose registry named it; empty when it was found otherwise.
+    std::string Prefix;
 };
 
 // One place looked at ("wine-prefix ~/.wine", "Steam library list ...") and, when it gave no

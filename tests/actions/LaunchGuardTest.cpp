@@ -58,15 +58,17 @@ TEST_F(LaunchGuardTest, TheGameStartsInItsBinFolder) {
 class TRecordedStarts : public TPlatformWrapper {
   public:
     using TPlatformWrapper::TPlatformWrapper;
-    TStatus StartProgram(const std::vector<std::string>& command,
-                         const std::string& folder) override {
+    TStatus StartProgram(const std::vector<std::string>& command, const std::string& folder,
+                         const TEnvironmentAdditions& extra) override {
         Started.push_back(command);
         Folders.push_back(folder);
+        Environments.push_back(extra);
         return TStatus();
     }
     std::string FindOnPath(const std::string& program) override { return "/usr/bin/" + program; }
     std::vector<std::vector<std::string>> Started;
     std::vector<std::string> Folders;
+    std::vector<TEnvironmentAdditions> Environments;
 };
 
 // The window's guard: the game starts, without waiting, only after a check that passed.
@@ -86,14 +88,21 @@ TEST_F(LaunchGuardTest, TheGameStartsOnlyAfterACheckThatPassed) {
         TTempDir dir;
         TDemoOptions options;
         options.Layout = row.Layout;
-        WriteDemoInstallation(dir.Path(), options);
+        // Under Wine the game lies in a prefix, where it runs.
+        const std::string at = Os.IsWindows() ? "" : "pfx/drive_c/HoMM5/";
+        if (!Os.IsWindows()) {
+            dir.WriteFile("pfx/system.reg", "WINE REGISTRY Version 2\n");
+            dir.WriteFile("pfx/user.reg", "WINE REGISTRY Version 2\n");
+        }
+        const std::string root = Os.IsWindows() ? dir.Path() : dir.MakeFolder("pfx/drive_c/HoMM5");
+        WriteDemoInstallation(root, options);
         if (row.CutRoTFile) {
-            std::filesystem::resize_file(dir.PathOf("UserMODs/RoT_MOD.h5u"), 100);
+            std::filesystem::resize_file(dir.PathOf(at + "UserMODs/RoT_MOD.h5u"), 100);
         }
         TRecordedStarts platform(Os);
         TSilentOutput output;
         TCheckRun run(output, platform);
-        const TGameStart start = CheckThenStartGame(run, dir.Path(), platform);
+        const TGameStart start = CheckThenStartGame(run, root, platform);
         EXPECT_EQ(start.CheckPassed, row.Passes);
         EXPECT_EQ(run.Report().Success, row.Passes);
         if (!row.Passes) {
@@ -103,8 +112,10 @@ TEST_F(LaunchGuardTest, TheGameStartsOnlyAfterACheckThatPassed) {
         ASSERT_EQ(platform.Started.size(), 1u);
         EXPECT_TRUE(start.Started.IsOk());
         EXPECT_EQ(platform.Started[0], start.Command);
-        EXPECT_EQ(platform.Started[0].back(), dir.PathOf("bin/H5_Game.exe"));
-        EXPECT_EQ(platform.Folders[0], dir.PathOf("bin"));
+        EXPECT_EQ(platform.Started[0].back(), dir.PathOf(at + "bin/H5_Game.exe"));
+        EXPECT_EQ(platform.Folders[0], dir.PathOf(at + "bin"));
+        const TEnvironmentAdditions prefix = {{"WINEPREFIX", Os.RealPath(dir.PathOf("pfx"))}};
+        EXPECT_EQ(platform.Environments[0], Os.IsWindows() ? TEnvironmentAdditions() : prefix);
     }
 }
 

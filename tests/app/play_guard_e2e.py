@@ -100,6 +100,111 @@ def linux_only(p, base, suite):
     suite.expect("no FOLDER and no installation found: exit 2", status == 2, p.last_error)
 
 
+def stand_in(tools, name, log):
+    """A program that appends its WINEPREFIX and arguments to log and ends with 0."""
+    path = os.path.join(tools, name)
+    with open(path, "w") as f:
+        f.write(f"#!/bin/sh\nprintf '%s|' \"$WINEPREFIX\" \"$PWD\" \"$@\" >> '{log}'\n"
+                "echo >> '" + log + "'\n")
+    os.chmod(path, os.stat(path).st_mode | stat.S_IEXEC)
+
+
+def make_prefix(prefix):
+    os.makedirs(os.path.join(prefix, "drive_c"))
+    os.makedirs(os.path.join(prefix, "dosdevices"))
+    for name in ("system.reg", "user.reg"):
+        with open(os.path.join(prefix, name), "w") as f:
+            f.write("WINE REGISTRY Version 2\n")
+    os.symlink("../drive_c", os.path.join(prefix, "dosdevices", "c:"))
+    os.symlink("/", os.path.join(prefix, "dosdevices", "z:"))
+
+
+def where_launchers_launch(p, base, suite):
+    """The installation is the one COMMAND starts; without COMMAND the game starts where it
+    lives: wine in its own prefix, or Steam."""
+    if p.wine:
+        return
+    home = os.path.join(base, "launch-home")
+    tools = os.path.join(base, "launch-tools")
+    os.makedirs(tools)
+    log = os.path.join(base, "launched.txt")
+    for name in ("wine", "steam"):
+        stand_in(tools, name, log)
+    prefix = os.path.join(home, "Games", "heroes-v")
+    make_prefix(prefix)
+    game = os.path.join(prefix, "drive_c", "Games", "HoMM5 RoT")
+    p.demo(game, "--layout", "clean")
+    failing = os.path.join(prefix, "drive_c", "Games", "Failing")
+    p.demo(failing, "--layout", "mixed")
+    library = os.path.join(home, "lib")
+    steam_game = os.path.join(library, "steamapps", "common", "HoMM5")
+    p.demo(steam_game, "--layout", "clean")
+    with open(os.path.join(library, "steamapps", "appmanifest_15170.acf"), "w") as f:
+        f.write('"AppState"\n{\n\t"appid"\t\t"15170"\n\t"installdir"\t\t"HoMM5"\n}\n')
+    real_prefix = os.path.realpath(prefix)
+    env = {k: v for k, v in os.environ.items() if k != "WINEPREFIX"}
+    env.update(HOME=home, PATH=tools + ":/usr/bin:/bin")
+
+    def launched():
+        text = open(log).read() if os.path.exists(log) else ""
+        if os.path.exists(log):
+            os.remove(log)
+        return text
+
+    bin_folder = os.path.join(game, "bin")
+    windows_exe = "C:\\Games\\HoMM5 RoT\\bin\\H5_Game.exe"
+    # (name, COMMAND, WINEPREFIX, working folder, expected status, what wine records)
+    cases = [
+        ("a Linux path", ["wine", os.path.join(bin_folder, "H5_Game.exe")], None, None, 0),
+        ("another case", ["wine", os.path.join(game, "BIN", "h5_game.exe")], None, None, 0),
+        ("C:\\ with WINEPREFIX", ["wine", windows_exe], prefix, None, 0),
+        ("env WINEPREFIX=... wine C:\\", ["env", "WINEPREFIX=" + prefix, "wine", windows_exe],
+         None, None, 0),
+        ("a bare name in bin", ["wine", "H5_Game.exe"], None, bin_folder, 0),
+        ("C:\\ of a failing installation",
+         ["wine", "C:\\Games\\Failing\\bin\\H5_Game.exe"], prefix, None, 1),
+        ("C:\\ to nothing", ["wine", "C:\\Games\\None\\bin\\H5_Game.exe"], prefix, None, 2),
+    ]
+    for name, command, wineprefix, cwd, expected in cases:
+        run_env = dict(env, WINEPREFIX=wineprefix) if wineprefix else env
+        status, _ = p.run(p.rot_check, ["--play", "--lang", "en", "--", *command], env=run_env,
+                          cwd=cwd)
+        started = launched()
+        suite.expect(f"COMMAND {name}: exit {expected}, started only on a pass",
+                     status == expected and (started != "") == (expected == 0),
+                     f"{status} {started} {p.last_error}")
+        if expected == 2:
+            suite.expect(f"COMMAND {name}: stderr names the argument and why",
+                         command[-1] in p.last_error and "no such file" in p.last_error,
+                         p.last_error)
+            p.run(p.rot_check, ["--play", "--lang", "ru", "--", *command], env=run_env)
+            suite.expect(f"COMMAND {name}: said in Russian too",
+                         command[-1] in p.last_error and "не запускается" in p.last_error,
+                         p.last_error)
+
+    status, _ = p.run(p.rot_check, ["--play", game], env=env)
+    started = launched()
+    suite.expect("no COMMAND, a Lutris prefix: wine in that prefix, in bin",
+                 status == 0 and started.startswith(f"{real_prefix}|{os.path.join(game, 'bin')}|")
+                 and "H5_Game.exe" in started, f"{status} {started} {p.last_error}")
+    status, _ = p.run(p.rot_check, ["--play", steam_game], env=env)
+    started = launched()
+    suite.expect("no COMMAND, a Steam library: steam steam://rungameid/<id>",
+                 status == 0 and "|steam://rungameid/15170|" in started,
+                 f"{status} {started} {p.last_error}")
+    os.remove(os.path.join(library, "steamapps", "appmanifest_15170.acf"))
+    status, _ = p.run(p.rot_check, ["--play", "--lang", "en", steam_game], env=env)
+    suite.expect("no COMMAND, a Steam game without its manifest: the launch option to use",
+                 status == 2 and launched() == ""
+                 and "rot-check --play -- %command%" in p.last_error, p.last_error)
+    loose = os.path.join(base, "clean")
+    status, _ = p.run(p.rot_check, ["--play", "--lang", "en", loose], env=env)
+    suite.expect("no COMMAND, in no prefix: refused, never a new ~/.wine",
+                 status == 2 and launched() == "" and not os.path.exists(
+                     os.path.join(home, ".wine")) and "give the command" in p.last_error,
+                 p.last_error)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("rot_check")
@@ -111,6 +216,7 @@ def main():
     with tempfile.TemporaryDirectory() as base:
         guard(p, base, suite)
         linux_only(p, base, suite)
+        where_launchers_launch(p, base, suite)
     return suite.finish()
 
 

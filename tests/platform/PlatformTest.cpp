@@ -122,18 +122,21 @@ TEST(PlatformTest, StartedProgramRunsInItsFolderUnwaited_Linux) {
     // It goes on only once the test has seen the start return, and gives up after ten seconds.
     const std::string script =
         "i=0; while [ ! -e go ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done; "
-        "pwd > ran.tmp; mv ran.tmp ran";
-    ASSERT_TRUE(Os().StartProgram({"sh", "-c", script}, folder).IsOk());
+        "{ pwd; echo \"$ROT_ADDED|$HOME\"; } > ran.tmp; mv ran.tmp ran";
+    ASSERT_TRUE(
+        Os().StartProgram({"sh", "-c", script}, folder, {{"ROT_ADDED", "a b"}, {"HOME", "/h"}})
+            .IsOk());
     dir.WriteFile("bin/go", "");
-    EXPECT_EQ(AwaitedFile(dir.PathOf("bin/ran")), Os().RealPath(folder) + "\n");
+    // The variables added are set, one already there replaced.
+    EXPECT_EQ(AwaitedFile(dir.PathOf("bin/ran")), Os().RealPath(folder) + "\na b|/h\n");
 }
 
 TEST(PlatformTest, ProgramThatCannotStartIsAFailure_Linux) {
     if (IsWindowsBuild) GTEST_SKIP() << "a POSIX search of the PATH";
     TTempDir dir;
-    const TStatus missing = Os().StartProgram({dir.PathOf("no-such-program")}, dir.Path());
+    const TStatus missing = Os().StartProgram({dir.PathOf("no-such-program")}, dir.Path(), {});
     EXPECT_EQ(missing.Code(), errFileNotFound);
-    const TStatus noFolder = Os().StartProgram({"true"}, dir.PathOf("no-such-folder"));
+    const TStatus noFolder = Os().StartProgram({"true"}, dir.PathOf("no-such-folder"), {});
     EXPECT_FALSE(noFolder.IsOk());
 }
 

@@ -159,7 +159,7 @@ TEST(InstallationSearchTest, LinuxWithoutAHomeFolderSaysSo) {
 // A folder or a registry value can hold anything; the listing's lines and columns stay its own.
 TEST(InstallationSearchTest, NamesCannotForgeListingLines) {
     TInstallationSearch search;
-    search.Found.push_back({"/games/a\nb\x1b[2J", "wine-prefix /p\tq"});
+    search.Found.push_back({"/games/a\nb\x1b[2J", "wine-prefix /p\tq", ""});
     search.Places.push_back({"wine-prefix /p\nq", "system.reg: missing\r"});
     EXPECT_EQ(InstallationListing(search), "/games/a\\nb\\x1b[2J\twine-prefix /p\\tq\n");
     EXPECT_EQ(InstallationChoiceNote(search),

@@ -40,7 +40,8 @@ class TMemPlatform : public TPlatformWrapper {
     bool SameTextIgnoreCase(std::string_view a, std::string_view b) override;
     int CompareTextIgnoreCase(std::string_view a, std::string_view b) override;
     // Programs in memory cannot run, and no real one is started from a test: refused.
-    TStatus StartProgram(const std::vector<std::string>&, const std::string&) override {
+    TStatus StartProgram(const std::vector<std::string>&, const std::string&,
+                         const TEnvironmentAdditions&) override {
         ++RefusedStarts;
         return TStatus(errAccessDenied);
     }
