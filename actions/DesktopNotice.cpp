@@ -89,8 +89,12 @@ std::vector<std::string> NoticeWindowCommand(const std::string& root,
     const std::string self = platform.RealPath("/proc/self/exe");
     const size_t slash = self.find_last_of('/');
     if (slash == std::string::npos) return {};
-    const std::string window = self.substr(0, slash + 1) + WindowProgram;
+    // Beside it in the tarball; where the package keeps files that are not Linux programs.
+    const std::string folder = self.substr(0, slash + 1);
+    std::string window = folder + WindowProgram;
+    if (!platform.FileExists(window)) window = folder + "../lib/rot-check/" + WindowProgram;
     if (!platform.FileExists(window)) return {};
+    window = platform.ExpandFileName(window);
     std::vector<std::string> started = RunnerOfCommand(command, platform);
     if (started.empty()) started = WineOnPath(root, platform);
     if (started.empty()) return {};

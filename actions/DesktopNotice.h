@@ -13,9 +13,9 @@ bool ShowDesktopNotice(const std::string& title, const std::string& body, TPlatf
 
 // The command that opens this program's window on root under Wine, so that the log, the
 // reasons and the set-aside menu appear where the game would have: RoT.Checker.exe --play
-// beside this program, run by the Wine or Proton runner that command names before the game,
-// else by wine from the PATH in the prefix root lies in. Empty when there is no window or no
-// runner.
+// beside this program (or in ../lib/rot-check, as the Debian package has it), run by the Wine or
+// Proton runner that command names before the game, else by wine from the PATH in the prefix root
+// lies in. Empty when there is no window or no runner.
 std::vector<std::string> NoticeWindowCommand(const std::string& root,
                                              const std::vector<std::string>& command,
                                              TPlatform& platform);
