@@ -2,36 +2,24 @@
 
 #include "actions/CheckRun.h"
 #include "actions/GameCommand.h"
-#include "actions/ShellQuote.h"
+#include "actions/PlayFailure.h"
 #include "game/InstallationLayout.h"
 #include "platform/Utf8.h"
 
 namespace {
 
 struct TGuardTexts {
-    const char* NoticeTitle;
-    const char* NoticeFailed;  // %1 how many files or folders stand in the way
-    const char* NoticeGates;   // the check stopped before it scanned
-    const char* NoticeSeeWhy;  // %1 the command that shows why
-    const char* CannotStart;   // %1 the program
+    const char* CannotStart;  // %1 the program
     const char* NoCommand;
 };
 
 constexpr TGuardTexts English = {
-    "RoT: the game was not started",
-    "The check failed: %1 files or folders stand in the way.",
-    "The check failed before it scanned the game's folders.",
-    "To see why: %1",
     "cannot start %1: ",
     "wine is not on the PATH: give the command that starts the game after --, as in "
     "rot-check --play -- wine ~/Games/HoMM5/bin/H5_Game.exe",
 };
 
 constexpr TGuardTexts Russian = {
-    "RoT: игра не запущена",
-    "Проверка не пройдена: мешают файлы и папки (%1).",
-    "Проверка не пройдена ещё до просмотра папок игры.",
-    "Почему: %1",
     "нельзя запустить %1: ",
     "wine не найден в PATH: укажите после -- команду, которая запускает игру, например "
     "rot-check --play -- wine ~/Games/HoMM5/bin/H5_Game.exe",
@@ -63,20 +51,6 @@ std::vector<std::string> WhyLines(const std::vector<std::string>& log) {
         if (verdict || closing) lines.push_back(line);
     }
     return judged ? lines : log;
-}
-
-// A notice on the desktop, by the first notifier found; never waited for beyond a second.
-void ShowNotice(const std::string& title, const std::string& body, TPlatform& platform) {
-    const std::vector<std::vector<std::string>> notifiers = {
-        {"notify-send", "--app-name=rot-check", "--urgency=critical", title, body},
-        {"zenity", "--error", "--title=" + title, "--text=" + body},
-        {"kdialog", "--title", title, "--error", body},
-    };
-    for (const auto& notifier : notifiers) {
-        if (platform.FindOnPath(notifier[0]).empty()) continue;
-        platform.RunBriefly(notifier, 1000);
-        return;
-    }
 }
 
 }  // namespace
@@ -117,24 +91,26 @@ int RunLaunchGuard(const std::string& root, const std::vector<std::string>& comm
     TCheckRun run(log, platform, language);
     run.RunCheck(root);
     const TRunReport& report = run.Report();
+    TPlayFailure failure;
+    failure.Root = root;
     if (report.Success) {
         const TStatus status = platform.ReplaceWithProgram(command, folder, environment);
-        output.Complain(EscapeControlCharacters(FillText(texts.CannotStart, {command.front()})) +
-                        status.Message(platform));
+        const std::string line =
+            EscapeControlCharacters(FillText(texts.CannotStart, {command.front()})) +
+            status.Message(platform);
+        output.Complain(line);
+        failure.CommandFailed = true;
+        failure.Program = command.front();
+        failure.Reason = status.Message(platform);
+        TellPlayFailure(failure, line + "\n", command, platform, language, output);
         return 2;
     }
     std::string why;
     for (const std::string& line : WhyLines(log.Lines)) why += line + "\n";
     output.Remark(why);
-    if (!platform.IsWindows()) {
-        const std::string body =
-            (report.ClosingList.empty()
-                 ? std::string(texts.NoticeGates)
-                 : FillText(texts.NoticeFailed, {std::to_string(report.ClosingList.size())})) +
-            "\n" +
-            FillText(texts.NoticeSeeWhy, {"rot-check --explain " + ShellQuoted(root, platform)});
-        ShowNotice(texts.NoticeTitle, body, platform);
-    }
+    failure.Scanned = !report.ClosingList.empty();
+    failure.InTheWay = report.ClosingList.size();
+    TellPlayFailure(failure, why, command, platform, language, output);
     return 1;
 }
 

@@ -36,10 +36,9 @@ TGameStart CheckThenStartGame(TCheckRun& run, const std::string& root, TPlatform
 
 // Checks root quietly. When the check passes, hands this process over to command, run in
 // folder with environment set, and returns only when it cannot start (2, complained of). When
-// the check fails,
-// command never starts: the log's verdict lines and its closing list are remarked, a desktop
-// notice says so where one can be shown (not on Windows, whose console stays in view), and
-// the status is 1.
+// the check fails, command never starts: the log's verdict lines and its closing list are
+// remarked, and the status is 1. Either failure is also told where the player launched
+// (TellPlayFailure).
 int RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
                    const std::string& folder, const TEnvironmentAdditions& environment,
                    TPlatform& platform, TLanguage language, TActionOutput& output);

@@ -57,6 +57,10 @@ constexpr unsigned mbTaskModal = 0x2000;
 constexpr int idOk = 1;
 constexpr int idCancel = 2;
 
+// How a program run briefly fared: it ended by the time with status 0, it runs on (left
+// running), or it could not start or ended otherwise.
+enum class TBriefRun { brSucceeded, brRunsOn, brFailed };
+
 // Registry roots the program reads, and the value type it accepts.
 enum TRegistryRoot {
     rrClassesRoot,
@@ -339,9 +343,9 @@ class TPlatform {
     virtual TStatus ReplaceWithProgram(const std::vector<std::string>& command,
                                        const std::string& folder,
                                        const TEnvironmentAdditions& extra) = 0;
-    // Starts command with its output thrown away and waits for it at most milliseconds; true
-    // when it ended by then with status 0. One that runs on is left running.
-    virtual bool RunBriefly(const std::vector<std::string>& command, int milliseconds) = 0;
+    // Starts command with its output thrown away and waits for it at most milliseconds. One
+    // that runs on is left running.
+    virtual TBriefRun RunBriefly(const std::vector<std::string>& command, int milliseconds) = 0;
     // Starts command, run in folder when that is not empty, and does not wait for it: it holds
     // none of this program's handles and outlives it. The failure when it cannot start. command
     // sees this program's environment with the variables of extra set on top.
@@ -372,6 +376,9 @@ class TPlatform {
     // Writing: renames the file from to to on the same volume. Never copies and never replaces:
     // errAlreadyExists when to exists, and from stays.
     virtual TStatus MoveFileNoReplace(const std::string& from, const std::string& to) = 0;
+    // Writing: renames the file from to to on the same volume, replacing what to names at once
+    // (a link there is replaced, never followed). Never copies.
+    virtual TStatus ReplaceFile(const std::string& from, const std::string& to) = 0;
     // Writing: creates the folder path (its parent must exist); errAlreadyExists when something
     // is there.
     virtual TStatus CreateFolder(const std::string& path) = 0;
@@ -480,7 +487,7 @@ class TPlatformWrapper : public TPlatform {
                                const TEnvironmentAdditions& extra) override {
         return FTarget.ReplaceWithProgram(command, folder, extra);
     }
-    bool RunBriefly(const std::vector<std::string>& command, int milliseconds) override {
+    TBriefRun RunBriefly(const std::vector<std::string>& command, int milliseconds) override {
         return FTarget.RunBriefly(command, milliseconds);
     }
     TStatus StartProgram(const std::vector<std::string>& command, const std::string& folder,
@@ -496,6 +503,9 @@ class TPlatformWrapper : public TPlatform {
 
     TStatus MoveFileNoReplace(const std::string& from, const std::string& to) override {
         return FTarget.MoveFileNoReplace(from, to);
+    }
+    TStatus ReplaceFile(const std::string& from, const std::string& to) override {
+        return FTarget.ReplaceFile(from, to);
     }
     TStatus CreateFolder(const std::string& path) override { return FTarget.CreateFolder(path); }
     TStatus RemoveFile(const std::string& path) override { return FTarget.RemoveFile(path); }

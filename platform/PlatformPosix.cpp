@@ -720,15 +720,18 @@ class TPosixPlatform : public TPlatform {
         return ExactErrnoStatus(errno);
     }
 
-    bool RunBriefly(const std::vector<std::string>& command, int milliseconds) override {
+    TBriefRun RunBriefly(const std::vector<std::string>& command, int milliseconds) override {
         const TResult<pid_t> child = SpawnProgram(command, "", true);
-        if (!child.IsOk()) return false;
+        if (!child.IsOk()) return TBriefRun::brFailed;
         for (int waited = 0;; waited += 10) {
             int status = 0;
             const pid_t done = ::waitpid(child.Value(), &status, WNOHANG);
-            if (done == child.Value()) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            if (done < 0 && errno != EINTR) return false;
-            if (waited >= milliseconds) return false;
+            if (done == child.Value()) {
+                return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? TBriefRun::brSucceeded
+                                                                     : TBriefRun::brFailed;
+            }
+            if (done < 0 && errno != EINTR) return TBriefRun::brFailed;
+            if (waited >= milliseconds) return TBriefRun::brRunsOn;
             ::poll(nullptr, 0, 10);
         }
     }
@@ -797,6 +800,10 @@ class TPosixPlatform : public TPlatform {
     }
 
   protected:
+    TStatus ReplaceFile(const std::string& from, const std::string& to) override {
+        return ::rename(from.c_str(), to.c_str()) == 0 ? TStatus() : ExactErrnoStatus(errno);
+    }
+
     TStatus MoveFileNoReplace(const std::string& from, const std::string& to) override {
         if (RenameNoReplace(from.c_str(), to.c_str()) == 0) return TStatus();
         if (errno != EINVAL && errno != ENOSYS) return ExactErrnoStatus(errno);

@@ -618,13 +618,17 @@ class TWin32Platform : public TPlatform {
         ::ExitProcess(static_cast<UINT>(status.Value()));
     }
 
-    bool RunBriefly(const std::vector<std::string>& command, int milliseconds) override {
+    TBriefRun RunBriefly(const std::vector<std::string>& command, int milliseconds) override {
         const auto process = SpawnProgram(command, "", FALSE, CREATE_NO_WINDOW);
-        if (!process.IsOk()) return false;
+        if (!process.IsOk()) return TBriefRun::brFailed;
+        const DWORD waited =
+            ::WaitForSingleObject(process.Value()->Get(), static_cast<DWORD>(milliseconds));
+        if (waited == WAIT_TIMEOUT) return TBriefRun::brRunsOn;
         DWORD code = 1;
-        return ::WaitForSingleObject(process.Value()->Get(), static_cast<DWORD>(milliseconds)) ==
-                   WAIT_OBJECT_0 &&
-               ::GetExitCodeProcess(process.Value()->Get(), &code) && code == 0;
+        return waited == WAIT_OBJECT_0 && ::GetExitCodeProcess(process.Value()->Get(), &code) &&
+                       code == 0
+                   ? TBriefRun::brSucceeded
+                   : TBriefRun::brFailed;
     }
 
     TStatus StartProgram(const std::vector<std::string>& command, const std::string& folder,
@@ -645,6 +649,15 @@ class TWin32Platform : public TPlatform {
     }
 
   protected:
+    // A reparse point at to is replaced as itself.
+    TStatus ReplaceFile(const std::string& from, const std::string& to) override {
+        if (::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
+                          MOVEFILE_REPLACE_EXISTING)) {
+            return TStatus();
+        }
+        return LastError();
+    }
+
     // Without MOVEFILE_COPY_ALLOWED a move to another volume fails instead of copying; without
     // MOVEFILE_REPLACE_EXISTING an existing target fails it. A reparse point moves as itself.
     TStatus MoveFileNoReplace(const std::string& from, const std::string& to) override {

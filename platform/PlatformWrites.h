@@ -17,6 +17,9 @@ class TPlatformWrites {
     TStatus MoveFileNoReplace(const std::string& from, const std::string& to) {
         return FPlatform.MoveFileNoReplace(from, to);
     }
+    TStatus ReplaceFile(const std::string& from, const std::string& to) {
+        return FPlatform.ReplaceFile(from, to);
+    }
     TStatus CreateFolder(const std::string& path) { return FPlatform.CreateFolder(path); }
     TStatus RemoveFile(const std::string& path) { return FPlatform.RemoveFile(path); }
     TStatus RemoveEmptyFolder(const std::string& path) { return FPlatform.RemoveEmptyFolder(path); }

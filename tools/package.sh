@@ -2,8 +2,10 @@
 # Builds the release files into dist/, each from a build tree made afresh:
 #   RoT-Checker-<version>-windows-x64.zip   one folder: the window, rot-check.exe, README.txt,
 #                                           LICENSE.txt
-#   rot-check_<version>_amd64.deb          /usr/bin/rot-check, its manual page and documentation
-#   rot-check-<version>-linux-x86_64.tar.gz one folder: the same program, for any distribution
+#   rot-check_<version>_amd64.deb          /usr/bin/rot-check, its manual page and documentation,
+#                                           the window in /usr/lib/rot-check (opened under Wine
+#                                           when a failed --play has no notifier)
+#   rot-check-<version>-linux-x86_64.tar.gz one folder: the same program and window, for any distribution
 #                                           with the glibc docs/README.txt names, its manual
 #                                           page, README.txt, LICENSE.txt
 #   SHA256SUMS
@@ -111,6 +113,9 @@ tar_base="rot-check-$version-linux-x86_64"
 tar_dir="$work/tar/$tar_base"
 mkdir -p "$tar_dir"
 install -m 0755 "$linux_bin" "$tar_dir/rot-check"
+# The window, which rot-check --play opens under Wine when no notifier shows a failure.
+x86_64-w64-mingw32-strip -o "$tar_dir/RoT.Checker.exe" "$work/windows/app/RoT.Checker.exe"
+chmod 0644 "$tar_dir/RoT.Checker.exe"
 install -m 0644 "$man_page" "$tar_dir/rot-check.1"
 install -m 0644 docs/README.txt "$tar_dir/README.txt"
 install -m 0644 LICENSE "$tar_dir/LICENSE.txt"
@@ -121,8 +126,11 @@ tar -C "$work/tar" --sort=name --owner=0 --group=0 --numeric-owner --mtime="$sta
 # --- The Debian package, laid out by hand: one binary needs no debhelper.
 deb_root="$work/deb"
 doc_dir="$deb_root/usr/share/doc/rot-check"
-install -d -m 0755 "$deb_root/DEBIAN" "$deb_root/usr/bin" "$deb_root/usr/share/man/man1" "$doc_dir"
+install -d -m 0755 "$deb_root/DEBIAN" "$deb_root/usr/bin" "$deb_root/usr/share/man/man1" "$doc_dir" \
+    "$deb_root/usr/lib/rot-check"
 install -m 0755 "$linux_bin" "$deb_root/usr/bin/rot-check"
+# Not a Linux program, so not in /usr/bin: rot-check finds it in ../lib/rot-check.
+install -m 0644 "$tar_dir/RoT.Checker.exe" "$deb_root/usr/lib/rot-check/RoT.Checker.exe"
 gzip -9n <"$man_page" >"$deb_root/usr/share/man/man1/rot-check.1.gz"
 install -m 0644 docs/README.txt "$doc_dir/README.txt"
 chmod 0644 "$deb_root/usr/share/man/man1/rot-check.1.gz"

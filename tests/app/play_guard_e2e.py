@@ -8,10 +8,13 @@ is a usage error and a failed guard shows a desktop notice (a stand-in notify-se
 usage: play_guard_e2e.py ROT_CHECK MAKE_DEMO [--wine WINE_RUN]
 """
 import argparse
+import json
 import os
+import shutil
 import stat
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
@@ -83,7 +86,7 @@ def linux_only(p, base, suite):
     with open(notifier, "w") as f:
         f.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" > '{said}'\n")
     os.chmod(notifier, os.stat(notifier).st_mode | stat.S_IEXEC)
-    env = dict(os.environ, PATH=tools)
+    env = dict(os.environ, PATH=tools, XDG_STATE_HOME=os.path.join(base, "state"))
     status, _ = p.run(p.rot_check, ["--play", "--lang", "en", failing, "--", "/bin/true"],
                       env=env)
     notice = open(said).read() if os.path.exists(said) else ""
@@ -100,7 +103,7 @@ def linux_only(p, base, suite):
     suite.expect("no FOLDER and no installation found: exit 2", status == 2, p.last_error)
 
 
-def stand_in(tools, name, log):
+def launcher_stand_in(tools, name, log):
     """A program that appends its WINEPREFIX and arguments to log and ends with 0."""
     path = os.path.join(tools, name)
     with open(path, "w") as f:
@@ -129,7 +132,7 @@ def where_launchers_launch(p, base, suite):
     os.makedirs(tools)
     log = os.path.join(base, "launched.txt")
     for name in ("wine", "steam"):
-        stand_in(tools, name, log)
+        launcher_stand_in(tools, name, log)
     prefix = os.path.join(home, "Games", "heroes-v")
     make_prefix(prefix)
     game = os.path.join(prefix, "drive_c", "Games", "HoMM5 RoT")
@@ -204,6 +207,118 @@ def where_launchers_launch(p, base, suite):
                      os.path.join(home, ".wine")) and "give the command" in p.last_error,
                  p.last_error)
 
+def stand_in(folder, name, status, log):
+    """A program on a test's PATH that records how it was called, one JSON list a line."""
+    path = os.path.join(folder, name)
+    with open(path, "w") as f:
+        f.write(f"#!{sys.executable}\nimport json, os, sys\n"
+                f"with open({log!r}, 'a') as f:\n"
+                f"    f.write(json.dumps([os.path.basename(sys.argv[0])] + sys.argv[1:]) + '\\n')\n"
+                f"sys.exit({status})\n")
+    os.chmod(path, 0o755)
+
+
+def calls(log, wanted=0):
+    """What the stand-ins recorded; waits for at least wanted calls of programs not waited for."""
+    for _ in range(100):
+        found = [json.loads(line) for line in open(log)] if os.path.exists(log) else []
+        if len(found) >= wanted:
+            return found
+        time.sleep(0.1)
+    return found
+
+
+def notices(p, base, suite):
+    """The notifier chain, the window under Wine when none works, a COMMAND that cannot start,
+    and the report kept under XDG_STATE_HOME."""
+    if p.wine:
+        return
+    clean = os.path.join(base, "clean")
+    failing = os.path.join(base, "failing")
+    # The program as a package lays it out: the window beside it.
+    app = os.path.join(base, "app")
+    os.makedirs(app)
+    rot_check = os.path.join(app, "rot-check")
+    shutil.copy(p.rot_check, rot_check)
+    window = os.path.join(app, "RoT.Checker.exe")
+    open(window, "w").write("a stand-in window")
+    game = os.path.join(failing, "bin", "H5_Game.exe")
+    z_failing = "Z:" + failing.replace("/", "\\")
+    missing = os.path.join(base, "no-such-program")
+    cases = [
+        # name, notifier exit statuses (None: not installed), root, command, status, expected
+        ("notify-send works: only it", {"notify-send": 0, "zenity": 0, "kdialog": 0,
+                                        "xmessage": 0, "wine": 0},
+         failing, ["/bin/true"], 1, ["notify-send"]),
+        ("notify-send fails: zenity tried", {"notify-send": 1, "zenity": 0, "kdialog": 0,
+                                             "wine": 0},
+         failing, ["/bin/true"], 1, ["notify-send", "zenity"]),
+        ("every notifier fails: the next one each time", {"notify-send": 1, "zenity": 1,
+                                                          "kdialog": 1, "xmessage": 0},
+         failing, ["/bin/true"], 1, ["notify-send", "zenity", "kdialog", "xmessage"]),
+        ("no notifier: the window through wine", {"wine": 0},
+         failing, ["/bin/true"], 1, [["wine", window, "--play", z_failing]]),
+        ("no notifier: the window through the command's proton", {"wine": 0, "proton": 0},
+         failing, ["proton", "waitforexitandrun", game], 1,
+         [["proton", "waitforexitandrun", window, "--play", z_failing]]),
+        ("a COMMAND that cannot start: a notice too", {"notify-send": 0},
+         clean, [missing], 2, ["notify-send"]),
+    ]
+    for number, (name, programs, root, command, expected_status, expected) in enumerate(cases):
+        tools = os.path.join(base, f"tools-{number}")
+        os.makedirs(tools)
+        log = os.path.join(base, f"calls-{number}.txt")
+        for program, status in programs.items():
+            stand_in(tools, program, status, log)
+        state = os.path.join(base, f"state-{number}")
+        env = dict(os.environ, PATH=tools, XDG_STATE_HOME=state)
+        status, _ = p.run(rot_check, ["--play", "--lang", "en", root, "--", *command], env=env)
+        made = calls(log, len(expected))
+        shown = [call if isinstance(want, list) else call[0]
+                 for call, want in zip(made, expected)]
+        suite.expect(f"{name}: status and calls", status == expected_status
+                     and len(made) == len(expected) and shown == expected,
+                     f"{status} {made}\n{p.last_error}")
+        report = os.path.join(state, "rot-check", "last-play.txt")
+        kept = open(report).read() if os.path.exists(report) else ""
+        suite.expect(f"{name}: the report kept", "RoT: the game was not started" in kept,
+                     kept + p.last_error)
+        if made and made[0][0] == "notify-send":
+            body = made[0][-1]
+            suite.expect(f"{name}: the notice names the report and how to go on",
+                         f"The report: {report}" in body and
+                         ("after --" in body if expected_status == 2 else
+                          "rot-check --set-aside" in body and "rot-check --explain" in body),
+                         body)
+    kept = open(os.path.join(base, "state-0", "rot-check", "last-play.txt")).read()
+    suite.expect("the report holds the notice and the lines said on stderr",
+                 "2 files or folders stand in the way" in kept and "BalanceFix.H5U" in kept
+                 and "[!!!]" in kept, kept)
+
+    # A link planted where the report goes is replaced, never written through.
+    state = os.path.join(base, "state-link")
+    os.makedirs(os.path.join(state, "rot-check"))
+    victim = os.path.join(base, "victim.txt")
+    open(victim, "w").write("untouched")
+    report = os.path.join(state, "rot-check", "last-play.txt")
+    os.symlink(victim, report)
+    env = dict(os.environ, PATH=os.path.join(base, "tools-0"), XDG_STATE_HOME=state)
+    status, _ = p.run(rot_check, ["--play", failing, "--", "/bin/true"], env=env)
+    suite.expect("a link planted as the report: replaced, its target untouched",
+                 status == 1 and open(victim).read() == "untouched"
+                 and not os.path.islink(report) and "RoT: игра не запущена" in open(report).read(),
+                 p.last_error)
+
+    # A relative XDG_STATE_HOME is ignored: the report goes under the home folder.
+    home = os.path.join(base, "home")
+    os.makedirs(home)
+    env = dict(os.environ, PATH=os.path.join(base, "tools-0"), XDG_STATE_HOME="relative",
+               HOME=home)
+    p.run(rot_check, ["--play", failing, "--", "/bin/true"], env=env)
+    suite.expect("XDG_STATE_HOME not absolute: the report under ~/.local/state",
+                 os.path.isfile(os.path.join(home, ".local", "state", "rot-check",
+                                             "last-play.txt")), p.last_error)
+
 
 def main():
     parser = argparse.ArgumentParser()
@@ -214,9 +329,12 @@ def main():
     p = Programs(args.rot_check, args.make_demo, args.wine)
     suite = Suite()
     with tempfile.TemporaryDirectory() as base:
+        # No run here keeps its report in the home folder of whoever runs the tests.
+        os.environ["XDG_STATE_HOME"] = os.path.join(base, "state-guard")
         guard(p, base, suite)
         linux_only(p, base, suite)
         where_launchers_launch(p, base, suite)
+        notices(p, base, suite)
     return suite.finish()
 
 

@@ -169,14 +169,16 @@ def manual_page(suite, what, page):
 
 def debian_package(suite, deb, linux_build, work):
     fields = {field: run(["dpkg-deb", "-f", deb, field]).stdout.decode().strip()
-              for field in ("Package", "Version", "Architecture", "Depends", "Maintainer",
-                            "Homepage", "Description")}
+              for field in ("Package", "Version", "Architecture", "Depends", "Recommends",
+                            "Maintainer", "Homepage", "Description")}
     suite.expect("deb: name, version and architecture",
                  (fields["Package"], fields["Version"], fields["Architecture"]) ==
                  ("rot-check", project_version(), "amd64"), str(fields))
     suite.expect("deb: Depends names glibc and libgcc_s, as linked",
                  re.fullmatch(r"libc6 \(>= [\d.]+\), libgcc-s1 \(>= [\d.]+\)", fields["Depends"])
                  is not None, fields["Depends"])
+    suite.expect("deb: Recommends a notifier for a failed --play",
+                 fields["Recommends"] == "libnotify-bin | zenity | kdialog", fields["Recommends"])
     control = run(["dpkg-deb", "-f", deb]).stdout.decode()
     placeholders = re.findall(
         r"@[A-Z_]+@|example\.(?:org|com|net)\b|placeholder|\bTODO\b|\bFIXME\b", control, re.I)
@@ -208,7 +210,8 @@ def debian_package(suite, deb, linux_build, work):
     files = sorted(os.path.relpath(os.path.join(d, f), root)
                    for d, _, names in os.walk(root) for f in names)
     suite.expect("deb: the program, its manual page, README, copyright and changelog",
-                 files == ["usr/bin/rot-check", "usr/share/doc/rot-check/README.txt",
+                 files == ["usr/bin/rot-check", "usr/lib/rot-check/RoT.Checker.exe",
+                           "usr/share/doc/rot-check/README.txt",
                            "usr/share/doc/rot-check/changelog.gz",
                            "usr/share/doc/rot-check/copyright",
                            "usr/share/man/man1/rot-check.1.gz"], str(files))
@@ -244,7 +247,8 @@ def tarball(suite, tgz, linux_build, work):
     run(["tar", "-xzf", tgz, "-C", work], check=True)
     suite.expect("tarball: one folder with the program, manual page, README and licence",
                  names == [base] + [f"{base}/{n}" for n in
-                                    ("LICENSE.txt", "README.txt", "rot-check", "rot-check.1")],
+                                    ("LICENSE.txt", "README.txt", "RoT.Checker.exe", "rot-check",
+                                     "rot-check.1")],
                  str(names))
     folder = os.path.join(work, base)
     expect_licence_beside(suite, "tarball", folder)
