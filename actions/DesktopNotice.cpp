@@ -1,6 +1,7 @@
 #include "actions/DesktopNotice.h"
 
 #include "game/InstallationLayout.h"
+#include "probe/GamePrefix.h"
 
 namespace {
 
@@ -45,15 +46,14 @@ std::vector<std::string> RunnerOfCommand(const std::vector<std::string>& command
     return {};
 }
 
-// wine from the PATH, in the prefix root lies in when it lies in one.
-std::vector<std::string> WineOnPath(const std::string& root, TPlatform& platform) {
+// wine from the PATH, in the prefix root lies in when it lies in one (environment receives it).
+std::vector<std::string> WineOnPath(const std::string& root, TPlatform& platform,
+                                    TEnvironmentAdditions& environment) {
     const std::string wine = platform.FindOnPath("wine");
     if (wine.empty()) return {};
-    const size_t drive = root.find("/drive_c/");
-    const std::string env = platform.FindOnPath("env");
-    if (drive == std::string::npos || env.empty()) return {wine};
-    // env sets the one variable and runs wine itself: no interpreter reads the prefix.
-    return {env, "WINEPREFIX=" + root.substr(0, drive), wine};
+    const std::string prefix = PrefixHoldingPath(platform, root, UsersWinePrefixes(platform));
+    if (!prefix.empty()) environment.emplace_back("WINEPREFIX", prefix);
+    return {wine};
 }
 
 // root as Wine's drive Z: (the whole file system, in every prefix Wine and Proton make).
@@ -85,7 +85,8 @@ bool ShowDesktopNotice(const std::string& title, const std::string& body, TPlatf
 
 std::vector<std::string> NoticeWindowCommand(const std::string& root,
                                              const std::vector<std::string>& command,
-                                             TPlatform& platform) {
+                                             TPlatform& platform,
+                                             TEnvironmentAdditions& environment) {
     const std::string self = platform.RealPath("/proc/self/exe");
     const size_t slash = self.find_last_of('/');
     if (slash == std::string::npos) return {};
@@ -96,7 +97,7 @@ std::vector<std::string> NoticeWindowCommand(const std::string& root,
     if (!platform.FileExists(window)) return {};
     window = platform.ExpandFileName(window);
     std::vector<std::string> started = RunnerOfCommand(command, platform);
-    if (started.empty()) started = WineOnPath(root, platform);
+    if (started.empty()) started = WineOnPath(root, platform, environment);
     if (started.empty()) return {};
     started.insert(started.end(), {window, "--play", WindowsPath(root)});
     return started;

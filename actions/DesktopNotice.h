@@ -15,7 +15,8 @@ bool ShowDesktopNotice(const std::string& title, const std::string& body, TPlatf
 // reasons and the set-aside menu appear where the game would have: RoT.Checker.exe --play
 // beside this program (or in ../lib/rot-check, as the Debian package has it), run by the Wine or
 // Proton runner that command names before the game, else by wine from the PATH in the prefix root
-// lies in. Empty when there is no window or no runner.
+// lies in (its WINEPREFIX added to environment). Empty when there is no window or no runner.
 std::vector<std::string> NoticeWindowCommand(const std::string& root,
                                              const std::vector<std::string>& command,
-                                             TPlatform& platform);
+                                             TPlatform& platform,
+                                             TEnvironmentAdditions& environment);

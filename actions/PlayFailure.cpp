@@ -21,6 +21,8 @@ void TellPlayFailure(TPlayFailure failure, const std::string& remarked,
     }
     const std::string body = PlayNoticeBody(failure, platform, language);
     if (ShowDesktopNotice(title, body, platform)) return;
-    const std::vector<std::string> window = NoticeWindowCommand(failure.Root, command, platform);
-    if (!window.empty()) platform.StartProgram(window, std::string(), {});
+    TEnvironmentAdditions environment;
+    const std::vector<std::string> window =
+        NoticeWindowCommand(failure.Root, command, platform, environment);
+    if (!window.empty()) platform.StartProgram(window, std::string(), environment);
 }
