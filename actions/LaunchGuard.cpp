@@ -2,6 +2,7 @@
 
 #include "actions/CheckRun.h"
 #include "actions/ShellQuote.h"
+#include "actions/StartFailure.h"
 #include "game/InstallationLayout.h"
 #include "platform/Utf8.h"
 
@@ -129,8 +130,9 @@ int RunLaunchGuard(const std::string& root, const std::vector<std::string>& comm
     const TRunReport& report = run.Report();
     if (report.Success) {
         const TStatus status = platform.ReplaceWithProgram(command, folder);
-        output.Complain(EscapeControlCharacters(FillText(texts.CannotStart, {command.front()})) +
-                        status.Message(platform));
+        const std::string program = EscapeControlCharacters(command.front());
+        output.Complain(FillText(texts.CannotStart, {program}) +
+                        StartFailureReason(status, program, platform, language));
         return 2;
     }
     std::string why;
