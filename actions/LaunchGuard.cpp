@@ -3,6 +3,7 @@
 #include "actions/CheckRun.h"
 #include "actions/GameCommand.h"
 #include "actions/PlayFailure.h"
+#include "actions/StartFailure.h"
 #include "game/InstallationLayout.h"
 #include "platform/Utf8.h"
 
@@ -95,13 +96,13 @@ int RunLaunchGuard(const std::string& root, const std::vector<std::string>& comm
     failure.Root = root;
     if (report.Success) {
         const TStatus status = platform.ReplaceWithProgram(command, folder, environment);
-        const std::string line =
-            EscapeControlCharacters(FillText(texts.CannotStart, {command.front()})) +
-            status.Message(platform);
+        const std::string program = EscapeControlCharacters(command.front());
+        const std::string reason = StartFailureReason(status, program, platform, language);
+        const std::string line = FillText(texts.CannotStart, {program}) + reason;
         output.Complain(line);
         failure.CommandFailed = true;
         failure.Program = command.front();
-        failure.Reason = status.Message(platform);
+        failure.Reason = reason;
         TellPlayFailure(failure, line + "\n", command, platform, language, output);
         return 2;
     }

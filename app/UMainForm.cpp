@@ -16,9 +16,11 @@
 #include "actions/RunTexts.h"
 #include "actions/SetAsidePlan.h"
 #include "actions/SetAsideWorkflow.h"
+#include "actions/StartFailure.h"
 #include "actions/Version.h"
 #include "app/DesktopShortcut.h"
 #include "app/ListDialog.h"
+#include "app/PlayRemedy.h"
 #include "app/Resources.h"
 #include "game/InstallationLayout.h"
 #include "platform/Utf8.h"
@@ -279,14 +281,14 @@ TMainForm::TPlayOutcome TMainForm::Play(const std::string& root, int showCommand
         FLogShowsCheck = true;
     });
     FQuietRun = false;
-    std::string box = PlayRefused;
+    std::string box = std::string(PlayRefused) + "\n\n" +
+                      PlayRemedyText(FRun.Report(), CanSetAside(), WindowLanguage);
     if (start.CheckPassed) {
         if (start.Started.IsOk()) return TPlayOutcome::poGameStarted;
         const std::string program =
             EscapeControlCharacters(start.Command.empty() ? root : start.Command.front());
-        // Some of the system's texts name the program as %1.
-        box = FillText(PlayNotStarted,
-                       {program, FillText(start.Started.Message(platform), {program})});
+        box = FillText(PlayNotStarted, {program, StartFailureReason(start.Started, program,
+                                                                    platform, WindowLanguage)});
     }
     Reveal(showCommand);
     RunBusy([&] { ShowClosingBox(box, RunTexts::ClosingCaption, mbOk | mbIconError); });

@@ -14,6 +14,7 @@
 
 #include "platform/Platform.h"
 #include "platform/RuntimeErrors.h"
+#include "platform/Win32CommandLine.h"
 #include "platform/Win32Text.h"
 
 namespace {
@@ -182,25 +183,27 @@ TStatus RegularFileStatus(HANDLE handle) {
 
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// One argument as the C runtime splits a command line: quoted when it holds a blank or a quote
-// or is empty, a quote escaped, and backslashes doubled only where a quote follows them.
-std::wstring QuotedArgument(const std::wstring& argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-        return argument;
+// The file CreateProcess would start for name: a name with a folder as it is (.exe added to
+// one without an extension that does not exist), else as the system searches for it.
+TResult<std::wstring> ResolvedProgram(const std::wstring& name) {
+    std::wstring found(MAX_PATH, L'\0');
+    DWORD length = 0;
+    if (name.find_first_of(L"\\/:") == std::wstring::npos) {
+        length = ::SearchPathW(nullptr, name.c_str(), L".exe", static_cast<DWORD>(found.size()),
+                               found.data(), nullptr);
+    } else {
+        length = ::GetFullPathNameW(name.c_str(), static_cast<DWORD>(found.size()), found.data(),
+                                    nullptr);
     }
-    std::wstring quoted = L"\"";
-    size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted += c;
+    if (length == 0) return LastError(ERROR_FILE_NOT_FOUND);
+    if (length >= found.size()) return TStatus(ERROR_FILENAME_EXCED_RANGE);
+    found.resize(length);
+    const size_t slash = found.find_last_of(L'\\');
+    if (found.find(L'.', slash == std::wstring::npos ? 0 : slash) == std::wstring::npos &&
+        ::GetFileAttributesW(found.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        found += L".exe";
     }
-    quoted.append(backslashes * 2, L'\\');
-    return quoted + L"\"";
+    return found;
 }
 
 // A started program's process, or the reason it did not start.
@@ -208,17 +211,25 @@ TResult<std::shared_ptr<TScopedHandle>> SpawnProgram(const std::vector<std::stri
                                                      const std::string& folder, BOOL inherit,
                                                      DWORD flags) {
     if (command.empty()) return TStatus(ERROR_FILE_NOT_FOUND);
+    std::vector<std::wstring> wide;
+    for (const std::string& argument : command) wide.push_back(WideFromUtf8(argument));
     std::wstring line;
-    for (const std::string& argument : command) {
-        if (!line.empty()) line += L' ';
-        line += QuotedArgument(WideFromUtf8(argument));
+    if (!JoinCommandLine(wide, line)) return TStatus(ERROR_INVALID_PARAMETER);
+    const TResult<std::wstring> program = ResolvedProgram(wide.front());
+    if (!program.IsOk()) return program.Status();
+    // cmd.exe would read the arguments, however quoted, as commands of its own (%, ! expand
+    // inside quotes), and the batch file may read them unquoted again.
+    if (IsBatchFileName(wide.front()) || IsBatchFileName(program.Value())) {
+        return TStatus(errBatchFile);
     }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     const std::wstring wideFolder = WideFromUtf8(folder);
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, inherit, flags, nullptr,
-                          folder.empty() ? nullptr : wideFolder.c_str(), &startup, &process)) {
+    // The program named, so the system neither searches again nor splits the name at a blank.
+    if (!::CreateProcessW(program.Value().c_str(), line.data(), nullptr, nullptr, inherit, flags,
+                          nullptr, folder.empty() ? nullptr : wideFolder.c_str(), &startup,
+                          &process)) {
         return LastError();
     }
     TScopedHandle thread(process.hThread);

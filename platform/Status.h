@@ -30,6 +30,9 @@ constexpr uint32_t errCantResolve = 1921;           // a link where none is foll
 // A FIFO, device or socket where a file is to be read, in the range Windows leaves to
 // applications: no system code says that.
 constexpr uint32_t errNotRegularFile = 0x30000000;
+// A program that the system would run through the command interpreter, which reads its
+// arguments as commands: it is not started.
+constexpr uint32_t errBatchFile = 0x30000001;
 
 class TStatus {
   public:

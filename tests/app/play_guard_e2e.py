@@ -3,7 +3,9 @@
 an offending one, or one whose file of RoT is damaged, never starts it (the marker file it would
 write stays unwritten) and tells why on stderr, the installation is taken from the command's
 bin/H5_Game.exe, no installation found is an error, and on Linux a missing COMMAND without wine
-is a usage error and a failed guard shows a desktop notice (a stand-in notify-send on the PATH).
+is a usage error and a failed guard shows a desktop notice (a stand-in notify-send on the PATH);
+on Windows a batch file is refused, and neither it nor a command hidden in its arguments or its
+path runs.
 
 usage: play_guard_e2e.py ROT_CHECK MAKE_DEMO [--wine WINE_RUN]
 """
@@ -320,6 +322,37 @@ def notices(p, base, suite):
                                              "last-play.txt")), p.last_error)
 
 
+def windows_only(p, base, suite):
+    """A batch file is never started, however its name or arguments would read to cmd.exe."""
+    if not p.wine:
+        return
+    clean = os.path.join(base, "clean")
+    # A folder whose name runs a second command where cmd.exe reads it unquoted.
+    folder = os.path.join(base, "a&copy nul injected.txt&")
+    os.makedirs(folder)
+    traces = [os.path.join(where, name) for where in (base, folder, clean)
+              for name in ("received.txt", "ran.txt", "inj.txt", "injected.txt")]
+    body = (f'@echo %*> "{p.path(traces[0])}"\r\n'
+            f'@copy nul "{p.path(traces[1])}"\r\n')
+    for name in ("launch.bat", "LAUNCH2.CMD"):
+        with open(os.path.join(folder, name), "w", newline="") as f:
+            f.write(body)
+    arguments = ["a&echo.INJECTED>" + p.path(traces[2]), "%PATH%", "^&", '"x|y"', "<a b>",
+                 "!PATH!", "two words"]
+    for program, language, said in (("launch.bat", "en", "batch file"),
+                                    ("LAUNCH2.CMD", "ru", "пакетный файл"),
+                                    ("launch.bat.", "en", "batch file")):
+        command = p.path(os.path.join(folder, program))
+        status, out = p.check("--play", "--lang", language, p.path(clean), "--", command,
+                              *arguments)
+        suite.expect(f"batch file {program}: exit 2, refused by name, in the language asked",
+                     status == 2 and out == "" and command in p.last_error
+                     and said in p.last_error and "H5_Game.exe" in p.last_error,
+                     f"{status} {out}{p.last_error}")
+    ran = [trace for trace in traces if os.path.exists(trace)]
+    suite.expect("batch files: no trace of them or of a second command", not ran, f"{ran}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("rot_check")
@@ -335,6 +368,7 @@ def main():
         linux_only(p, base, suite)
         where_launchers_launch(p, base, suite)
         notices(p, base, suite)
+        windows_only(p, base, suite)
     return suite.finish()
 
 

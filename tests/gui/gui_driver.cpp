@@ -15,7 +15,7 @@
 //                   [--drop FOLDER EXPECTED_LOG FILE FILE]
 //       gui-driver --exe EXE --elevated-restore FOLDER [--shots] [--name NAME]
 //       gui-driver --exe EXE --play-refused|--play-not-started FOLDER EXPECTED_LOG
-//                  [--shots] [--name NAME]
+//                  [--shots] [--name NAME] [--remedy TEXT]
 //                  [--reason double-click|enter LINE EXPECTED_REASON]...
 //                  [--shortcut LINK NO_GAME_FOLDER]
 // --menu works the log pane's hint and menu before any run, after a passing run on CLEAN_FOLDER
@@ -27,7 +27,8 @@
 // starts it elevated, to bring back the set of FOLDER, which has none: its dialog says so.
 // --play-refused starts the program with --play FOLDER, whose check fails: the window must show
 // with FOLDER in the folder edit, EXPECTED_LOG in the log pane and a box saying the game was not
-// started, and its menu must offer to set the offending archives aside. --play-not-started
+// started, then TEXT (the remedy) when given, and its menu must offer to set the offending
+// archives aside when TEXT sends the player there. --play-not-started
 // expects the same of a check that passes with a game that cannot be started, its box saying
 // why. --shortcut then has the menu write the shortcut that checks and plays, which must appear
 // at LINK, and write it again, which must leave LINK as it is and say so; the item is disabled
@@ -155,6 +156,8 @@ struct TOptions {
     std::string PlayFolder;
     std::string PlayLog;
     bool PlayPasses = false;
+    // What the box says to do after its first line; empty when it says nothing more.
+    std::string PlayRemedy;
     std::string ShortcutLink;
     std::string NoGameFolder;
 };
@@ -202,6 +205,12 @@ std::wstring WideText(HWND window) {
 }
 
 std::string Text(HWND window) { return Utf8FromWide(WideText(window)); }
+
+// text with its line ends as LF alone, however the system wrote them.
+std::string Unwrapped(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
 
 void SetText(HWND window, const std::string& text) {
     const std::wstring wide = WideFromUtf8(text);
@@ -312,7 +321,8 @@ class TDriver {
     bool Start(const std::wstring& arguments = L"");
     // The window that --play shows when the check fails.
     // passes: the check passed, and the game could not be started.
-    void CheckPlayRefused(const std::string& folder, const std::string& expectedLog, bool passes);
+    void CheckPlayRefused(const std::string& folder, const std::string& expectedLog, bool passes,
+                          const std::string& remedy);
     void CheckShortcut(const std::string& link, const std::string& noGameFolder);
     // The program started as the window starts it elevated, to bring back a set of folder.
     void CheckElevatedRestore(const std::string& folder);
@@ -1322,7 +1332,7 @@ void TDriver::CheckMenu(const TMenuRound& round) {
 }
 
 void TDriver::CheckPlayRefused(const std::string& folder, const std::string& expectedLog,
-                               bool passes) {
+                               bool passes, const std::string& remedy) {
     const std::string name =
         passes ? "--play, the game cannot be started" : "--play, the check fails";
     HWND box = nullptr;
@@ -1334,7 +1344,9 @@ void TDriver::CheckPlayRefused(const std::string& folder, const std::string& exp
     FSuite.Expect(name + ": the game was not started, and why",
                   passes ? text.rfind(PlayNotStartedText + game, 0) == 0 &&
                                text.size() > std::strlen(PlayNotStartedText) + game.size()
-                         : text == PlayRefusedText,
+                         : Unwrapped(text) ==
+                               (remedy.empty() ? std::string(PlayRefusedText)
+                                               : PlayRefusedText + std::string("\n\n") + remedy),
                   text);
     FSuite.Expect(name + ": box owned by the window", ::GetWindow(box, GW_OWNER) == FMain);
     FSuite.Expect(name + ": the folder edit holds the installation", Text(FEdit) == folder,
@@ -1348,7 +1360,8 @@ void TDriver::CheckPlayRefused(const std::string& folder, const std::string& exp
     CloseBox(box, IDOK);
     FSuite.Expect(name + ": box closes, the controls are enabled",
                   !::IsWindow(box) && WaitFor([&] { return ControlsEnabled(); }, 10000));
-    if (passes) return;
+    // The menu offers the set-aside only where the box sends the player to it.
+    if (passes || remedy.find(SetAsideCaption) == std::string::npos) return;
     HWND ask = ChooseMenuItem(SetAsideItem, SetAsideCaption);
     FSuite.Expect(name + ": the menu offers to set the offending archives aside", ask != nullptr);
     if (ask == nullptr) return;
@@ -1492,6 +1505,8 @@ int main(int argc, char** argv) {
             options.PlayPasses = arg == "--play-not-started";
             options.PlayFolder = args[++i];
             options.PlayLog = args[++i];
+        } else if (arg == "--remedy" && i + 1 < count) {
+            options.PlayRemedy = args[++i];
         } else if (arg == "--shortcut" && i + 2 < count) {
             options.ShortcutLink = args[++i];
             options.NoGameFolder = args[++i];
@@ -1520,7 +1535,8 @@ int main(int argc, char** argv) {
             driver.CheckElevatedRestore(options.ElevatedRestore);
         } else if (!options.PlayFolder.empty()) {
             if (driver.Start(L" --play \"" + WideFromUtf8(options.PlayFolder) + L"\"")) {
-                driver.CheckPlayRefused(options.PlayFolder, options.PlayLog, options.PlayPasses);
+                driver.CheckPlayRefused(options.PlayFolder, options.PlayLog, options.PlayPasses,
+                                        options.PlayRemedy);
                 for (const TReason& reason : options.Reasons) driver.CheckReason(reason);
                 if (!options.ShortcutLink.empty()) {
                     driver.CheckShortcut(options.ShortcutLink, options.NoGameFolder);

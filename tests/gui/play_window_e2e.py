@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """RoT.Checker.exe --play under Wine and an X display. A stand-in game (it writes its working
 folder into bin\\game-started.txt) is put in generated installations as bin\\H5_Game.exe. A clean
-installation, named by its bin folder or found through the registry as the window finds it,
-starts the game in its bin folder and ends with exit status 0 without a window. A game that
+installation, named by its bin folder or found through the registry as the window finds it (its
+folder's name holds what cmd.exe would read as commands), starts the game in its bin folder and ends with exit status 0 without a window. A game that
 cannot start (built for another processor) and an offending installation show the window
-instead; the offending one never starts the game: gui-driver.exe finds the window with that
-check's log and its menu, has the menu write the shortcut that checks and plays onto a desktop
+instead; the offending one, and one whose file of RoT is damaged, never start the game:
+gui-driver.exe finds the window with that check's log and the box that says where the remedy is
+(the log pane's set-aside item, or reinstalling RoT) and its menu, has the menu write the shortcut that checks and plays onto a desktop
 of the test's own (the registry points the desktop there for the run), writes it again, and this
 script reads the shortcut as a shell link.
 
@@ -31,6 +32,12 @@ from gui_e2e import (COMMAND_KEY, Screen, Wine, drive, expected_log,  # noqa: E4
 SHELL_FOLDERS_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
 SHORTCUT_NAME = "Проверить и играть.lnk"
 MARKER = "game-started.txt"
+# What the box over the window says to do, by why the check failed.
+SET_ASIDE_REMEDY = ("Чтобы убрать мешающие архивы, щёлкните по журналу правой кнопкой мыши (или "
+                    "нажмите Shift+F10) и выберите «Убрать мешающие архивы…», затем запустите "
+                    "игру снова.")
+MOD_FILES_REMEDY = ("Переустановите RoT: файлы модификации отсутствуют или повреждены "
+                    "(см. журнал).")
 SHELL_LINK_CLSID = uuid.UUID("00021401-0000-0000-C000-000000000046").bytes_le
 
 
@@ -118,7 +125,8 @@ def main():
             shutil.copy(stand_in, os.path.join(folder, "bin", "H5_Game.exe"))
             return folder
 
-        clean = installation("clean", "clean")
+        # A name that cmd.exe would read as commands: it must reach the game whole.
+        clean = installation("clean & %PATH% ^!x!", "clean")
         failing = installation("failing", "mixed")
         marker = os.path.join(clean, "bin", MARKER)
 
@@ -165,6 +173,20 @@ def main():
         suite.expect("gui-driver (game that cannot start) passes", status == 0,
                      f"  exit status {status}")
 
+        # RoT's own file damaged: nothing to set aside, so the box says what to mend instead.
+        damaged = installation("damaged", "clean")
+        with open(os.path.join(damaged, "UserMODs", "RoT_MOD.h5u"), "r+b") as mod:
+            mod.truncate(100)
+        log = expected_log(wine, rot_check, windows_path(damaged),
+                           os.path.join(base, "damaged.log"))
+        status = drive([wine_run], driver, [
+            "--exe", windows_path(gui_exe), "--name", "play", "--play-refused",
+            windows_path(damaged), log, "--remedy", MOD_FILES_REMEDY], screen, {})
+        suite.expect("gui-driver (RoT's file damaged) passes: the box says to reinstall RoT",
+                     status == 0, f"  exit status {status}")
+        suite.expect("RoT's file damaged: the game never started",
+                     awaited(os.path.join(damaged, "bin", MARKER), 2) is None)
+
         # An offending installation: the window shows why, and writes the shortcut.
         desktop = os.path.join(base, "Рабочий стол")
         os.makedirs(desktop)
@@ -174,7 +196,8 @@ def main():
         with Desktop(wine, desktop):
             status = drive([wine_run], driver, [
                 "--exe", windows_path(gui_exe), "--name", "play", "--shots", "--play-refused",
-                folder, log, *reason_arguments(wine, rot_check, folder, base), "--shortcut",
+                folder, log, "--remedy", SET_ASIDE_REMEDY,
+                *reason_arguments(wine, rot_check, folder, base), "--shortcut",
                 windows_path(link), windows_path(desktop)], screen, {})
         suite.expect("gui-driver (play) passes", status == 0, f"  exit status {status}")
         suite.expect("offending: the game never started",
