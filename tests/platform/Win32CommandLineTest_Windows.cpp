@@ -83,8 +83,8 @@ TEST(Win32CommandLineTest_Windows, BatchFileNeverStarts) {
         command.insert(command.end(), std::begin(arguments), std::end(arguments));
         const TResult<int> run = os.RunProgram(command, dir.Path());
         EXPECT_EQ(run.Status().Code(), errBatchFile) << program;
-        EXPECT_EQ(os.StartProgram(command, dir.Path()).Code(), errBatchFile) << program;
-        EXPECT_EQ(os.ReplaceWithProgram(command, dir.Path()).Code(), errBatchFile) << program;
+        EXPECT_EQ(os.StartProgram(command, dir.Path(), {}).Code(), errBatchFile) << program;
+        EXPECT_EQ(os.ReplaceWithProgram(command, dir.Path(), {}).Code(), errBatchFile) << program;
     }
     for (const char* trace : {"received.txt", "ran.txt", "inj.txt", "injected.txt"}) {
         EXPECT_FALSE(std::filesystem::exists(WideFromUtf8(dir.PathOf(trace)))) << trace;
