@@ -13,7 +13,7 @@ constexpr TText SetAsideRemedy = {
 };
 constexpr TText NotGameFolderRemedy = {
     "Укажите в ярлыке папку, в которой установлена игра.",
-    "Name the folder the game is installed in in the shortcut.",
+    "In the shortcut, name the folder the game is installed in.",
 };
 constexpr TText EditionRemedy = {
     "Установите второе дополнение игры, «Повелители Орды»: RoT работает только с ним.",
