@@ -11,20 +11,11 @@ namespace {
 
 struct TGuardTexts {
     const char* CannotStart;  // %1 the program
-    const char* NoCommand;
 };
 
-constexpr TGuardTexts English = {
-    "cannot start %1: ",
-    "wine is not on the PATH: give the command that starts the game after --, as in "
-    "rot-check --play -- wine ~/Games/HoMM5/bin/H5_Game.exe",
-};
+constexpr TGuardTexts English = {"cannot start %1: "};
 
-constexpr TGuardTexts Russian = {
-    "нельзя запустить %1: ",
-    "wine не найден в PATH: укажите после -- команду, которая запускает игру, например "
-    "rot-check --play -- wine ~/Games/HoMM5/bin/H5_Game.exe",
-};
+constexpr TGuardTexts Russian = {"нельзя запустить %1: "};
 
 const TGuardTexts& GuardTexts(TLanguage language) {
     return language == lgEnglish ? English : Russian;
@@ -55,8 +46,6 @@ std::vector<std::string> WhyLines(const std::vector<std::string>& log) {
 }
 
 }  // namespace
-
-std::string NoGameCommandText(TLanguage language) { return GuardTexts(language).NoCommand; }
 
 std::string InstallationOfCommand(const std::vector<std::string>& command, TPlatform& platform) {
     const TResult<std::string> working = platform.CurrentFolder();

@@ -19,9 +19,6 @@ std::string InstallationOfCommand(const std::vector<std::string>& command, TPlat
 std::vector<std::string> DefaultGameCommand(const std::string& root, TPlatform& platform,
                                             std::string& folder);
 
-// Why the game cannot be started without a command here: wine is not on the PATH.
-std::string NoGameCommandText(TLanguage language);
-
 // How the game fared with a front end that checks and then starts it without waiting.
 struct TGameStart {
     bool CheckPassed = false;
