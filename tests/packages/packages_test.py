@@ -31,7 +31,7 @@ DEB_COPYRIGHT = "/usr/share/doc/rot-check/copyright"
 EXE_CHECKS = os.path.join(ROOT, "tests", "gui", "exe_checks.py")
 OPTIONS = ["--explain", "--lang", "--json", "--list", "--help", "--version", "EXIT STATUS",
            "[!!!]", "[???]", "WINEPREFIX"]
-LINUX_LIBRARIES = {"libc.so.6", "libgcc_s.so.1", "ld-linux-x86-64.so.2"}
+LINUX_LIBRARIES = {"libc.so.6", "libgcc_s.so.1", "ld-linux-x86-64.so.2", "libz.so.1"}
 
 
 def run(command, **options):
@@ -131,7 +131,7 @@ def same_demo_check(suite, what, rot_check, reference, make_demo, work):
 
 def linux_binary(suite, what, binary):
     needed = set(re.findall(r"\(NEEDED\).*\[(.+)\]", run(["readelf", "-d", binary]).stdout.decode()))
-    suite.expect(f"{what}: links only glibc and libgcc_s", needed and needed <= LINUX_LIBRARIES,
+    suite.expect(f"{what}: links only glibc, libgcc_s and zlib", needed and needed <= LINUX_LIBRARIES,
                  str(sorted(needed)))
     symbols = run(["objdump", "-T", binary]).stdout.decode()
     newest = max((as_tuple(v) for v in re.findall(r"GLIBC_(\d+(?:\.\d+)+)", symbols)), default=())
@@ -174,8 +174,9 @@ def debian_package(suite, deb, linux_build, work):
     suite.expect("deb: name, version and architecture",
                  (fields["Package"], fields["Version"], fields["Architecture"]) ==
                  ("rot-check", project_version(), "amd64"), str(fields))
-    suite.expect("deb: Depends names glibc and libgcc_s, as linked",
-                 re.fullmatch(r"libc6 \(>= [\d.]+\), libgcc-s1 \(>= [\d.]+\)", fields["Depends"])
+    suite.expect("deb: Depends names glibc, libgcc_s and zlib, as linked",
+                 re.fullmatch(r"libc6 \(>= [\d.]+\), libgcc-s1 \(>= [\d.]+\), "
+                              r"zlib1g \(>= [\d.:]+\)", fields["Depends"])
                  is not None, fields["Depends"])
     suite.expect("deb: Recommends a notifier for a failed --play",
                  fields["Recommends"] == "libnotify-bin | zenity | kdialog", fields["Recommends"])
