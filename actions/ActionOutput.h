@@ -30,6 +30,8 @@ class TActionOutput : public TSetAsideOutput {
     // gate line, check line, scanning line, verdict line and line of the closing list; a front
     // end that shows no reasons ignores it.
     virtual void ExplainLine(const std::string& reason) { (void)reason; }
+    // Whether ExplainLine shows anything: a reason nobody shows is never worded.
+    virtual bool ShowsReasons() const { return true; }
     // Progress said beside the log, and what stopped or failed the action (one line each,
     // escaped where it echoes a name). Both go to the log unless a front end says otherwise.
     void Say(const std::string& line) override { AppendLine(line); }
@@ -91,4 +93,5 @@ class TSilentOutput : public TActionOutput {
   public:
     void AppendLine(const std::string&) override {}
     void Complain(const std::string&) override {}
+    bool ShowsReasons() const override { return false; }
 };

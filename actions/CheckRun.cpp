@@ -75,7 +75,7 @@ void TCheckRun::CheckGates(const std::string& root, TGameEdition edition) {
     const RunTexts::TLogTexts& texts = RunTexts::Log(FLanguage);
     Append(FillText(RunTexts::LineFormat,
                     {texts.EditionLabel, EditionDisplayText(edition, FLanguage)}));
-    Explain(EditionReasonText(edition, FLanguage));
+    Explain([&] { return EditionReasonText(edition, FLanguage); });
     if (edition != RequiredEdition) {
         FReport.Stop = rsEditionGate;
         NoteNotGameFolder(root);
@@ -87,7 +87,7 @@ void TCheckRun::CheckGates(const std::string& root, TGameEdition edition) {
     if (ReadFixedFileVersion(FReport.Executable, version, FPlatform)) FReport.Version = version;
     Append(FillText(RunTexts::LineFormat,
                     {texts.VersionLabel, VersionDisplayText(FReport.Version, FLanguage)}));
-    Explain(VersionReasonText(FReport, FLanguage));
+    Explain([&] { return VersionReasonText(FReport, FLanguage); });
     if (!VersionMeetsRule(version)) {
         FReport.Stop = rsVersionGate;
         throw ERunFailure();
@@ -130,7 +130,7 @@ void TCheckRun::CheckModFiles(const std::string& root) {
             if (read.State == osMissing) file.Present = false;
             if (read.State == osUnreadable) file.Damage = read.Error;
         }
-        Explain(ModFileReasonText(file, FLanguage));
+        Explain([&] { return ModFileReasonText(file, FLanguage); });
         if (!*file.Present || !file.Damage.empty()) {
             FReport.Stop = rsModFiles;
             throw ERunFailure();
@@ -144,18 +144,14 @@ void TCheckRun::AddLogLine(const std::string& line) {
     FFrontEnd.ProcessMessages();
 }
 
-void TCheckRun::Explain(const std::string& reason) {
-    FFrontEnd.ExplainLine(EscapeControlCharacters(reason));
-}
-
 void TCheckRun::NoteVerdict(const TVerdict& verdict) {
-    FReport.Verdicts.push_back(verdict);
-    Explain(VerdictReasonText(verdict, FLanguage));
+    ::NoteVerdict(FReport, verdict);
+    Explain([&] { return VerdictReasonText(verdict, FLanguage); });
 }
 
 void TCheckRun::NoteOfficialArchive(const TOfficialArchiveReport& archive) {
     FReport.OfficialArchives.push_back(archive);
-    Explain(OfficialArchiveText(archive, FLanguage));
+    Explain([&] { return OfficialArchiveText(archive, FLanguage); });
 }
 
 bool TCheckRun::ConformancePass(TRoTChecker& checker, const std::string& root) {
@@ -173,7 +169,7 @@ bool TCheckRun::ConformancePass(TRoTChecker& checker, const std::string& root) {
         for (const TClosingEntry& entry : FReport.ClosingList) {
             Append(RunTexts::OffenderIndent + EscapeControlCharacters(entry.Path) +
                    ClosingNoteText(entry.Code, FLanguage));
-            Explain(ClosingReasonText(FReport, entry, FLanguage));
+            Explain([&] { return ClosingReasonText(FReport, entry, FLanguage); });
         }
         return false;
     }
@@ -195,5 +191,5 @@ void TCheckRun::NoteUnreadArchives() {
     if (count == 0) return;
     const RunTexts::TLogTexts& texts = RunTexts::Log(FLanguage);
     Append(FillText(texts.UnreadArchives, {std::to_string(count)}));
-    Explain(FillText(texts.UnreadArchivesNamed, {paths}));
+    Explain([&] { return FillText(texts.UnreadArchivesNamed, {paths}); });
 }

@@ -7,6 +7,7 @@
 #include "actions/ActionOutput.h"
 #include "actions/RunReport.h"
 #include "platform/Platform.h"
+#include "platform/Utf8.h"
 
 class TCheckRun {
   public:
@@ -47,8 +48,12 @@ class TCheckRun {
     void NoteUnreadArchives();
     // Lines the run writes itself; a name in one is escaped where it is put in.
     void Append(const std::string& line) { FFrontEnd.AppendLine(line); }
-    // A reason for the line appended last, its names escaped.
-    void Explain(const std::string& reason);
+    // A reason for the line appended last, its names escaped; worded by make only when the
+    // front end shows reasons.
+    template <typename TMake>
+    void Explain(TMake&& make) {
+        if (FFrontEnd.ShowsReasons()) FFrontEnd.ExplainLine(EscapeControlCharacters(make()));
+    }
     void NoteVerdict(const TVerdict& verdict);
     void NoteOfficialArchive(const TOfficialArchiveReport& archive);
 

@@ -26,6 +26,7 @@ class TKeptLog : public TActionOutput {
   public:
     void ClearLog() override { Lines.clear(); }
     void AppendLine(const std::string& line) override { Lines.push_back(line); }
+    bool ShowsReasons() const override { return false; }
     std::vector<std::string> Lines;
 };
 

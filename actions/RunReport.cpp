@@ -60,11 +60,19 @@ std::string ClosingReasonText(const TRunReport& report, const TClosingEntry& ent
         }
     }
     const TVerdictReason wanted = entry.Code == ccUnlisted ? vrCannotList : vrReservedEntry;
-    const auto verdict = std::find_if(
-        report.Verdicts.begin(), report.Verdicts.end(), [&](const TVerdict& candidate) {
-            return candidate.Reason == wanted && candidate.Path == entry.Path;
-        });
-    if (verdict == report.Verdicts.end()) return NoOfficialArchiveReasonText(language);
-    return entry.Code == ccUnlisted ? UnlistedFolderReasonText(*verdict, language)
-                                    : VerdictReasonText(*verdict, language);
+    const auto found = report.ClosingVerdicts.find(entry.Path);
+    if (found == report.ClosingVerdicts.end() || found->second >= report.Verdicts.size() ||
+        report.Verdicts[found->second].Reason != wanted) {
+        return NoOfficialArchiveReasonText(language);
+    }
+    const TVerdict& verdict = report.Verdicts[found->second];
+    return entry.Code == ccUnlisted ? UnlistedFolderReasonText(verdict, language)
+                                    : VerdictReasonText(verdict, language);
+}
+
+void NoteVerdict(TRunReport& report, const TVerdict& verdict) {
+    // Only these put their paths on the closing list.
+    if (verdict.Reason == vrReservedEntry || verdict.Reason == vrCannotList)
+        report.ClosingVerdicts.emplace(verdict.Path, report.Verdicts.size());
+    report.Verdicts.push_back(verdict);
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "actions/GateRules.h"
@@ -44,6 +45,9 @@ struct TRunReport {
     std::vector<TModFile> ModFiles;
     std::vector<TOfficialArchiveReport> OfficialArchives;
     std::vector<TVerdict> Verdicts;
+    // Where in Verdicts the verdict that put each path on the closing list stands, so that its
+    // reason is found in constant time (NoteVerdict keeps it).
+    std::unordered_map<std::string, size_t> ClosingVerdicts;
     // The closing list of the checker, each path with why it is there.
     std::vector<TClosingEntry> ClosingList;
     bool Success = false;
@@ -60,6 +64,9 @@ std::string VersionReasonText(const TRunReport& report, TLanguage language);
 std::string ModFileReasonText(const TModFile& file, TLanguage language);
 // The line that tells a folder is not the game's, its names with platform's delimiter.
 std::string NotGameFolderText(TPlatform& platform, TLanguage language);
+// Appends verdict to the report's verdicts, and indexes it when it may put its path on the
+// closing list.
+void NoteVerdict(TRunReport& report, const TVerdict& verdict);
 // Why an entry is on the closing list: an offending archive's verdict, a damaged official
 // archive, a data folder without any official archive, or a folder that could not be listed.
 std::string ClosingReasonText(const TRunReport& report, const TClosingEntry& entry,

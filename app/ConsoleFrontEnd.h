@@ -26,6 +26,7 @@ class TConsoleFrontEnd : public TActionOutput {
 
     void AppendLine(const std::string& line) override;
     void ExplainLine(const std::string& reason) override;
+    bool ShowsReasons() const override { return !FQuiet && FExplain; }
     void ShowClosingBox(const std::string& text, const std::string& caption,
                         unsigned flags) override;
     // Progress goes with the log; a complaint and a remark go to stderr, after what the log
