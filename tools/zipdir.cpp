@@ -80,6 +80,10 @@ int main(int argc, char** argv) {
         }
     }
     if (path.empty()) return Usage();
+    // The browser takes full paths only; a player names the archive from where they stand, as
+    // rot-check lets them.
+    TPlatform& platform = TPlatform::Default();
+    if (!platform.IsFullPath(path)) path = platform.ExpandFileName(path);
 
     TAbZipKit kit;
     PrepareKit(kit);

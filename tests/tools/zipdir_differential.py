@@ -107,7 +107,8 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         tree = os.path.join(work, "tree")
         make_tree(tree)
-        for archive in info_zip_archives(work, tree) + python_archives(work):
+        written = python_archives(work)
+        for archive in info_zip_archives(work, tree) + written:
             expected = listed_by_unzip(archive)
             if wine:
                 expected = [ansi_to_utf8(name) for name in expected]
@@ -117,6 +118,13 @@ def main():
                            for line in sorted(set(want) ^ set(lines))]
             suite.expect(f"{os.path.basename(archive)} (exit {status})",
                          status == 0 and lines == want, "\n".join(differences))
+        # An archive named from the folder it is in, as a player names it.
+        archive = written[0]
+        command = ([wine] if wine else []) + [zipdir, os.path.basename(archive)]
+        out = subprocess.run(command, capture_output=True, cwd=os.path.dirname(archive))
+        suite.expect("a relative path is read as from the current folder",
+                     out.returncode == 0 and out.stdout.replace(b"\r\n", b"\n").split(b"\n")[:-1]
+                     == listed_by_zipdir(zipdir, wine, archive)[1], out.stdout + out.stderr)
     return suite.finish()
 
 
