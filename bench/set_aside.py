@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Times `rot-check --set-aside` and `rot-check --restore` on a generated installation holding
-500 offending mod archives, and counts the calls that flush to the disk (fsync, fdatasync) each
-makes, with strace. Each run is a whole command: the check that plans the moves, the moves and
+"""Times `rot-check --set-aside` and `rot-check --restore` on a generated installation in which
+500 mod archives offend (make-demo makes one extra mod in ten offend, so it is given ten times as
+many), and counts the calls that flush to the disk (fsync, fdatasync) each makes, with strace. Each run is a whole command: the check that plans the moves, the moves and
 the check after them. Prints, per command, the median and largest wall time and the flush count.
 
 usage: set_aside.py BUILD_DIR [RUNS] [--mods N]
@@ -44,7 +44,7 @@ def main():
     make_demo = os.path.join(build, "tools", "make-demo")
     with tempfile.TemporaryDirectory(dir=os.environ.get("ROT_BENCH_DIR")) as base:
         root = os.path.join(base, "HoMM5")
-        subprocess.run([make_demo, "--layout", "small", "--extra-mods", str(mods), root],
+        subprocess.run([make_demo, "--layout", "small", "--extra-mods", str(mods * 10), root],
                        check=True, stdout=subprocess.DEVNULL)
         times = {"--set-aside": [], "--restore": []}
         for _ in range(runs):
@@ -54,14 +54,17 @@ def main():
                     print(f"rot-check {action} failed with {status}", file=sys.stderr)
                     return 1
                 times[action].append(seconds)
-        counts = {action: flushes([rot_check, action, root]) for action in times}
+        before = sum(1 for _ in os.scandir(os.path.join(root, "UserMODs")))
+        counts = {"--set-aside": flushes([rot_check, "--set-aside", root])}
+        after = sum(1 for _ in os.scandir(os.path.join(root, "UserMODs")))
+        counts["--restore"] = flushes([rot_check, "--restore", root])
         moved = sum(1 for _ in os.scandir(os.path.join(root, "UserMODs")))
         for action, seconds in times.items():
             count = counts[action]
-            print(f"{action:13} {mods} archives: wall median {statistics.median(seconds):.3f} s, "
+            print(f"{action:13} {before - after} archives: wall median {statistics.median(seconds):.3f} s, "
                   f"max {max(seconds):.3f} s over {runs} runs; flushes "
                   f"{'not counted (no strace)' if count is None else count}")
-        print(f"UserMODs holds {moved} entries after the last restore")
+        print(f"UserMODs holds {moved} entries after the last restore, {before} before")
     return 0
 
 
