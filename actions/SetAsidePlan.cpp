@@ -4,6 +4,7 @@
 #include <set>
 
 #include "game/InstallationLayout.h"
+#include "writer/SetAsideJournal.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ std::vector<TSetAsideFile> PlanSetAside(const TRunReport& report, TPlatform& pla
             if (entry.Path.size() <= prefix.size() || entry.Path.compare(0, prefix.size(), prefix))
                 continue;
             const std::string name = entry.Path.substr(prefix.size());
-            if (name.find(platform.PathDelimiter()) != std::string::npos) continue;
-            if (name.find('/') != std::string::npos) continue;
+            // What moves is what a journal can name, or the set could not come back.
+            if (!IsPlainFileName(name, platform)) continue;
             if (IsProtected(protectedFiles, folder, entry.Path, name, platform)) break;
             // A link is moved as the link; a folder never moves.
             const TResult<TEntryStatus> judged = platform.EntryStatus(entry.Path);

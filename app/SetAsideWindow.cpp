@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/RunTexts.h"
 #include "actions/SetAsidePlan.h"
 #include "actions/SetAsideWorkflow.h"
 #include "app/ListDialog.h"
@@ -73,15 +74,19 @@ class TCollectedLines : public TSetAsideFrontEnd {
 
     void AppendLine(const std::string& line) override { Say(line); }
     void Say(const std::string& line) override {
-        if (!line.empty()) Lines.push_back(line);
+        if (line.empty()) return;
+        Lines.push_back(line);
+        const TWorkflowTexts& texts = WorkflowTexts(WindowLanguage);
+        FHeading = line == texts.CheckAfterSetAside || line == texts.CheckAfterRestore;
     }
     void Complain(const std::string& line) override { Lines.push_back(line); }
     void AccessDenied() override { Denied = true; }
     const TRunReport& Check(const std::string& root) override {
-        if (FWindow.Show && FChecks++ >= FAction.SilentChecks) return FWindow.Show(root);
-        FSilentRun = std::make_unique<TCheckRun>(FSilent, TPlatform::Default(), WindowLanguage);
-        FSilentRun->RunCheck(root);
-        return FSilentRun->Report();
+        const TRunReport& report = RunCheck(root);
+        // A heading in the result is followed by what the check found, wherever it is shown.
+        if (FHeading) SayVerdict(report);
+        FHeading = false;
+        return report;
     }
     bool Confirm(const std::string& set, const std::vector<std::string>& lines) override {
         if (!FWindow.Ask) return true;
@@ -113,9 +118,33 @@ class TCollectedLines : public TSetAsideFrontEnd {
     bool Told = false;
 
   private:
+    const TRunReport& RunCheck(const std::string& root) {
+        if (FWindow.Show && FChecks++ >= FAction.SilentChecks) return FWindow.Show(root);
+        FSilentRun = std::make_unique<TCheckRun>(FSilent, TPlatform::Default(), WindowLanguage);
+        FSilentRun->RunCheck(root);
+        return FSilentRun->Report();
+    }
+    // The check's closing lines, without the log they close when no log is shown.
+    void SayVerdict(const TRunReport& report) {
+        const RunTexts::TLogTexts& texts = RunTexts::Log(WindowLanguage);
+        auto trimmed = [](const char* text) { return std::string(text + (*text == ' ')); };
+        if (report.Success) {
+            Lines.push_back(trimmed(texts.FinishedSuccessfully));
+        } else if (!report.ClosingList.empty()) {
+            Lines.push_back(trimmed(texts.FinishedWithErrorsBecauseOf));
+            for (const TClosingEntry& entry : report.ClosingList) {
+                Lines.push_back(RunTexts::OffenderIndent + EscapeControlCharacters(entry.Path));
+            }
+        } else {
+            Lines.push_back(FWindow.Show ? trimmed(texts.FinishedWithErrorsSeeAbove)
+                                         : RunTexts::ClosingBoxFailure);
+        }
+    }
+
     std::string FRoot;
     TWorkflowWindow FWindow;
     TAction FAction;
+    bool FHeading = false;
     int FChecks = 0;
     TSilentOutput FSilent;
     std::unique_ptr<TCheckRun> FSilentRun;

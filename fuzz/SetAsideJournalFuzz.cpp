@@ -21,12 +21,22 @@ std::vector<std::string> FuzzSeeds() {
         "move\t/games/HoMM5/UserMODs/A.h5u\t/games/HoMM5/RoT-set-aside/20260101-000000/UserMODs/"
         "A.h5u\ndone\t/games/HoMM5/UserMODs/A.h5u\t/games/HoMM5/RoT-set-aside/20260101-000000/"
         "UserMODs/A.h5u\nmove\t/etc/passwd\t/tmp/x\n",
+        "move\t/old/HoMM5/UserMODs/A.h5u\t/old/HoMM5/RoT-set-aside/1/UserMODs/A.h5u\ncopy\tx\n",
+        JournalRecords({{"UserMODs", "Old\\Patch.h5u"}}),
     };
 }
 
 void FuzzOne(std::string_view data) {
     TPlatform& platform = TPlatform::Default();
     const TJournalReading reading = ReadJournalText(data, Place, platform);
+    size_t streamed = 0;
+    const TJournalReading stream =
+        ReadJournalRecords(data, Place, platform, [&](TJournalEntry&&) { ++streamed; });
+    FuzzCheck(stream.Verdict == reading.Verdict && stream.Line == reading.Line &&
+                  stream.Entries.empty() && streamed >= reading.Entries.size(),
+              "the stream reads as the whole");
+    FuzzCheck(reading.Verdict == TJournalVerdict::jvUsable || reading.Entries.empty(),
+              "only a usable reading names files");
     if (reading.Verdict == TJournalVerdict::jvRefused) {
         FuzzCheck(reading.Line > 0 && reading.Entries.empty(), "a refusal names its line");
         return;

@@ -1,6 +1,7 @@
 // Bringing a set back. The set's files are named by its journal, relative to this
 // installation, or by the set's own folders when the journal cannot be used; nothing outside
 // the four scanned folders is ever a target, no folder is ever moved, no link followed.
+#include <map>
 #include <set>
 
 #include "writer/SetAside.h"
@@ -8,9 +9,6 @@
 #include "writer/WriterSteps.h"
 
 namespace {
-
-// A journal larger than this holds no run of this program.
-constexpr int64_t LargestJournal = 64 << 20;
 
 // One file of the set: where the set holds it and where it goes.
 struct TSetFile {
@@ -37,7 +35,7 @@ std::string ReadJournalFile(const std::string& path, TPlatform& platform, TLangu
     if (!file.IsOk()) return file.Status().Message(platform);
     try {
         const int64_t size = file.Value()->Size();
-        if (size > LargestJournal) return texts.JournalEmpty;
+        if (size > LargestJournal) return Fill(texts.JournalTooLarge, std::to_string(size));
         text.resize(static_cast<size_t>(size));
         text.resize(file.Value()->ReadAt(0, text.data(), text.size()));
     } catch (const std::exception& error) {
@@ -46,8 +44,8 @@ std::string ReadJournalFile(const std::string& path, TPlatform& platform, TLangu
     return {};
 }
 
-// The files of the set's own folders: <set>/<folder>/<name> for the four folders, a name
-// being anything but a folder.
+// The files of the set's own folders: <set>/<folder>/<name> for the four folders, each a file
+// or a link, as a set-aside moves them; anything else stays, named as left in the set.
 bool FilesOfLayout(const std::string& set, TPlatform& platform, TLanguage language,
                    TSetAsideOutput& output, std::vector<TJournalEntry>& entries) {
     for (const TFolderEntry& folder : ListFolder(platform, set)) {
@@ -62,20 +60,86 @@ bool FilesOfLayout(const std::string& set, TPlatform& platform, TLanguage langua
         for (const TFolderEntry& file : ListFolder(platform, path)) {
             const TResult<TEntryStatus> entry =
                 platform.EntryStatus(platform.AppendName(path, file.Name));
-            if (!entry.IsOk() || entry->Kind == TEntryKind::ekFolder) continue;
+            if (!entry.IsOk() ||
+                (entry->Kind != TEntryKind::ekFile && entry->Kind != TEntryKind::ekLink)) {
+                continue;
+            }
             if (IsPlainFileName(file.Name, platform)) entries.push_back({folder.Name, file.Name});
         }
     }
     return true;
 }
 
-// The set's files and where each goes; false when nothing may move, said already.
+// Files that neither the set nor the installation holds: a few named, the rest counted, so
+// that a journal of any size says it in one line.
+struct TMissing {
+    static constexpr size_t Named = 5;
+    std::vector<std::string> Paths;
+    size_t Count = 0;
+
+    void Add(const std::string& path) {
+        if (Count++ < Named) Paths.push_back(path);
+    }
+    // Says them, when there are any; true when there are none.
+    bool Say(TLanguage language, TSetAsideOutput& output) const {
+        if (Count == 0) return true;
+        const TWriterTexts& texts = WriterTexts(language);
+        std::string line = texts.Missing;
+        for (size_t i = 0; i < Paths.size(); ++i) line += (i > 0 ? ", " : "") + Shown(Paths[i]);
+        if (Count > Paths.size()) line += Fill(texts.MissingMore, std::to_string(Count - Named));
+        output.Complain(line);
+        return false;
+    }
+};
+
+// The set's files still in it and where each goes; false when nothing may move, said already.
+// Only files the set holds are kept, so that what a hand-made journal costs is its text.
 bool GatherSetFiles(const std::string& root, const std::string& set, TPlatform& platform,
-                    TLanguage language, TSetAsideOutput& output, std::vector<TSetFile>& files) {
+                    TLanguage language, TSetAsideOutput& output, std::vector<TSetFile>& files,
+                    TMissing& missing) {
     const TWriterTexts& texts = WriterTexts(language);
     if (const TStatus status = RealFolderStatus(platform, set); !status.IsOk()) {
         return RefuseBeforeMoving(set, status, platform, language, output);
     }
+    const std::string base = platform.ExcludeTrailingDelimiter(root);
+    std::map<std::string, TStatus> folders;
+    std::set<std::string> kept;
+    std::string refusedFolder;
+    TStatus refusal;
+    std::string namesFolder;
+    TMissing gone;
+    auto take = [&](TJournalEntry&& entry) {
+        if (!refusedFolder.empty() || !namesFolder.empty()) return;
+        TSetFile file;
+        file.SetFolder = platform.JoinPath(set, entry.Folder);
+        file.PlaceFolder = platform.JoinPath(base, entry.Folder);
+        for (const std::string& folder : {file.SetFolder, file.PlaceFolder}) {
+            auto known = folders.find(folder);
+            if (known == folders.end()) {
+                known = folders.emplace(folder, RealFolderStatus(platform, folder)).first;
+            }
+            if (!known->second.IsOk() && !known->second.IsNotFound()) {
+                refusedFolder = folder;
+                refusal = known->second;
+                return;
+            }
+        }
+        file.InSet = platform.AppendName(file.SetFolder, entry.Name);
+        file.InPlace = platform.AppendName(file.PlaceFolder, entry.Name);
+        const TResult<TEntryStatus> inSet = platform.EntryStatus(file.InSet);
+        if (inSet.IsOk() && inSet->Kind == TEntryKind::ekFolder) {
+            namesFolder = file.InSet;
+            return;
+        }
+        if (!inSet.IsOk()) {
+            // Back already, or never moved: the run stopped between its records and the move.
+            if (!platform.EntryStatus(file.InPlace).IsOk()) gone.Add(file.InPlace);
+            return;
+        }
+        // Neither file nor link: no set-aside put it there, and it stays, named as left.
+        if (inSet->Kind != TEntryKind::ekFile && inSet->Kind != TEntryKind::ekLink) return;
+        if (kept.insert(file.InSet).second) files.push_back(std::move(file));
+    };
     const std::string journalPath = platform.AppendName(set, SetJournalName);
     std::string text;
     bool refused = false;
@@ -83,41 +147,44 @@ bool GatherSetFiles(const std::string& root, const std::string& set, TPlatform& 
     if (refused) return false;
     TJournalReading reading;
     if (unusable.empty()) {
-        reading = ReadJournalText(text, {platform.ExcludeTrailingDelimiter(root), set}, platform);
+        reading = ReadJournalRecords(text, {base, set}, platform, take);
         if (reading.Verdict == TJournalVerdict::jvRefused) {
+            files.clear();
             output.Complain(Fill(texts.JournalRefused, Shown(journalPath)) +
                             std::to_string(reading.Line) + ": " +
                             JournalFaultText(reading.Fault, language) + texts.NothingMoved);
             return false;
         }
-        if (reading.Verdict == TJournalVerdict::jvUnusable) unusable = texts.JournalEmpty;
+        if (reading.Verdict == TJournalVerdict::jvUnusable) {
+            unusable = reading.Fault == TJournalFault::jfElsewhere
+                           ? Fill(texts.JournalElsewhere, std::to_string(reading.Line))
+                           : texts.JournalEmpty;
+        }
     }
+    text = std::string();
     if (!unusable.empty()) {
+        files.clear();
+        kept.clear();
+        refusedFolder.clear();
+        namesFolder.clear();
+        gone = TMissing();
         output.Say(Fill(texts.FromLayout, Shown(journalPath)) + unusable + texts.FromLayoutEnd);
-        if (!FilesOfLayout(set, platform, language, output, reading.Entries)) return false;
+        std::vector<TJournalEntry> entries;
+        if (!FilesOfLayout(set, platform, language, output, entries)) return false;
+        for (TJournalEntry& entry : entries) take(std::move(entry));
     } else if (!reading.Ended) {
         output.Say(texts.Interrupted);
     }
-    const std::string base = platform.ExcludeTrailingDelimiter(root);
-    for (const TJournalEntry& entry : reading.Entries) {
-        TSetFile file;
-        file.SetFolder = platform.JoinPath(set, entry.Folder);
-        file.PlaceFolder = platform.JoinPath(base, entry.Folder);
-        file.InSet = platform.AppendName(file.SetFolder, entry.Name);
-        file.InPlace = platform.AppendName(file.PlaceFolder, entry.Name);
-        for (const std::string& folder : {file.SetFolder, file.PlaceFolder}) {
-            const TStatus status = RealFolderStatus(platform, folder);
-            if (!status.IsOk() && !status.IsNotFound()) {
-                return RefuseBeforeMoving(folder, status, platform, language, output);
-            }
-        }
-        const TResult<TEntryStatus> inSet = platform.EntryStatus(file.InSet);
-        if (inSet.IsOk() && inSet->Kind == TEntryKind::ekFolder) {
-            output.Complain(texts.NamesFolder + Shown(file.InSet) + texts.NothingMoved);
-            return false;
-        }
-        files.push_back(std::move(file));
+    if (!refusedFolder.empty()) {
+        files.clear();
+        return RefuseBeforeMoving(refusedFolder, refusal, platform, language, output);
     }
+    if (!namesFolder.empty()) {
+        files.clear();
+        output.Complain(texts.NamesFolder + Shown(namesFolder) + texts.NothingMoved);
+        return false;
+    }
+    missing = std::move(gone);
     return true;
 }
 
@@ -161,12 +228,8 @@ bool FilesToRestore(const std::string& root, TPlatform& platform, TLanguage lang
         return false;
     }
     set = platform.AppendName(store, name);
-    std::vector<TSetFile> all;
-    if (!GatherSetFiles(root, set, platform, language, output, all)) return false;
-    for (TSetFile& file : all) {
-        if (platform.EntryStatus(file.InSet).IsOk()) files.push_back(std::move(file));
-    }
-    return true;
+    TMissing missing;
+    return GatherSetFiles(root, set, platform, language, output, files, missing);
 }
 
 }  // namespace
@@ -206,7 +269,10 @@ bool RestoreLastSet(TSetAsideLock& lock, TPlatform& platform, TLanguage language
     }
     const std::string set = platform.AppendName(lock.Store(), name);
     std::vector<TSetFile> files;
-    if (!GatherSetFiles(lock.Root(), set, platform, language, output, files)) return false;
+    TMissing missing;
+    if (!GatherSetFiles(lock.Root(), set, platform, language, output, files, missing)) {
+        return false;
+    }
 
     bool ok = true;
     std::set<std::string> touched;
@@ -215,9 +281,7 @@ bool RestoreLastSet(TSetAsideLock& lock, TPlatform& platform, TLanguage language
         const TResult<TEntryStatus> inPlace = platform.EntryStatus(file.InPlace);
         if (!inSet.IsOk()) {
             // Back already, or never moved: the run stopped between its records and the move.
-            if (inPlace.IsOk()) continue;
-            output.Complain(texts.Missing + Shown(file.InPlace));
-            ok = false;
+            if (!inPlace.IsOk()) missing.Add(file.InPlace);
             continue;
         }
         TStatus status(errAlreadyExists);
@@ -243,6 +307,7 @@ bool RestoreLastSet(TSetAsideLock& lock, TPlatform& platform, TLanguage language
         touched.insert(file.PlaceFolder);
         touched.insert(file.SetFolder);
     }
+    if (!missing.Say(language, output)) ok = false;
     for (const std::string& folder : touched) {
         if (const TStatus status = writes.FlushFolder(folder); !status.IsOk()) {
             output.Complain(Fill(texts.CannotFlush, Shown(folder)) +
@@ -251,7 +316,13 @@ bool RestoreLastSet(TSetAsideLock& lock, TPlatform& platform, TLanguage language
         }
     }
     if (!NameWhatIsLeft(set, platform, language, output)) return false;
-    if (!RemoveSetIfEmpty(writes, set)) return false;
+    TRemovalFailure failure;
+    if (!RemoveSetIfEmpty(writes, set, &failure)) {
+        if (failure.Path.empty()) failure = {set, TStatus(errDirNotEmpty)};
+        output.Complain(Fill(texts.SetNotRemoved, Shown(set)) + Shown(failure.Path) + ": " +
+                        Reason(failure.Status, platform, language, output));
+        return false;
+    }
     if (const TStatus status = writes.FlushFolder(lock.Store()); !status.IsOk()) {
         output.Complain(Fill(texts.CannotFlush, Shown(lock.Store())) +
                         Reason(status, platform, language, output));

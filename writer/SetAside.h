@@ -50,7 +50,8 @@ bool HasSetAside(const std::string& root, TPlatform& platform);
 
 // root's store, held locked: one run at a time, from the check that plans the moves to the
 // check after them. The store is made when missing, and goes again with the lock when nothing
-// but the lock is left in it.
+// but the lock is left in it; a removal that fails is complained of to the output Take was
+// given, which must outlive the lock.
 class TSetAsideLock {
   public:
     // The lock, or null when it cannot be had, which is complained of: another run holds it,
@@ -68,13 +69,15 @@ class TSetAsideLock {
 
   private:
     TSetAsideLock(std::string root, std::string store, std::unique_ptr<TFileLock> lock,
-                  TPlatform& platform);
+                  TPlatform& platform, TLanguage language, TSetAsideOutput& output);
 
     std::string FRoot;
     std::string FStore;
     std::string FSet;
     std::unique_ptr<TFileLock> FLock;
     TPlatform& FPlatform;
+    TLanguage FLanguage;
+    TSetAsideOutput& FOutput;
 };
 
 // Says what a run would move into set, and moves nothing.

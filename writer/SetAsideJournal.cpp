@@ -84,13 +84,11 @@ TJournalReading Refused(size_t line, TJournalFault fault) {
     return reading;
 }
 
-// Splits text into its lines; false when the last one has no break, cut short by a crash.
-bool SplitLines(std::string_view text, std::vector<std::string_view>& lines) {
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return start == text.size();
+// The line that starts at start, without its break; whole tells it had one.
+std::string_view LineAt(std::string_view text, size_t start, bool& whole) {
+    const size_t end = text.find('\n', start);
+    whole = end != std::string_view::npos;
+    return text.substr(start, whole ? end - start : std::string_view::npos);
 }
 
 bool IsCount(std::string_view text) {
@@ -105,8 +103,8 @@ bool IsCount(std::string_view text) {
 
 bool IsPlainFileName(std::string_view name, TPlatform& platform) {
     if (name.empty() || name == "." || name == "..") return false;
-    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return false;
-    return !platform.IsWindows() || name.find(':') == std::string_view::npos;
+    if (name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) return false;
+    return !platform.IsWindows() || name.find_first_of(":\\") == std::string_view::npos;
 }
 
 std::string_view ScannedFolderOf(std::string_view folder, TPlatform& platform) {
@@ -131,46 +129,72 @@ std::string JournalEnd(size_t count) {
     return std::string(EndRecord) + std::to_string(count) + "\n";
 }
 
-TJournalReading ReadJournalText(std::string_view text, const TJournalPlace& place,
-                                TPlatform& platform) {
-    std::vector<std::string_view> lines;
-    const bool whole = SplitLines(text, lines);
-    const bool earlier = lines.empty()
-                             ? StartsWith(text, MoveRecord) || StartsWith(text, DoneRecord)
-                             : lines[0] != JournalHeader;
+TJournalReading ReadJournalRecords(std::string_view text, const TJournalPlace& place,
+                                   TPlatform& platform,
+                                   const std::function<void(TJournalEntry&&)>& each) {
+    bool whole = false;
+    const std::string_view first = LineAt(text, 0, whole);
+    const bool earlier = first != JournalHeader || !whole;
+    const bool cut = !text.empty() && text.back() != '\n';
     TJournalReading reading;
     // This format writes every record in one go: a cut means a torn write. The earlier one
     // flushed a line before each move, so its cut last line is a move never made.
-    if (!earlier && !whole) return reading;
-    if (earlier && !lines.empty() && !StartsWith(lines[0], MoveRecord) &&
-        !StartsWith(lines[0], DoneRecord)) {
-        return Refused(1, TJournalFault::jfUnknownRecord);
+    if (!earlier && cut) return reading;
+    if (earlier && !text.empty() && !StartsWith(text, MoveRecord) &&
+        !StartsWith(text, DoneRecord)) {
+        return text.find('\n') == std::string_view::npos && StartsWith(JournalHeader, text)
+                   ? reading
+                   : Refused(1, TJournalFault::jfUnknownRecord);
     }
-    std::set<std::pair<std::string, std::string>> seen;
-    for (size_t i = earlier ? 0 : 1; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
+    size_t count = 0;
+    size_t number = 0;
+    for (size_t start = earlier ? 0 : first.size() + 1; start < text.size();) {
+        const std::string_view line = LineAt(text, start, whole);
+        start += line.size() + 1;
+        ++number;
+        if (!whole) break;
         TJournalEntry entry;
         TJournalFault fault = TJournalFault::jfNone;
         if (!earlier && StartsWith(line, EndRecord) && IsCount(line.substr(EndRecord.size()))) {
             reading.Ended = true;
             continue;
         }
-        if (StartsWith(line, MoveRecord)) {
-            fault = earlier
-                        ? ParseEarlierEntry(line.substr(MoveRecord.size()), place, platform, entry)
-                        : ParseEntry(line.substr(MoveRecord.size()), platform, entry);
-        } else if (earlier && StartsWith(line, DoneRecord)) {
-            fault = ParseEarlierEntry(line.substr(DoneRecord.size()), place, platform, entry);
-            if (fault == TJournalFault::jfNone) continue;
+        const bool done = earlier && StartsWith(line, DoneRecord);
+        if (StartsWith(line, MoveRecord) || done) {
+            const std::string_view fields = line.substr(MoveRecord.size());
+            fault = earlier ? ParseEarlierEntry(fields, place, platform, entry)
+                            : ParseEntry(fields, platform, entry);
         } else {
             fault = TJournalFault::jfUnknownRecord;
         }
-        if (fault != TJournalFault::jfNone) return Refused(i + 1, fault);
-        if (seen.insert({entry.Folder, entry.Name}).second) {
-            reading.Entries.push_back(std::move(entry));
+        // An earlier record is the word of another installation when its paths are not this
+        // one's: no reason to stop, only to look at the set itself.
+        if (earlier && fault != TJournalFault::jfNone && fault != TJournalFault::jfUnknownRecord) {
+            if (reading.Fault == TJournalFault::jfNone) {
+                reading.Fault = TJournalFault::jfElsewhere;
+                reading.Line = number + (earlier ? 0 : 1);
+            }
+            continue;
         }
+        if (fault != TJournalFault::jfNone) return Refused(number + (earlier ? 0 : 1), fault);
+        if (done) continue;
+        ++count;
+        each(std::move(entry));
     }
-    if (!reading.Entries.empty()) reading.Verdict = TJournalVerdict::jvUsable;
+    if (count > 0 && reading.Fault == TJournalFault::jfNone) {
+        reading.Verdict = TJournalVerdict::jvUsable;
+    }
+    return reading;
+}
+
+TJournalReading ReadJournalText(std::string_view text, const TJournalPlace& place,
+                                TPlatform& platform) {
+    std::set<std::pair<std::string, std::string>> seen;
+    std::vector<TJournalEntry> entries;
+    TJournalReading reading = ReadJournalRecords(text, place, platform, [&](TJournalEntry&& entry) {
+        if (seen.insert({entry.Folder, entry.Name}).second) entries.push_back(std::move(entry));
+    });
+    if (reading.Verdict == TJournalVerdict::jvUsable) reading.Entries = std::move(entries);
     return reading;
 }
 

@@ -9,9 +9,11 @@
 // <folder> is one of the scanned folders as named on disk, <name> a plain file name; "%", tab
 // and line breaks in either are written %XX. The set's own copy is <set>/<folder>/<name>.
 // Journals of the earlier format (move<TAB><from><TAB><to> with full paths) are read when
-// every path lies where this installation and this set would put it.
+// every path lies where this installation and this set would put it, and are no use otherwise.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,9 @@
 #include "platform/Platform.h"
 
 inline constexpr std::string_view JournalHeader = "rot-check set-aside journal 2";
+// A run writes about a hundred bytes an archive: this holds tens of thousands of them, and a
+// larger journal was made by hand.
+inline constexpr int64_t LargestJournal = 4 << 20;
 
 // One file of a set: the scanned folder it came from, as named on disk, and its name.
 struct TJournalEntry {
@@ -33,7 +38,7 @@ std::string JournalEnd(size_t count);
 
 enum class TJournalVerdict {
     jvUsable,    // Entries are the set's files
-    jvUnusable,  // empty or cut short: the set's layout says more than the journal
+    jvUnusable,  // empty, cut short or of another place: the set's layout says more
     jvRefused,   // a line breaks the format: nothing may be moved on its word
 };
 
@@ -42,14 +47,15 @@ enum class TJournalFault {
     jfUnknownRecord,   // a line that is no record of this format
     jfOutsideFolders,  // a folder that is not one of the four, or a path outside them
     jfNotPlainName,    // a name with a delimiter, ".", "..", or empty
+    jfElsewhere,       // an earlier record whose paths lie outside this installation or set
 };
 
 struct TJournalReading {
     TJournalVerdict Verdict = TJournalVerdict::jvUnusable;
-    std::vector<TJournalEntry> Entries;  // each once, in order
-    bool Ended = false;                  // the run recorded its end
-    size_t Line = 0;                     // the refused line, from 1
-    TJournalFault Fault = TJournalFault::jfNone;
+    std::vector<TJournalEntry> Entries;           // each once, in order; ReadJournalText only
+    bool Ended = false;                           // the run recorded its end
+    size_t Line = 0;                              // the refused or unusable line, from 1
+    TJournalFault Fault = TJournalFault::jfNone;  // why refused or unusable, when a line tells
 };
 
 // Where a journal is read: the installation root and the set's folder, both full paths.
@@ -61,9 +67,15 @@ struct TJournalPlace {
 // Reads a journal's text. Never throws; every byte of text is untrusted.
 TJournalReading ReadJournalText(std::string_view text, const TJournalPlace& place,
                                 TPlatform& platform);
+// The same, handing each record's entry to each as it is read (repeats too) instead of keeping
+// them: what is kept is the caller's. The entries count only when the verdict is jvUsable.
+TJournalReading ReadJournalRecords(std::string_view text, const TJournalPlace& place,
+                                   TPlatform& platform,
+                                   const std::function<void(TJournalEntry&&)>& each);
 
 // Whether name is one plain file name on platform: not empty, not "." or "..", no delimiter of
-// either system, no NUL, and on Windows no stream colon.
+// the system ("\\" is one only on Windows), no NUL, and on Windows no stream colon. What a
+// set-aside may move and what a journal may name, both.
 bool IsPlainFileName(std::string_view name, TPlatform& platform);
 // The scanned folder folder names, letter case ignored; empty when it names none.
 std::string_view ScannedFolderOf(std::string_view folder, TPlatform& platform);

@@ -24,11 +24,13 @@ bool HasSetAside(const std::string& root, TPlatform& platform) {
 }
 
 TSetAsideLock::TSetAsideLock(std::string root, std::string store, std::unique_ptr<TFileLock> lock,
-                             TPlatform& platform)
+                             TPlatform& platform, TLanguage language, TSetAsideOutput& output)
     : FRoot(std::move(root)),
       FStore(std::move(store)),
       FLock(std::move(lock)),
-      FPlatform(platform) {}
+      FPlatform(platform),
+      FLanguage(language),
+      FOutput(output) {}
 
 std::unique_ptr<TSetAsideLock> TSetAsideLock::Take(const std::string& root, TPlatform& platform,
                                                    TLanguage language, TSetAsideOutput& output) {
@@ -61,7 +63,7 @@ std::unique_ptr<TSetAsideLock> TSetAsideLock::Take(const std::string& root, TPla
         return nullptr;
     }
     return std::unique_ptr<TSetAsideLock>(
-        new TSetAsideLock(root, store, std::move(lock.Value()), platform));
+        new TSetAsideLock(root, store, std::move(lock.Value()), platform, language, output));
 }
 
 // The store goes when nothing but the lock is left in it; the lock is let go first, so that
@@ -72,8 +74,21 @@ TSetAsideLock::~TSetAsideLock() {
     }
     FLock.reset();
     TPlatformWrites writes(FPlatform);
-    writes.RemoveFile(FPlatform.AppendName(FStore, SetLockName));
-    writes.RemoveEmptyFolder(FStore);
+    const std::string lock = FPlatform.AppendName(FStore, SetLockName);
+    TStatus status = writes.RemoveFile(lock);
+    std::string failed = lock;
+    if (status.IsOk() || status.IsNotFound()) {
+        status = writes.RemoveEmptyFolder(FStore);
+        failed = FStore;
+    }
+    // Gone already, or another run put something in it meanwhile: nothing failed.
+    if (status.IsOk() || status.IsNotFound() || status.Code() == errDirNotEmpty) return;
+    try {
+        FOutput.Complain(Fill(WriterTexts(FLanguage).CannotRemove, Shown(failed)) +
+                         Reason(status, FPlatform, FLanguage, FOutput));
+    } catch (...) {
+        // A destructor throws nothing: the complaint is lost, the store stays.
+    }
 }
 
 const std::string& TSetAsideLock::NewSet() {

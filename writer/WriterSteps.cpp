@@ -94,19 +94,30 @@ std::string LastSetName(TPlatform& platform, const std::string& store) {
     return last == sets.end() ? std::string() : last->Name;
 }
 
-bool RemoveSetIfEmpty(TPlatformWrites& writes, const std::string& set) {
+bool RemoveSetIfEmpty(TPlatformWrites& writes, const std::string& set, TRemovalFailure* failure) {
     TPlatform& platform = writes.Platform();
+    TRemovalFailure first;
+    auto note = [&](const std::string& path, const TStatus& status) {
+        if (!status.IsOk() && first.Path.empty()) first = {path, status};
+        return status.IsOk();
+    };
     bool onlyJournal = true;
     for (const TFolderEntry& entry : ListFolder(platform, set)) {
         const std::string path = platform.AppendName(set, entry.Name);
         const TResult<TEntryStatus> status = platform.EntryStatus(path);
         if (status.IsOk() && status->Kind == TEntryKind::ekFolder) {
-            if (!writes.RemoveEmptyFolder(path).IsOk()) onlyJournal = false;
+            if (!note(path, writes.RemoveEmptyFolder(path))) onlyJournal = false;
         } else if (entry.Name != SetJournalName) {
             onlyJournal = false;
         }
     }
-    if (!onlyJournal) return false;
-    writes.RemoveFile(platform.AppendName(set, SetJournalName));
-    return writes.RemoveEmptyFolder(set).IsOk();
+    if (onlyJournal) {
+        const std::string journal = platform.AppendName(set, SetJournalName);
+        if (const TStatus status = writes.RemoveFile(journal); !status.IsNotFound()) {
+            note(journal, status);
+        }
+        if (note(set, writes.RemoveEmptyFolder(set))) return true;
+    }
+    if (failure != nullptr) *failure = first;
+    return false;
 }

@@ -31,6 +31,14 @@ std::vector<TFolderEntry> ListFolder(TPlatform& platform, const std::string& fol
 // The name of store's most recent set; empty when it holds none.
 std::string LastSetName(TPlatform& platform, const std::string& store);
 
+// What could not be removed, and why.
+struct TRemovalFailure {
+    std::string Path;
+    TStatus Status;
+};
+
 // Removes set's empty folders, then its journal and the set itself when nothing else is in it.
-// True when the set is gone.
-bool RemoveSetIfEmpty(TPlatformWrites& writes, const std::string& set);
+// True when the set is gone; else failure, when given, tells the first removal that failed (none
+// when something but the journal was left).
+bool RemoveSetIfEmpty(TPlatformWrites& writes, const std::string& set,
+                      TRemovalFailure* failure = nullptr);

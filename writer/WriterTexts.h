@@ -24,9 +24,12 @@ struct TWriterTexts {
     const char* Stopped;
     const char* NotRestored;
     const char* Missing;
+    const char* MissingMore;
     const char* Changed;
     const char* CannotFlush;
     const char* LeftInSet;
+    const char* SetNotRemoved;
+    const char* CannotRemove;
     const char* FromLayout;
     const char* FromLayoutEnd;
     const char* Interrupted;
@@ -34,6 +37,8 @@ struct TWriterTexts {
     const char* JournalMissing;
     const char* JournalEmpty;
     const char* JournalFolder;
+    const char* JournalTooLarge;
+    const char* JournalElsewhere;
     const char* NamesFolder;
     const char* UnknownRecord;
     const char* OutsideFolders;

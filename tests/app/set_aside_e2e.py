@@ -198,6 +198,37 @@ def hostile_journal(p, base, suite):
     suite.expect("no journal: store removed", not os.path.exists(os.path.join(root, STORE)))
 
 
+def names_and_earlier_journals(p, base, suite):
+    """What is set aside comes back: on Linux a name with a backslash, and a set whose journal
+    of the earlier format names the installation as it was called before a rename."""
+    root = os.path.join(base, "earlier")
+    p.demo(root, "--layout", "mixed")
+    mods = os.path.join(root, "UserMODs")
+    if not p.wine:
+        shutil.copy2(os.path.join(mods, "BalanceFix.H5U"), os.path.join(mods, "Old\\Patch.h5u"))
+    before = tree(root)
+    status, out = p.check("--set-aside", p.path(root))
+    suite.expect("earlier: set aside", status == 0, out + p.last_error)
+    [journal] = glob.glob(os.path.join(root, STORE, "*", "journal.txt"))
+    set_folder = os.path.dirname(journal)
+    if not p.wine:
+        suite.expect("backslash: recorded", "move\tUserMODs/Old\\Patch.h5u\n"
+                     in open(journal, encoding="utf-8").read())
+    old = os.path.join(base, "renamed-since")
+    with open(journal, "w", encoding="utf-8") as f:
+        for folder in os.listdir(set_folder):
+            if os.path.isdir(os.path.join(set_folder, folder)):
+                for name in os.listdir(os.path.join(set_folder, folder)):
+                    f.write("move\t" + p.path(os.path.join(old, folder, name)) + "\t"
+                            + p.path(os.path.join(set_folder, folder, name)) + "\n")
+    status, out = p.check("--restore", "--lang", "en", p.path(root))
+    suite.expect("earlier of another place: from the set's folders", status == 0
+                 and "names another installation or set" in out and tree(root) == before,
+                 out + p.last_error)
+    suite.expect("earlier of another place: store removed",
+                 not os.path.exists(os.path.join(root, STORE)))
+
+
 def gates_failed(p, base, suite):
     root = os.path.join(base, "gates")
     p.demo(root, "--layout", "mixed")
@@ -247,6 +278,7 @@ def main():
         put_back(p, base, suite)
         killed(p, base, suite)
         hostile_journal(p, base, suite)
+        names_and_earlier_journals(p, base, suite)
         gates_failed(p, base, suite)
         lock_held_by_another_process_Linux(p, base, suite)
     return suite.finish()

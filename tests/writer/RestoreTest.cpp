@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/writer/WriterFixture.h"
+#include "writer/SetAsideJournal.h"
 
 namespace {
 
@@ -24,12 +25,10 @@ TEST_F(RestoreTest, HostileJournalsAreRefusedBeforeAnythingMoves) {
     TCollect output;
     ASSERT_TRUE(SetAside(FDir.Path(), Plan(), Os, output));
     const std::string set = LastSet(FDir.Path());
-    const char d = Os.PathDelimiter();
     // A folder in the set under a name a record gives, with a file of its own.
     fs::create_directories(Native(set) / "UserMODs" / "Old");
     WriteText(Utf8(Native(set) / "UserMODs" / "Old" / "kept.h5u"), "kept");
     const std::string outside = FDir.WriteFile("outside/victim.txt", "the machine's file");
-    const std::string foreign = "/elsewhere/HoMM5";
     const std::string header = "rot-check set-aside journal 2\n";
     struct TCase {
         const char* Name;
@@ -41,18 +40,16 @@ TEST_F(RestoreTest, HostileJournalsAreRefusedBeforeAnythingMoves) {
         {"parent folder", header + "move\tUserMODs/A.h5u\nmove\tUserMODs/..\n", 3},
         {"escaped delimiter", header + "move\tUserMODs/..%2F..%2Foutside\n", 2},
         {"delimiter in a name", header + "move\tUserMODs/Old/inner.h5u\n", 2},
-        {"backslash in a name", header + "move\tUserMODs/Old\\inner.h5u\n", 2},
         {"folder outside the four", header + "move\tbin/Outside.pak\n", 2},
         {"unknown record", header + "copy\tUserMODs/A.h5u\n", 2},
         {"unknown version", "rot-check set-aside journal 3\nmove\tUserMODs/A.h5u\n", 1},
-        {"earlier format, foreign installation",
-         "move\t" + foreign + d + "UserMODs" + d + "A.h5u\t" + set + d + "UserMODs" + d + "A.h5u\n",
-         1},
-        {"earlier format, outside the set",
-         "move\t" + FDir.Path() + d + "UserMODs" + d + "A.h5u\t" + outside + "\n", 1},
+        {"earlier format, no record", "move\t" + outside + "\t" + outside + "\ncopy\tx\n", 2},
     };
     const auto setAside = Tree(FDir.Path());
-    for (const TCase& test : cases) {
+    std::vector<TCase> all(std::begin(cases), std::end(cases));
+    if (Os.IsWindows())
+        all.push_back({"backslash in a name", header + "move\tUserMODs/Old\\a\n", 2});
+    for (const TCase& test : all) {
         SCOPED_TRACE(test.Name);
         WriteText(JournalOf(set), test.Text);
         TCollect restore;
@@ -82,6 +79,147 @@ TEST_F(RestoreTest, TheEarlierFormatIsReadInsideTheInstallation) {
     }
     WriteText(JournalOf(set), journal + "move\t" + plan[0].From);
     ExpectRestored();
+}
+
+TEST_F(RestoreTest, AnEarlierJournalOfAnotherPlaceGivesWayToTheSetsFolders) {
+    const auto plan = Plan();
+    TCollect output;
+    ASSERT_TRUE(SetAside(FDir.Path(), plan, Os, output));
+    const std::string set = LastSet(FDir.Path());
+    const std::string victim = FDir.WriteFile("outside/victim.txt", "the machine's file");
+    const char d = Os.PathDelimiter();
+    struct TCase {
+        const char* Name;
+        std::string From;
+        std::string To;
+    };
+    const TCase cases[] = {
+        {"installation renamed since", d + std::string("elsewhere") + d + "HoMM5", set},
+        {"set elsewhere", FDir.Path(), d + std::string("elsewhere") + d + "set"},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        if (LastSet(FDir.Path()).empty()) {
+            ASSERT_TRUE(SetAside(FDir.Path(), plan, Os, output));
+        }
+        std::string journal;
+        for (const TSetAsideFile& file : plan) {
+            journal += "move\t" + test.From + d + file.Folder + d + file.Name + "\t" + test.To + d +
+                       file.Folder + d + file.Name + "\n";
+        }
+        WriteText(JournalOf(LastSet(FDir.Path())),
+                  journal + "move\t" + victim + "\t" + victim + "\n");
+        TCollect restore;
+        EXPECT_TRUE(Restore(FDir.Path(), Os, restore))
+            << ::testing::PrintToString(restore.Complaints);
+        ASSERT_FALSE(restore.Said.empty());
+        EXPECT_NE(restore.Said[0].find("of the earlier format, names another"), std::string::npos)
+            << restore.Said[0];
+        auto expected = Original;
+        expected["outside/"] = "";
+        expected["outside/victim.txt"] = "the machine's file";
+        EXPECT_EQ(Tree(FDir.Path()), expected);
+        EXPECT_FALSE(StoreExists(FDir.Path()));
+    }
+}
+
+TEST_F(RestoreTest, ANameWithABackslashComesBack_Linux) {
+    if (Os.IsWindows()) GTEST_SKIP() << "a delimiter on Windows";
+    const std::string path = FDir.WriteFile("UserMODs/Old\\Patch.h5u", "backslash");
+    Report.ClosingList.push_back({path, ccOffending});
+    Original = Tree(FDir.Path());
+    const auto plan = Plan();
+    ASSERT_EQ(plan.size(), 6u);
+    TCollect output;
+    ASSERT_TRUE(SetAside(FDir.Path(), plan, Os, output));
+    EXPECT_TRUE(fs::exists(Native(LastSet(FDir.Path())) / "UserMODs" / "Old\\Patch.h5u"));
+    ExpectRestored();
+}
+
+TEST_F(RestoreTest, ManyMissingFilesAreOneLine) {
+    TCollect output;
+    ASSERT_TRUE(SetAside(FDir.Path(), Plan(), Os, output));
+    std::string journal = "rot-check set-aside journal 2\n";
+    for (int i = 0; i < 12; ++i) journal += "move\tUserMODs/gone" + std::to_string(i) + ".h5u\n";
+    for (const char* name : {"data/Mod.pak", "UserMODs/A.h5u", "UserMODs/Ваш мод.h5u",
+                             "UserMODs/模组.h5u", "Maps/Big.h5m"}) {
+        journal += std::string("move\t") + name + "\n";
+    }
+    WriteText(JournalOf(LastSet(FDir.Path())), journal + "end\t17\n");
+    TCollect restore;
+    EXPECT_FALSE(Restore(FDir.Path(), Os, restore));
+    ASSERT_EQ(restore.Complaints.size(), 1u) << ::testing::PrintToString(restore.Complaints);
+    EXPECT_NE(restore.Complaints[0].find("gone4.h5u and 7 more"), std::string::npos)
+        << restore.Complaints[0];
+    EXPECT_EQ(restore.Complaints[0].find("gone5"), std::string::npos);
+    EXPECT_EQ(Tree(FDir.Path()), Original);
+}
+
+TEST_F(RestoreTest, AJournalLargerThanAnyRunIsNotRead) {
+    TCollect output;
+    ASSERT_TRUE(SetAside(FDir.Path(), Plan(), Os, output));
+    WriteText(JournalOf(LastSet(FDir.Path())),
+              "rot-check set-aside journal 2\n" +
+                  std::string(static_cast<size_t>(LargestJournal), '#') + "\n");
+    TCollect restore;
+    EXPECT_TRUE(Restore(FDir.Path(), Os, restore));
+    ASSERT_FALSE(restore.Said.empty());
+    EXPECT_NE(restore.Said[0].find("more than any run writes"), std::string::npos)
+        << restore.Said[0];
+    EXPECT_EQ(Tree(FDir.Path()), Original);
+}
+
+TEST_F(RestoreTest, WithoutAJournalOnlyFilesAndLinksComeBack) {
+    TCollect output;
+    ASSERT_TRUE(SetAside(FDir.Path(), Plan(), Os, output));
+    const std::string set = LastSet(FDir.Path());
+    fs::remove(Native(JournalOf(set)));
+    // A folder and a path neither file, folder nor link (a FIFO, socket or device).
+    fs::create_directories(Native(set) / "UserMODs" / "Sub");
+    WriteText(Utf8(Native(set) / "UserMODs" / "Sub" / "inner.h5u"), "inner");
+    const std::string other = Utf8(Native(set) / "UserMODs" / "Device.h5u");
+    WriteText(other, "not a file");
+    TFaultPlatform platform;
+    platform.OtherKind = other;
+    TCollect restore;
+    EXPECT_FALSE(Restore(FDir.Path(), platform, restore));
+    EXPECT_TRUE(restore.Complained("left in the set: " + other));
+    EXPECT_TRUE(restore.Complained("left in the set: " + Utf8(Native(set) / "UserMODs" / "Sub")));
+    EXPECT_EQ(Tree(FDir.Path()), Original);
+    EXPECT_TRUE(fs::exists(Native(set) / "UserMODs" / "Sub" / "inner.h5u"));
+    EXPECT_TRUE(fs::exists(Native(other)));
+}
+
+TEST_F(RestoreTest, WhatCannotBeRemovedAfterAWholeRestoreIsSaidWithItsReason) {
+    struct TCase {
+        const char* Name;
+        bool Store;  // else the set
+        bool Result;
+        const char* Said;
+    };
+    const TCase cases[] = {
+        {"the set", false, false, "every file is back, but the set "},
+        {"the store", true, true, "cannot remove "},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        if (StoreExists(FDir.Path()))
+            fs::remove_all(Native(FDir.PathOf(std::string(SetAsideFolderName))));
+        TCollect output;
+        ASSERT_TRUE(SetAside(FDir.Path(), Plan(), Os, output));
+        TFaultPlatform platform;
+        platform.KeepFolder = test.Store ? SetAsideStore(FDir.Path(), Os) : LastSet(FDir.Path());
+        TCollect restore;
+        EXPECT_EQ(Restore(FDir.Path(), platform, restore), test.Result);
+        ASSERT_EQ(restore.Complaints.size(), 1u) << ::testing::PrintToString(restore.Complaints);
+        EXPECT_NE(restore.Complaints[0].find(test.Said), std::string::npos)
+            << restore.Complaints[0];
+        EXPECT_NE(restore.Complaints[0].find(platform.KeepFolder + ": "), std::string::npos)
+            << restore.Complaints[0];
+        EXPECT_NE(restore.Complaints[0].find(TStatus(errAccessDenied).Message(Os)),
+                  std::string::npos);
+        EXPECT_EQ(Tree(FDir.Path()), Original);
+    }
 }
 
 TEST_F(RestoreTest, ACopyOrARenamedInstallationRestoresIntoItself) {

@@ -29,7 +29,13 @@ class TFaultJournal : public TJournalWriter {
 TResult<TEntryStatus> TFaultPlatform::EntryStatus(const std::string& path) {
     TResult<TEntryStatus> status = TPlatformWrapper::EntryStatus(path);
     if (status.IsOk() && path == OtherVolume) status.Value().Volume += 1;
+    if (status.IsOk() && path == OtherKind) status.Value().Kind = TEntryKind::ekOther;
     return status;
+}
+
+TStatus TFaultPlatform::RemoveEmptyFolder(const std::string& path) {
+    if (path == KeepFolder) return TStatus(errAccessDenied);
+    return TPlatformWrapper::RemoveEmptyFolder(path);
 }
 
 TStatus TFaultPlatform::PathLengthStatus(const std::string& path, bool folder) {

@@ -36,6 +36,8 @@ class TFaultPlatform : public TPlatformWrapper {
     std::string DenyFolder;
     std::string LongPath;     // PathLengthStatus refuses it
     std::string OtherVolume;  // EntryStatus puts this folder on another volume
+    std::string OtherKind;    // EntryStatus tells this path is neither file, folder nor link
+    std::string KeepFolder;   // RemoveEmptyFolder is denied this folder
     int Moves = 0;
     int Appends = 0;
     int Flushes = 0;
@@ -49,6 +51,7 @@ class TFaultPlatform : public TPlatformWrapper {
     TStatus ProbeFolderWritable(const std::string& folder) override;
     TResult<std::unique_ptr<TJournalWriter>> OpenJournal(const std::string& path) override;
     TStatus FlushFolder(const std::string& folder) override;
+    TStatus RemoveEmptyFolder(const std::string& path) override;
 };
 
 class TCollect : public TSetAsideOutput {
