@@ -94,19 +94,44 @@ std::string LastSetName(TPlatform& platform, const std::string& store) {
     return last == sets.end() ? std::string() : last->Name;
 }
 
-bool RemoveSetIfEmpty(TPlatformWrites& writes, const std::string& set) {
+std::string LastName(const std::string& path, TPlatform& platform) {
+    const std::string trimmed = platform.ExcludeTrailingDelimiter(path);
+    const size_t at = trimmed.find_last_of(platform.IsWindows() ? "\\/" : "/");
+    return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
+}
+
+std::unique_ptr<TPinnedFolder> PinJudged(TPlatformWrites& writes, TPinnedFolder& parent,
+                                         const std::string& path, const TEntryStatus& judged,
+                                         TLanguage language, TSetAsideOutput& output) {
+    TPlatform& platform = writes.Platform();
+    auto pinned = writes.PinFolderIn(parent, LastName(path, platform));
+    if (!pinned.IsOk()) {
+        RefuseBeforeMoving(path, pinned.Status(), platform, language, output);
+        return nullptr;
+    }
+    if (!pinned.Value()->Identity().IsSameFile(judged)) {
+        output.Complain(Fill(WriterTexts(language).FolderChanged, Shown(path)));
+        return nullptr;
+    }
+    return std::move(pinned.Value());
+}
+
+bool RemoveSetIfEmpty(TPlatformWrites& writes, TPinnedFolder& store,
+                      std::unique_ptr<TPinnedFolder> set) {
     TPlatform& platform = writes.Platform();
     bool onlyJournal = true;
-    for (const TFolderEntry& entry : ListFolder(platform, set)) {
-        const std::string path = platform.AppendName(set, entry.Name);
-        const TResult<TEntryStatus> status = platform.EntryStatus(path);
+    for (const TFolderEntry& entry : ListFolder(platform, set->Path())) {
+        const TResult<TEntryStatus> status = platform.EntryStatusIn(*set, entry.Name);
         if (status.IsOk() && status->Kind == TEntryKind::ekFolder) {
-            if (!writes.RemoveEmptyFolder(path).IsOk()) onlyJournal = false;
+            if (!writes.RemoveEmptyFolderIn(*set, entry.Name).IsOk()) onlyJournal = false;
         } else if (entry.Name != SetJournalName) {
             onlyJournal = false;
         }
     }
     if (!onlyJournal) return false;
-    writes.RemoveFile(platform.AppendName(set, SetJournalName));
-    return writes.RemoveEmptyFolder(set).IsOk();
+    writes.RemoveFileIn(*set, std::string(SetJournalName));
+    const std::string name = LastName(set->Path(), platform);
+    // Windows removes no folder that a handle holds.
+    set.reset();
+    return writes.RemoveEmptyFolderIn(store, name).IsOk();
 }

@@ -37,14 +37,18 @@ TStatus TFaultPlatform::PathLengthStatus(const std::string& path, bool folder) {
     return TPlatformWrapper::PathLengthStatus(path, folder);
 }
 
-TStatus TFaultPlatform::MoveFileNoReplace(const std::string& from, const std::string& to) {
+TStatus TFaultPlatform::MoveNoReplaceIn(TPinnedFolder& from, const std::string& name,
+                                        TPinnedFolder& to, const std::string& toName) {
     Steps.push_back("move");
+    const std::string source = from.Path() + PathDelimiter() + name;
+    const std::string target = to.Path() + PathDelimiter() + toName;
+    if (BeforeMove) BeforeMove(source, target);
     if (++Moves == FailMoveAt) return TStatus(errSharingViolation);
     if (Moves == CrashInMoveAt) {
-        fs::create_hard_link(Native(from), Native(to));
+        fs::create_hard_link(Native(source), Native(target));
         throw TCrash();
     }
-    const TStatus status = TPlatformWrapper::MoveFileNoReplace(from, to);
+    const TStatus status = TPlatformWrapper::MoveNoReplaceIn(from, name, to, toName);
     if (Moves == CrashAfterMoveAt) throw TCrash();
     return status;
 }
@@ -54,17 +58,18 @@ TStatus TFaultPlatform::ProbeFolderWritable(const std::string& folder) {
     return TPlatformWrapper::ProbeFolderWritable(folder);
 }
 
-TResult<std::unique_ptr<TJournalWriter>> TFaultPlatform::OpenJournal(const std::string& path) {
-    auto journal = TPlatformWrapper::OpenJournal(path);
+TResult<std::unique_ptr<TJournalWriter>> TFaultPlatform::OpenJournalIn(TPinnedFolder& folder,
+                                                                       const std::string& name) {
+    auto journal = TPlatformWrapper::OpenJournalIn(folder, name);
     if (!journal.IsOk()) return journal;
     return std::unique_ptr<TJournalWriter>(
         std::make_unique<TFaultJournal>(*this, std::move(journal.Value())));
 }
 
-TStatus TFaultPlatform::FlushFolder(const std::string& folder) {
+TStatus TFaultPlatform::FlushPinned(TPinnedFolder& folder) {
     Steps.push_back("flush");
     if (++Flushes == FailFlushAt) return TStatus(errWriteProtect);
-    return TPlatformWrapper::FlushFolder(folder);
+    return TPlatformWrapper::FlushPinned(folder);
 }
 
 bool TCollect::Complained(const std::string& text) const {

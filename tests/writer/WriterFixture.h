@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,11 +45,16 @@ class TFaultPlatform : public TPlatformWrapper {
     TResult<TEntryStatus> EntryStatus(const std::string& path) override;
     TStatus PathLengthStatus(const std::string& path, bool folder) override;
 
+    // Runs before each move, with the folders and names of the move.
+    std::function<void(const std::string& from, const std::string& to)> BeforeMove;
+
   protected:
-    TStatus MoveFileNoReplace(const std::string& from, const std::string& to) override;
+    TStatus MoveNoReplaceIn(TPinnedFolder& from, const std::string& name, TPinnedFolder& to,
+                            const std::string& toName) override;
     TStatus ProbeFolderWritable(const std::string& folder) override;
-    TResult<std::unique_ptr<TJournalWriter>> OpenJournal(const std::string& path) override;
-    TStatus FlushFolder(const std::string& folder) override;
+    TResult<std::unique_ptr<TJournalWriter>> OpenJournalIn(TPinnedFolder& folder,
+                                                           const std::string& name) override;
+    TStatus FlushPinned(TPinnedFolder& folder) override;
 };
 
 class TCollect : public TSetAsideOutput {
