@@ -27,6 +27,7 @@ class TFaultJournal : public TJournalWriter {
 }  // namespace
 
 TResult<TEntryStatus> TFaultPlatform::EntryStatus(const std::string& path) {
+    Call();
     TResult<TEntryStatus> status = TPlatformWrapper::EntryStatus(path);
     if (status.IsOk() && path == OtherVolume) status.Value().Volume += 1;
     return status;
@@ -39,6 +40,7 @@ TStatus TFaultPlatform::PathLengthStatus(const std::string& path, bool folder) {
 
 TStatus TFaultPlatform::MoveNoReplaceIn(TPinnedFolder& from, const std::string& name,
                                         TPinnedFolder& to, const std::string& toName) {
+    Call();
     Steps.push_back("move");
     const std::string source = from.Path() + PathDelimiter() + name;
     const std::string target = to.Path() + PathDelimiter() + toName;
@@ -60,6 +62,8 @@ TStatus TFaultPlatform::ProbeFolderWritable(const std::string& folder) {
 
 TResult<std::unique_ptr<TJournalWriter>> TFaultPlatform::OpenJournalIn(TPinnedFolder& folder,
                                                                        const std::string& name) {
+    Call();
+    if (BeforeJournal) BeforeJournal();
     auto journal = TPlatformWrapper::OpenJournalIn(folder, name);
     if (!journal.IsOk()) return journal;
     return std::unique_ptr<TJournalWriter>(
@@ -67,9 +71,44 @@ TResult<std::unique_ptr<TJournalWriter>> TFaultPlatform::OpenJournalIn(TPinnedFo
 }
 
 TStatus TFaultPlatform::FlushPinned(TPinnedFolder& folder) {
+    Call();
     Steps.push_back("flush");
     if (++Flushes == FailFlushAt) return TStatus(errWriteProtect);
     return TPlatformWrapper::FlushPinned(folder);
+}
+
+TResult<TEntryStatus> TFaultPlatform::EntryStatusIn(TPinnedFolder& folder,
+                                                    const std::string& name) {
+    Call();
+    return TPlatformWrapper::EntryStatusIn(folder, name);
+}
+
+TResult<std::unique_ptr<TFolderSearch>> TFaultPlatform::FindFirst(const std::string& pattern) {
+    Call();
+    return TPlatformWrapper::FindFirst(pattern);
+}
+
+TResult<std::unique_ptr<TPinnedFolder>> TFaultPlatform::PinFolder(const std::string& path) {
+    Call();
+    return TPlatformWrapper::PinFolder(path);
+}
+
+TResult<std::unique_ptr<TPinnedFolder>> TFaultPlatform::PinFolderIn(TPinnedFolder& folder,
+                                                                    const std::string& name) {
+    Call();
+    return TPlatformWrapper::PinFolderIn(folder, name);
+}
+
+TResult<std::unique_ptr<TPinnedFolder>> TFaultPlatform::CreateFolderIn(TPinnedFolder& folder,
+                                                                       const std::string& name) {
+    Call();
+    return TPlatformWrapper::CreateFolderIn(folder, name);
+}
+
+TResult<std::unique_ptr<TFileLock>> TFaultPlatform::LockFileIn(TPinnedFolder& folder,
+                                                               const std::string& name) {
+    Call();
+    return TPlatformWrapper::LockFileIn(folder, name);
 }
 
 bool TCollect::Complained(const std::string& text) const {

@@ -45,8 +45,16 @@ class TFaultPlatform : public TPlatformWrapper {
     TResult<TEntryStatus> EntryStatus(const std::string& path) override;
     TStatus PathLengthStatus(const std::string& path, bool folder) override;
 
-    // Runs before each move, with the folders and names of the move.
+    // Runs before each move, with the full paths of the move.
     std::function<void(const std::string& from, const std::string& to)> BeforeMove;
+    // Runs before every call on a path or a pinned folder; Calls counts them.
+    std::function<void()> BeforeCall;
+    // Runs when the journal is opened: after the checks before the moves, before the moves.
+    std::function<void()> BeforeJournal;
+    int Calls = 0;
+
+    TResult<TEntryStatus> EntryStatusIn(TPinnedFolder& folder, const std::string& name) override;
+    TResult<std::unique_ptr<TFolderSearch>> FindFirst(const std::string& pattern) override;
 
   protected:
     TStatus MoveNoReplaceIn(TPinnedFolder& from, const std::string& name, TPinnedFolder& to,
@@ -55,6 +63,19 @@ class TFaultPlatform : public TPlatformWrapper {
     TResult<std::unique_ptr<TJournalWriter>> OpenJournalIn(TPinnedFolder& folder,
                                                            const std::string& name) override;
     TStatus FlushPinned(TPinnedFolder& folder) override;
+    TResult<std::unique_ptr<TPinnedFolder>> PinFolder(const std::string& path) override;
+    TResult<std::unique_ptr<TPinnedFolder>> PinFolderIn(TPinnedFolder& folder,
+                                                        const std::string& name) override;
+    TResult<std::unique_ptr<TPinnedFolder>> CreateFolderIn(TPinnedFolder& folder,
+                                                           const std::string& name) override;
+    TResult<std::unique_ptr<TFileLock>> LockFileIn(TPinnedFolder& folder,
+                                                   const std::string& name) override;
+
+  private:
+    void Call() {
+        ++Calls;
+        if (BeforeCall) BeforeCall();
+    }
 };
 
 class TCollect : public TSetAsideOutput {
