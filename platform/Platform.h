@@ -178,6 +178,28 @@ class TFileLock {
     virtual ~TFileLock() = default;
 };
 
+// A folder held open for a writing run and named relative to from then on, so that no folder
+// on the way is looked up again: on POSIX a descriptor opened without following a link; on
+// Windows a handle that shares no deletion, so that nobody renames, removes or replaces the
+// folder while it is held, and whose final path was the path asked for. Released when it goes.
+class TPinnedFolder {
+  public:
+    TPinnedFolder(std::string path, const TEntryStatus& identity)
+        : FPath(std::move(path)), FIdentity(identity) {}
+    TPinnedFolder(const TPinnedFolder&) = delete;
+    TPinnedFolder& operator=(const TPinnedFolder&) = delete;
+    virtual ~TPinnedFolder() = default;
+
+    // The path it was pinned at, for what is shown.
+    const std::string& Path() const { return FPath; }
+    // What the held folder is, read from the handle itself.
+    const TEntryStatus& Identity() const { return FIdentity; }
+
+  private:
+    std::string FPath;
+    TEntryStatus FIdentity;
+};
+
 class TPlatform {
   public:
     TPlatform() = default;
@@ -323,6 +345,11 @@ class TPlatform {
 
     // What path is, a link at its end not followed; the failure when it cannot be read.
     virtual TResult<TEntryStatus> EntryStatus(const std::string& path) = 0;
+    // What name in folder is, a link at its end not followed.
+    virtual TResult<TEntryStatus> EntryStatusIn(TPinnedFolder& folder, const std::string& name) = 0;
+    // Opens the regular file name in folder for reading; errCantResolve for a link.
+    virtual TResult<std::unique_ptr<TReadFile>> OpenReadIn(TPinnedFolder& folder,
+                                                           const std::string& name) = 0;
     // Opens an existing regular file for reading, refusing a link at its end (errCantResolve)
     // and anything but a regular file.
     virtual TResult<std::unique_ptr<TReadFile>> OpenReadNoFollow(const std::string& path) = 0;
@@ -401,6 +428,32 @@ class TPlatform {
     // Success when the file path could be renamed now: on Windows, no other process holds it
     // open without letting it be deleted (a running game); elsewhere, when it is there.
     virtual TStatus ProbeMovable(const std::string& path) = 0;
+
+    // Pins the folder path; errCantResolve when it is a link or no longer the folder the path
+    // names, errDirectoryName when it is no folder.
+    virtual TResult<std::unique_ptr<TPinnedFolder>> PinFolder(const std::string& path) = 0;
+    // Pins the folder name in folder, as PinFolder does.
+    virtual TResult<std::unique_ptr<TPinnedFolder>> PinFolderIn(TPinnedFolder& folder,
+                                                                const std::string& name) = 0;
+    // Writing: creates the folder name in folder (errAlreadyExists when something is there)
+    // and pins it.
+    virtual TResult<std::unique_ptr<TPinnedFolder>> CreateFolderIn(TPinnedFolder& folder,
+                                                                   const std::string& name) = 0;
+    // Writing: renames name in from to toName in to. Never copies and never replaces:
+    // errAlreadyExists when toName exists, and name stays. A link moves as itself.
+    virtual TStatus MoveNoReplaceIn(TPinnedFolder& from, const std::string& name, TPinnedFolder& to,
+                                    const std::string& toName) = 0;
+    // Writing: deletes the file name in folder.
+    virtual TStatus RemoveFileIn(TPinnedFolder& folder, const std::string& name) = 0;
+    // Writing: deletes the empty folder name in folder; a pin on it must be let go first.
+    virtual TStatus RemoveEmptyFolderIn(TPinnedFolder& folder, const std::string& name) = 0;
+    // Writing: OpenJournal and LockFile for name in folder.
+    virtual TResult<std::unique_ptr<TJournalWriter>> OpenJournalIn(TPinnedFolder& folder,
+                                                                   const std::string& name) = 0;
+    virtual TResult<std::unique_ptr<TFileLock>> LockFileIn(TPinnedFolder& folder,
+                                                           const std::string& name) = 0;
+    // Writing: flushes folder's entries to the disk.
+    virtual TStatus FlushPinned(TPinnedFolder& folder) = 0;
 };
 
 // Forwards every call to another platform, so a test overrides only what it changes.
@@ -476,6 +529,13 @@ class TPlatformWrapper : public TPlatform {
     TResult<std::unique_ptr<TReadFile>> OpenReadNoFollow(const std::string& path) override {
         return FTarget.OpenReadNoFollow(path);
     }
+    TResult<TEntryStatus> EntryStatusIn(TPinnedFolder& folder, const std::string& name) override {
+        return FTarget.EntryStatusIn(folder, name);
+    }
+    TResult<std::unique_ptr<TReadFile>> OpenReadIn(TPinnedFolder& folder,
+                                                   const std::string& name) override {
+        return FTarget.OpenReadIn(folder, name);
+    }
     TStatus PathLengthStatus(const std::string& path, bool folder) override {
         return FTarget.PathLengthStatus(path, folder);
     }
@@ -523,6 +583,36 @@ class TPlatformWrapper : public TPlatform {
     }
     TStatus FlushFolder(const std::string& folder) override { return FTarget.FlushFolder(folder); }
     TStatus ProbeMovable(const std::string& path) override { return FTarget.ProbeMovable(path); }
+    TResult<std::unique_ptr<TPinnedFolder>> PinFolder(const std::string& path) override {
+        return FTarget.PinFolder(path);
+    }
+    TResult<std::unique_ptr<TPinnedFolder>> PinFolderIn(TPinnedFolder& folder,
+                                                        const std::string& name) override {
+        return FTarget.PinFolderIn(folder, name);
+    }
+    TResult<std::unique_ptr<TPinnedFolder>> CreateFolderIn(TPinnedFolder& folder,
+                                                           const std::string& name) override {
+        return FTarget.CreateFolderIn(folder, name);
+    }
+    TStatus MoveNoReplaceIn(TPinnedFolder& from, const std::string& name, TPinnedFolder& to,
+                            const std::string& toName) override {
+        return FTarget.MoveNoReplaceIn(from, name, to, toName);
+    }
+    TStatus RemoveFileIn(TPinnedFolder& folder, const std::string& name) override {
+        return FTarget.RemoveFileIn(folder, name);
+    }
+    TStatus RemoveEmptyFolderIn(TPinnedFolder& folder, const std::string& name) override {
+        return FTarget.RemoveEmptyFolderIn(folder, name);
+    }
+    TResult<std::unique_ptr<TJournalWriter>> OpenJournalIn(TPinnedFolder& folder,
+                                                           const std::string& name) override {
+        return FTarget.OpenJournalIn(folder, name);
+    }
+    TResult<std::unique_ptr<TFileLock>> LockFileIn(TPinnedFolder& folder,
+                                                   const std::string& name) override {
+        return FTarget.LockFileIn(folder, name);
+    }
+    TStatus FlushPinned(TPinnedFolder& folder) override { return FTarget.FlushPinned(folder); }
 
   private:
     TPlatform& FTarget;

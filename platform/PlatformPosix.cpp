@@ -22,6 +22,7 @@
 #include <cstring>
 #include <ctime>
 #include <cwctype>
+#include <utility>
 #include <vector>
 
 #include "platform/Cp866.h"
@@ -122,6 +123,7 @@ class TScopedFd {
         if (FFd >= 0) ::close(FFd);
     }
     int Get() const { return FFd; }
+    int Release() { return std::exchange(FFd, -1); }
 
   private:
     int FFd;
@@ -320,6 +322,54 @@ class TPosixLock : public TFileLock {
   private:
     TScopedFd FFd;
 };
+
+class TPosixPinnedFolder : public TPinnedFolder {
+  public:
+    TPosixPinnedFolder(std::string path, const TEntryStatus& identity, int fd)
+        : TPinnedFolder(std::move(path), identity), FFd(fd) {}
+    int Fd() const { return FFd.Get(); }
+
+  private:
+    TScopedFd FFd;
+};
+
+int FdOf(TPinnedFolder& folder) { return static_cast<TPosixPinnedFolder&>(folder).Fd(); }
+
+std::string PathIn(TPinnedFolder& folder, const std::string& name) {
+    return folder.Path() == "/" ? "/" + name : folder.Path() + "/" + name;
+}
+
+// O_NOFOLLOW answers a link with ELOOP, or with ENOTDIR next to O_DIRECTORY: the entry itself
+// tells which.
+TStatus PinFailure(int at, const std::string& name, int error) {
+    if (error != ELOOP && error != ENOTDIR) return ExactErrnoStatus(error);
+    struct stat info {};
+    if (::fstatat(at, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
+        return TStatus(errCantResolve);
+    return TStatus(errDirectoryName);
+}
+
+TResult<std::unique_ptr<TPinnedFolder>> PinAt(int at, const std::string& name, std::string path) {
+    const int fd = Retry([&] {
+        return ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    });
+    if (fd < 0) return PinFailure(at, name, errno);
+    TScopedFd held(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return ExactErrnoStatus(errno);
+    return std::unique_ptr<TPinnedFolder>(
+        std::make_unique<TPosixPinnedFolder>(std::move(path), EntryStatusOf(info), held.Release()));
+}
+
+// A rename that fails rather than replace, between two held folders.
+int RenameNoReplaceAt(int from, const char* name, int to, const char* toName) {
+#ifdef SYS_renameat2
+    return static_cast<int>(::syscall(SYS_renameat2, from, name, to, toName, 1u));
+#else
+    errno = ENOSYS;
+    return -1;
+#endif
+}
 
 // The listing's own type spares a stat; a link or an unknown type is followed as before.
 uint32_t AttributesOf(const std::string& path, const std::string& name,
@@ -686,6 +736,26 @@ class TPosixPlatform : public TPlatform {
         return std::unique_ptr<TReadFile>(std::move(file));
     }
 
+    TResult<TEntryStatus> EntryStatusIn(TPinnedFolder& folder, const std::string& name) override {
+        struct stat info {};
+        if (::fstatat(FdOf(folder), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            return errno == ENOENT ? TStatus(errFileNotFound) : ExactErrnoStatus(errno);
+        }
+        return EntryStatusOf(info);
+    }
+
+    TResult<std::unique_ptr<TReadFile>> OpenReadIn(TPinnedFolder& folder,
+                                                   const std::string& name) override {
+        const int fd = Retry([&] {
+            return ::openat(FdOf(folder), name.c_str(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        });
+        if (fd < 0) return ExactErrnoStatus(errno);
+        auto file = std::make_unique<TPosixReadFile>(fd);
+        if (const TStatus status = RegularFileStatus(fd); !status.IsOk()) return status;
+        return std::unique_ptr<TReadFile>(std::move(file));
+    }
+
     TStatus PathLengthStatus(const std::string& path, bool) override {
         if (path.size() >= PATH_MAX) return ExactErrnoStatus(ENAMETOOLONG);
         size_t start = 0;
@@ -891,6 +961,94 @@ class TPosixPlatform : public TPlatform {
     TStatus ProbeMovable(const std::string& path) override {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0) return ExactErrnoStatus(errno);
+        return TStatus();
+    }
+
+    TResult<std::unique_ptr<TPinnedFolder>> PinFolder(const std::string& path) override {
+        return PinAt(AT_FDCWD, path, path);
+    }
+
+    TResult<std::unique_ptr<TPinnedFolder>> PinFolderIn(TPinnedFolder& folder,
+                                                        const std::string& name) override {
+        return PinAt(FdOf(folder), name, PathIn(folder, name));
+    }
+
+    TResult<std::unique_ptr<TPinnedFolder>> CreateFolderIn(TPinnedFolder& folder,
+                                                           const std::string& name) override {
+        if (::mkdirat(FdOf(folder), name.c_str(), 0777) != 0) return ExactErrnoStatus(errno);
+        return PinFolderIn(folder, name);
+    }
+
+    TStatus MoveNoReplaceIn(TPinnedFolder& from, const std::string& name, TPinnedFolder& to,
+                            const std::string& toName) override {
+        const int source = FdOf(from);
+        const int target = FdOf(to);
+        if (RenameNoReplaceAt(source, name.c_str(), target, toName.c_str()) == 0) return TStatus();
+        if (errno != EINVAL && errno != ENOSYS) return ExactErrnoStatus(errno);
+        // A file system without the flag: a second name, then the first one gone. linkat never
+        // replaces and does not follow a link; a run killed between the two leaves both names,
+        // which the restore knows as one file.
+        struct stat info {};
+        if (::fstatat(source, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return ExactErrnoStatus(errno);
+        if (S_ISDIR(info.st_mode)) return ExactErrnoStatus(EISDIR);
+        if (::linkat(source, name.c_str(), target, toName.c_str(), 0) != 0)
+            return ExactErrnoStatus(errno);
+        if (::unlinkat(source, name.c_str(), 0) != 0) {
+            const int error = errno;
+            ::unlinkat(target, toName.c_str(), 0);
+            return ExactErrnoStatus(error);
+        }
+        return TStatus();
+    }
+
+    TStatus RemoveFileIn(TPinnedFolder& folder, const std::string& name) override {
+        if (::unlinkat(FdOf(folder), name.c_str(), 0) != 0) return ExactErrnoStatus(errno);
+        return TStatus();
+    }
+
+    TStatus RemoveEmptyFolderIn(TPinnedFolder& folder, const std::string& name) override {
+        if (::unlinkat(FdOf(folder), name.c_str(), AT_REMOVEDIR) != 0)
+            return ExactErrnoStatus(errno == EEXIST ? ENOTEMPTY : errno);
+        return TStatus();
+    }
+
+    TResult<std::unique_ptr<TJournalWriter>> OpenJournalIn(TPinnedFolder& folder,
+                                                           const std::string& name) override {
+        const int fd = Retry([&] {
+            return ::openat(FdOf(folder), name.c_str(),
+                            O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        });
+        if (fd < 0) return ExactErrnoStatus(errno);
+        return std::unique_ptr<TJournalWriter>(std::make_unique<TPosixJournal>(fd));
+    }
+
+    TResult<std::unique_ptr<TFileLock>> LockFileIn(TPinnedFolder& folder,
+                                                   const std::string& name) override {
+        const int at = FdOf(folder);
+        const int fd = Retry([&] {
+            return ::openat(at, name.c_str(),
+                            O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        });
+        if (fd < 0) return ExactErrnoStatus(errno);
+        auto lock = std::make_unique<TPosixLock>(fd);
+        if (const TStatus status = RegularFileStatus(fd); !status.IsOk()) return status;
+        if (Retry([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0) {
+            return ExactErrnoStatus(errno);
+        }
+        // A holder that let go removes the file: a lock on the removed file keeps no one off.
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) != 0 ||
+            ::fstatat(at, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
+            return TStatus(errLockViolation);
+        }
+        return std::unique_ptr<TFileLock>(std::move(lock));
+    }
+
+    TStatus FlushPinned(TPinnedFolder& folder) override {
+        if (Retry([&] { return ::fsync(FdOf(folder)); }) != 0) return ExactErrnoStatus(errno);
         return TStatus();
     }
 

@@ -183,6 +183,77 @@ TStatus RegularFileStatus(HANDLE handle) {
 
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+class TWin32PinnedFolder : public TPinnedFolder {
+  public:
+    TWin32PinnedFolder(std::string path, const TEntryStatus& identity, TScopedHandle handle)
+        : TPinnedFolder(std::move(path), identity), FHandle(std::move(handle)) {}
+
+  private:
+    TScopedHandle FHandle;
+};
+
+std::string PathIn(TPinnedFolder& folder, const std::string& name) {
+    const std::string& path = folder.Path();
+    return !path.empty() && (path.back() == '\\' || path.back() == '/') ? path + name
+                                                                        : path + "\\" + name;
+}
+
+// The path the system gives a handle, without the prefix that lifts the length limit.
+std::wstring WithoutLongPrefix(std::wstring path) {
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\" + path.substr(7);
+    if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
+    return path;
+}
+
+std::wstring WithoutTrailingDelimiter(std::wstring path) {
+    while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+    return path;
+}
+
+// Held without delete sharing, nobody renames, removes or replaces the folder meanwhile. A
+// folder reached through a link names another final path than the one asked for: that also
+// catches the Unix links Wine does not report as reparse points.
+TResult<std::unique_ptr<TPinnedFolder>> PinPath(const std::string& path) {
+    const std::wstring wide = WideFromUtf8(path);
+    TScopedHandle handle(
+        ::CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!handle.IsValid()) return LastError();
+    const TResult<TEntryStatus> status = HandleStatus(handle.Get());
+    if (!status.IsOk()) return status.Status();
+    if (status->Kind == TEntryKind::ekLink) return TStatus(errCantResolve);
+    if (status->Kind != TEntryKind::ekFolder) return TStatus(errDirectoryName);
+    std::wstring asked(MAX_PATH, L'\0');
+    DWORD length =
+        ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(asked.size()), asked.data(), nullptr);
+    if (length >= asked.size()) {
+        asked.resize(length + 1);
+        length = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(asked.size()), asked.data(),
+                                    nullptr);
+    }
+    if (length == 0 || length >= asked.size()) return LastError(ERROR_PATH_NOT_FOUND);
+    asked.resize(length);
+    std::wstring final(MAX_PATH, L'\0');
+    length = ::GetFinalPathNameByHandleW(handle.Get(), final.data(),
+                                         static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    if (length >= final.size()) {
+        final.resize(length + 1);
+        length = ::GetFinalPathNameByHandleW(handle.Get(), final.data(),
+                                             static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    }
+    if (length == 0 || length >= final.size()) return LastError();
+    final.resize(length);
+    const std::wstring a = WithoutTrailingDelimiter(WithoutLongPrefix(asked));
+    const std::wstring b = WithoutTrailingDelimiter(WithoutLongPrefix(final));
+    if (::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                               static_cast<int>(b.size()), TRUE) != CSTR_EQUAL) {
+        return TStatus(errCantResolve);
+    }
+    return std::unique_ptr<TPinnedFolder>(
+        std::make_unique<TWin32PinnedFolder>(path, status.Value(), std::move(handle)));
+}
+
 // The file CreateProcess would start for name: a name with a folder as it is (.exe added to
 // one without an extension that does not exist), else as the system searches for it.
 TResult<std::wstring> ResolvedProgram(const std::wstring& name) {
@@ -603,6 +674,15 @@ class TWin32Platform : public TPlatform {
         return std::unique_ptr<TReadFile>(std::make_unique<TWin32ReadFile>(std::move(handle)));
     }
 
+    TResult<TEntryStatus> EntryStatusIn(TPinnedFolder& folder, const std::string& name) override {
+        return EntryStatus(PathIn(folder, name));
+    }
+
+    TResult<std::unique_ptr<TReadFile>> OpenReadIn(TPinnedFolder& folder,
+                                                   const std::string& name) override {
+        return OpenReadNoFollow(PathIn(folder, name));
+    }
+
     // Paths go to the system without the long-path prefix: a file's path stays below MAX_PATH,
     // and a folder's leaves room for an 8.3 name in it, as CreateDirectoryW demands.
     TStatus PathLengthStatus(const std::string& path, bool folder) override {
@@ -745,6 +825,49 @@ class TWin32Platform : public TPlatform {
         if (!handle.IsValid()) return LastError();
         return TStatus();
     }
+
+    // The folders on the way are held by their pins, so a path names what was pinned: moves go
+    // by path, through MoveFileExW without replacing.
+    TResult<std::unique_ptr<TPinnedFolder>> PinFolder(const std::string& path) override {
+        return PinPath(path);
+    }
+
+    TResult<std::unique_ptr<TPinnedFolder>> PinFolderIn(TPinnedFolder& folder,
+                                                        const std::string& name) override {
+        return PinPath(PathIn(folder, name));
+    }
+
+    TResult<std::unique_ptr<TPinnedFolder>> CreateFolderIn(TPinnedFolder& folder,
+                                                           const std::string& name) override {
+        if (const TStatus status = CreateFolder(PathIn(folder, name)); !status.IsOk())
+            return status;
+        return PinPath(PathIn(folder, name));
+    }
+
+    TStatus MoveNoReplaceIn(TPinnedFolder& from, const std::string& name, TPinnedFolder& to,
+                            const std::string& toName) override {
+        return MoveFileNoReplace(PathIn(from, name), PathIn(to, toName));
+    }
+
+    TStatus RemoveFileIn(TPinnedFolder& folder, const std::string& name) override {
+        return RemoveFile(PathIn(folder, name));
+    }
+
+    TStatus RemoveEmptyFolderIn(TPinnedFolder& folder, const std::string& name) override {
+        return RemoveEmptyFolder(PathIn(folder, name));
+    }
+
+    TResult<std::unique_ptr<TJournalWriter>> OpenJournalIn(TPinnedFolder& folder,
+                                                           const std::string& name) override {
+        return OpenJournal(PathIn(folder, name));
+    }
+
+    TResult<std::unique_ptr<TFileLock>> LockFileIn(TPinnedFolder& folder,
+                                                   const std::string& name) override {
+        return LockFile(PathIn(folder, name));
+    }
+
+    TStatus FlushPinned(TPinnedFolder& folder) override { return FlushFolder(folder.Path()); }
 
   public:
     std::string LocalTimeStamp() override {

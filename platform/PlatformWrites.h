@@ -35,6 +35,37 @@ class TPlatformWrites {
     TStatus FlushFolder(const std::string& folder) { return FPlatform.FlushFolder(folder); }
     TStatus ProbeMovable(const std::string& path) { return FPlatform.ProbeMovable(path); }
 
+    // The folders a run holds open, and the writes named relative to them.
+    TResult<std::unique_ptr<TPinnedFolder>> PinFolder(const std::string& path) {
+        return FPlatform.PinFolder(path);
+    }
+    TResult<std::unique_ptr<TPinnedFolder>> PinFolderIn(TPinnedFolder& folder,
+                                                        const std::string& name) {
+        return FPlatform.PinFolderIn(folder, name);
+    }
+    TResult<std::unique_ptr<TPinnedFolder>> CreateFolderIn(TPinnedFolder& folder,
+                                                           const std::string& name) {
+        return FPlatform.CreateFolderIn(folder, name);
+    }
+    TStatus MoveNoReplaceIn(TPinnedFolder& from, const std::string& name, TPinnedFolder& to,
+                            const std::string& toName) {
+        return FPlatform.MoveNoReplaceIn(from, name, to, toName);
+    }
+    TStatus RemoveFileIn(TPinnedFolder& folder, const std::string& name) {
+        return FPlatform.RemoveFileIn(folder, name);
+    }
+    TStatus RemoveEmptyFolderIn(TPinnedFolder& folder, const std::string& name) {
+        return FPlatform.RemoveEmptyFolderIn(folder, name);
+    }
+    TResult<std::unique_ptr<TJournalWriter>> OpenJournalIn(TPinnedFolder& folder,
+                                                           const std::string& name) {
+        return FPlatform.OpenJournalIn(folder, name);
+    }
+    TResult<std::unique_ptr<TFileLock>> LockFileIn(TPinnedFolder& folder, const std::string& name) {
+        return FPlatform.LockFileIn(folder, name);
+    }
+    TStatus FlushPinned(TPinnedFolder& folder) { return FPlatform.FlushPinned(folder); }
+
   private:
     TPlatform& FPlatform;
 };

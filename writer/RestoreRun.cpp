@@ -1,6 +1,7 @@
 // Bringing a set back. The set's files are named by its journal, relative to this
 // installation, or by the set's own folders when the journal cannot be used; nothing outside
 // the four scanned folders is ever a target, no folder is ever moved, no link followed.
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -258,6 +259,58 @@ bool PreviewRestore(const std::string& root, TPlatform& platform, TLanguage lang
     return true;
 }
 
+namespace {
+
+// The folders a restore moves between, held open from before its first move to its end: the
+// set, and of each file the set's folder and the installation's, by path. A folder missing
+// from either side has no pin.
+struct TRestoreFolders {
+    std::unique_ptr<TPinnedFolder> Set;
+    std::map<std::string, std::unique_ptr<TPinnedFolder>> Folders;
+};
+
+// Pins path, a folder in parent; a missing one is left without a pin. False when it cannot be
+// pinned or has changed since it was judged, said then.
+bool PinIfThere(TPlatformWrites& writes, TPinnedFolder& parent, const std::string& path,
+                TLanguage language, TSetAsideOutput& output, TRestoreFolders& folders) {
+    TPlatform& platform = writes.Platform();
+    if (folders.Folders.count(path) != 0) return true;
+    const TResult<TEntryStatus> judged = platform.EntryStatus(path);
+    if (judged.Status().IsNotFound()) return true;
+    if (!judged.IsOk())
+        return RefuseBeforeMoving(path, judged.Status(), platform, language, output);
+    auto pinned = PinJudged(writes, parent, path, judged.Value(), language, output);
+    if (!pinned) return false;
+    folders.Folders[path] = std::move(pinned);
+    return true;
+}
+
+bool PinRestoreFolders(TSetAsideLock& lock, const std::string& set,
+                       const std::vector<TSetFile>& files, TPlatform& platform, TLanguage language,
+                       TSetAsideOutput& output, TRestoreFolders& folders) {
+    TPlatformWrites writes(platform);
+    const TResult<TEntryStatus> judged = platform.EntryStatus(set);
+    if (!judged.IsOk()) return RefuseBeforeMoving(set, judged.Status(), platform, language, output);
+    folders.Set = PinJudged(writes, lock.PinnedStore(), set, judged.Value(), language, output);
+    if (!folders.Set) return false;
+    for (const TSetFile& file : files) {
+        if (!PinIfThere(writes, *folders.Set, file.SetFolder, language, output, folders) ||
+            !PinIfThere(writes, lock.PinnedRoot(), file.PlaceFolder, language, output, folders)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TResult<TEntryStatus> StatusIn(TRestoreFolders& folders, const std::string& folder,
+                               const std::string& path, TPlatform& platform) {
+    const auto found = folders.Folders.find(folder);
+    if (found == folders.Folders.end()) return TStatus(errPathNotFound);
+    return platform.EntryStatusIn(*found->second, LastName(path, platform));
+}
+
+}  // namespace
+
 bool RestoreLastSet(TSetAsideLock& lock, TPlatform& platform, TLanguage language,
                     TSetAsideOutput& output) {
     const TWriterTexts& texts = WriterTexts(language);
@@ -273,24 +326,33 @@ bool RestoreLastSet(TSetAsideLock& lock, TPlatform& platform, TLanguage language
     if (!GatherSetFiles(lock.Root(), set, platform, language, output, files, missing)) {
         return false;
     }
+    TRestoreFolders folders;
+    if (!PinRestoreFolders(lock, set, files, platform, language, output, folders)) return false;
 
     bool ok = true;
-    std::set<std::string> touched;
+    std::vector<TPinnedFolder*> touched;
     for (const TSetFile& file : files) {
-        const TResult<TEntryStatus> inSet = platform.EntryStatus(file.InSet);
-        const TResult<TEntryStatus> inPlace = platform.EntryStatus(file.InPlace);
+        const std::string fileName = LastName(file.InSet, platform);
+        const TResult<TEntryStatus> inSet = StatusIn(folders, file.SetFolder, file.InSet, platform);
+        const TResult<TEntryStatus> inPlace =
+            StatusIn(folders, file.PlaceFolder, file.InPlace, platform);
         if (!inSet.IsOk()) {
             // Back already, or never moved: the run stopped between its records and the move.
             if (!inPlace.IsOk()) missing.Add(file.InPlace);
             continue;
         }
+        TPinnedFolder& from = *folders.Folders[file.SetFolder];
+        const auto place = folders.Folders.find(file.PlaceFolder);
         TStatus status(errAlreadyExists);
-        if (inPlace.IsOk() && inPlace->IsSameFile(inSet.Value())) {
+        if (place == folders.Folders.end()) {
+            status = TStatus(errPathNotFound);
+        } else if (inPlace.IsOk() && inPlace->IsSameFile(inSet.Value())) {
             // A run killed between the link and the unlink of a move left one file under both
             // names: the set's is the extra one.
-            status = writes.RemoveFile(file.InSet);
+            status = writes.RemoveFileIn(from, fileName);
         } else if (!inPlace.IsOk()) {
-            status = writes.MoveFileNoReplace(file.InSet, file.InPlace);
+            status = writes.MoveNoReplaceIn(from, fileName, *place->second,
+                                            LastName(file.InPlace, platform));
         }
         if (status.Code() == errAlreadyExists) {
             output.Complain(Fill(texts.NotRestored, Shown(file.InPlace)));
@@ -304,26 +366,30 @@ bool RestoreLastSet(TSetAsideLock& lock, TPlatform& platform, TLanguage language
             continue;
         }
         output.Say(texts.Restored + Shown(file.InSet) + " -> " + Shown(file.InPlace));
-        touched.insert(file.PlaceFolder);
-        touched.insert(file.SetFolder);
+        for (TPinnedFolder* folder : {&from, place->second.get()}) {
+            if (std::find(touched.begin(), touched.end(), folder) == touched.end())
+                touched.push_back(folder);
+        }
     }
     if (!missing.Say(language, output)) ok = false;
-    for (const std::string& folder : touched) {
-        if (const TStatus status = writes.FlushFolder(folder); !status.IsOk()) {
-            output.Complain(Fill(texts.CannotFlush, Shown(folder)) +
+    for (TPinnedFolder* folder : touched) {
+        if (const TStatus status = writes.FlushPinned(*folder); !status.IsOk()) {
+            output.Complain(Fill(texts.CannotFlush, Shown(folder->Path())) +
                             Reason(status, platform, language, output));
             ok = false;
         }
     }
     if (!NameWhatIsLeft(set, platform, language, output)) return false;
+    // Windows removes no folder that a handle holds.
+    folders.Folders.clear();
     TRemovalFailure failure;
-    if (!RemoveSetIfEmpty(writes, set, &failure)) {
+    if (!RemoveSetIfEmpty(writes, lock.PinnedStore(), std::move(folders.Set), &failure)) {
         if (failure.Path.empty()) failure = {set, TStatus(errDirNotEmpty)};
         output.Complain(Fill(texts.SetNotRemoved, Shown(set)) + Shown(failure.Path) + ": " +
                         Reason(failure.Status, platform, language, output));
         return false;
     }
-    if (const TStatus status = writes.FlushFolder(lock.Store()); !status.IsOk()) {
+    if (const TStatus status = writes.FlushPinned(lock.PinnedStore()); !status.IsOk()) {
         output.Complain(Fill(texts.CannotFlush, Shown(lock.Store())) +
                         Reason(status, platform, language, output));
         ok = false;

@@ -64,16 +64,23 @@ class TSetAsideLock {
 
     const std::string& Root() const { return FRoot; }
     const std::string& Store() const { return FStore; }
+    // The installation and its store, held open from the lock to its end: everything the run
+    // moves is named relative to them.
+    TPinnedFolder& PinnedRoot() { return *FPinnedRoot; }
+    TPinnedFolder& PinnedStore() { return *FPinnedStore; }
     // The set a run under this lock makes: chosen the first time it is asked for, then kept.
     const std::string& NewSet();
 
   private:
-    TSetAsideLock(std::string root, std::string store, std::unique_ptr<TFileLock> lock,
+    TSetAsideLock(std::string root, std::string store, std::unique_ptr<TPinnedFolder> pinnedRoot,
+                  std::unique_ptr<TPinnedFolder> pinnedStore, std::unique_ptr<TFileLock> lock,
                   TPlatform& platform, TLanguage language, TSetAsideOutput& output);
 
     std::string FRoot;
     std::string FStore;
     std::string FSet;
+    std::unique_ptr<TPinnedFolder> FPinnedRoot;
+    std::unique_ptr<TPinnedFolder> FPinnedStore;
     std::unique_ptr<TFileLock> FLock;
     TPlatform& FPlatform;
     TLanguage FLanguage;

@@ -23,10 +23,15 @@ bool HasSetAside(const std::string& root, TPlatform& platform) {
     return !root.empty() && !LastSetName(platform, SetAsideStore(root, platform)).empty();
 }
 
-TSetAsideLock::TSetAsideLock(std::string root, std::string store, std::unique_ptr<TFileLock> lock,
-                             TPlatform& platform, TLanguage language, TSetAsideOutput& output)
+TSetAsideLock::TSetAsideLock(std::string root, std::string store,
+                             std::unique_ptr<TPinnedFolder> pinnedRoot,
+                             std::unique_ptr<TPinnedFolder> pinnedStore,
+                             std::unique_ptr<TFileLock> lock, TPlatform& platform,
+                             TLanguage language, TSetAsideOutput& output)
     : FRoot(std::move(root)),
       FStore(std::move(store)),
+      FPinnedRoot(std::move(pinnedRoot)),
+      FPinnedStore(std::move(pinnedStore)),
       FLock(std::move(lock)),
       FPlatform(platform),
       FLanguage(language),
@@ -35,39 +40,63 @@ TSetAsideLock::TSetAsideLock(std::string root, std::string store, std::unique_pt
 std::unique_ptr<TSetAsideLock> TSetAsideLock::Take(const std::string& root, TPlatform& platform,
                                                    TLanguage language, TSetAsideOutput& output) {
     TPlatformWrites writes(platform);
-    const std::string store = SetAsideStore(root, platform);
-    TStatus status = RealFolderStatus(platform, store);
-    bool made = false;
-    if (status.IsNotFound()) {
-        status = writes.CreateFolder(store);
-        made = status.IsOk();
-        // Another run made it first: it is taken as found.
-        if (status.Code() == errAlreadyExists) status = RealFolderStatus(platform, store);
-    }
-    if (!status.IsOk()) {
-        RefuseBeforeMoving(store, status, platform, language, output);
+    const std::string base = platform.ExcludeTrailingDelimiter(root);
+    auto pinnedRoot = writes.PinFolder(base);
+    if (!pinnedRoot.IsOk()) {
+        RefuseBeforeMoving(base, pinnedRoot.Status(), platform, language, output);
         return nullptr;
     }
-    const std::string lockPath = platform.AppendName(store, SetLockName);
-    auto lock = writes.LockFile(lockPath);
+    TPinnedFolder& rootFolder = *pinnedRoot.Value();
+    const std::string store = SetAsideStore(root, platform);
+    const std::string storeName = LastName(store, platform);
+    std::unique_ptr<TPinnedFolder> pinnedStore;
+    TResult<TEntryStatus> judged = platform.EntryStatusIn(rootFolder, storeName);
+    bool made = false;
+    if (judged.Status().IsNotFound()) {
+        auto created = writes.CreateFolderIn(rootFolder, storeName);
+        made = created.IsOk();
+        if (made) pinnedStore = std::move(created.Value());
+        // Another run made it first: it is taken as found.
+        if (created.Status().Code() == errAlreadyExists) {
+            judged = platform.EntryStatusIn(rootFolder, storeName);
+        } else if (!made) {
+            judged = created.Status();
+        }
+    }
+    if (!pinnedStore) {
+        TStatus status = judged.Status();
+        if (status.IsOk() && judged->Kind == TEntryKind::ekLink) status = TStatus(errCantResolve);
+        if (status.IsOk() && judged->Kind != TEntryKind::ekFolder)
+            status = TStatus(errDirectoryName);
+        if (!status.IsOk()) {
+            RefuseBeforeMoving(store, status, platform, language, output);
+            return nullptr;
+        }
+        pinnedStore = PinJudged(writes, rootFolder, store, judged.Value(), language, output);
+        if (!pinnedStore) return nullptr;
+    }
+    auto lock = writes.LockFileIn(*pinnedStore, std::string(SetLockName));
     if (!lock.IsOk()) {
+        const std::string lockPath = platform.AppendName(store, SetLockName);
         if (lock.Status().Code() == errLockViolation) {
             output.Complain(WriterTexts(language).Locked + Shown(store));
         } else {
             RefuseBeforeMoving(lockPath, lock.Status(), platform, language, output);
             if (made) {
-                writes.RemoveFile(lockPath);
-                writes.RemoveEmptyFolder(store);
+                writes.RemoveFileIn(*pinnedStore, std::string(SetLockName));
+                pinnedStore.reset();
+                writes.RemoveEmptyFolderIn(rootFolder, storeName);
             }
         }
         return nullptr;
     }
     return std::unique_ptr<TSetAsideLock>(
-        new TSetAsideLock(root, store, std::move(lock.Value()), platform, language, output));
+        new TSetAsideLock(root, store, std::move(pinnedRoot.Value()), std::move(pinnedStore),
+                          std::move(lock.Value()), platform, language, output));
 }
 
-// The store goes when nothing but the lock is left in it; the lock is let go first, so that
-// Windows may delete its file.
+// The store goes when nothing but the lock is left in it; the lock and the store's pin are let
+// go first, so that Windows may delete them.
 TSetAsideLock::~TSetAsideLock() {
     for (const TFolderEntry& entry : ListFolder(FPlatform, FStore)) {
         if (entry.Name != SetLockName) return;
@@ -75,10 +104,11 @@ TSetAsideLock::~TSetAsideLock() {
     FLock.reset();
     TPlatformWrites writes(FPlatform);
     const std::string lock = FPlatform.AppendName(FStore, SetLockName);
-    TStatus status = writes.RemoveFile(lock);
+    TStatus status = writes.RemoveFileIn(*FPinnedStore, std::string(SetLockName));
     std::string failed = lock;
+    FPinnedStore.reset();
     if (status.IsOk() || status.IsNotFound()) {
-        status = writes.RemoveEmptyFolder(FStore);
+        status = writes.RemoveEmptyFolderIn(*FPinnedRoot, LastName(FStore, FPlatform));
         failed = FStore;
     }
     // Gone already, or another run put something in it meanwhile: nothing failed.

@@ -1,6 +1,8 @@
 // Setting files aside, in durable steps per run rather than per file: every move record written
 // and flushed once, then the moves, then each folder they touched flushed once, then the run's
 // end recorded. A crash at any point leaves records for every file that may have moved.
+#include <algorithm>
+#include <map>
 #include <set>
 
 #include "writer/SetAside.h"
@@ -14,12 +16,43 @@ std::string FolderOf(const TSetAsideFile& file) {
 }
 
 // The file as it is now, unless it has changed since the check judged it (said then).
-bool StillAsJudged(const TSetAsideFile& file, TPlatform& platform, TLanguage language,
-                   TSetAsideOutput& output) {
-    const TResult<TEntryStatus> now = platform.EntryStatus(file.From);
+bool Unchanged(const TSetAsideFile& file, const TResult<TEntryStatus>& now, TLanguage language,
+               TSetAsideOutput& output) {
     if (now.IsOk() && now->IsUnchanged(file.Judged)) return true;
     output.Complain(Fill(WriterTexts(language).Changed, Shown(file.From)));
     return false;
+}
+
+bool StillAsJudged(const TSetAsideFile& file, TPlatform& platform, TLanguage language,
+                   TSetAsideOutput& output) {
+    return Unchanged(file, platform.EntryStatus(file.From), language, output);
+}
+
+// The folders a run moves between, held open from the check before the moves to the end.
+struct TRunFolders {
+    std::map<std::string, std::unique_ptr<TPinnedFolder>> Sources;  // by the file's folder
+    std::unique_ptr<TPinnedFolder> Set;
+    std::map<std::string, std::unique_ptr<TPinnedFolder>> SetFolders;
+};
+
+// Pins every source folder, each still the folder the preflight judged; false when one cannot
+// be, said then.
+bool PinSources(TSetAsideLock& lock, const std::vector<const TSetAsideFile*>& files,
+                TPlatform& platform, TLanguage language, TSetAsideOutput& output,
+                TRunFolders& folders) {
+    TPlatformWrites writes(platform);
+    for (const TSetAsideFile* file : files) {
+        if (folders.Sources.count(file->Folder) != 0) continue;
+        const std::string source = FolderOf(*file);
+        const TResult<TEntryStatus> judged = platform.EntryStatus(source);
+        if (!judged.IsOk())
+            return RefuseBeforeMoving(source, judged.Status(), platform, language, output);
+        auto pinned =
+            PinJudged(writes, lock.PinnedRoot(), source, judged.Value(), language, output);
+        if (!pinned) return false;
+        folders.Sources[file->Folder] = std::move(pinned);
+    }
+    return true;
 }
 
 // Finds every planned move that would fail, and says each. The files still as judged are
@@ -77,49 +110,53 @@ bool Preflight(TSetAsideLock& lock, const std::vector<TSetAsideFile>& plan, TPla
 }
 
 // The set's folder, its scanned folders and its journal with every record, all on the disk
-// before the first move. On a failure what was made is taken back and the failure said; null
-// then.
+// before the first move, each folder pinned in folders. On a failure what was made is taken
+// back and the failure said; null then.
 std::unique_ptr<TJournalWriter> MakeSet(TSetAsideLock& lock,
                                         const std::vector<const TSetAsideFile*>& files,
                                         TPlatform& platform, TLanguage language,
-                                        TSetAsideOutput& output) {
+                                        TSetAsideOutput& output, TRunFolders& folders) {
     TPlatformWrites writes(platform);
     const std::string& set = lock.NewSet();
     std::string failed = set;
-    TStatus status = writes.CreateFolder(set);
-    if (!status.IsOk()) {
-        RefuseBeforeMoving(set, status, platform, language, output);
+    auto made = writes.CreateFolderIn(lock.PinnedStore(), LastName(set, platform));
+    if (!made.IsOk()) {
+        RefuseBeforeMoving(set, made.Status(), platform, language, output);
         return nullptr;
     }
-    std::set<std::string> folders;
+    folders.Set = std::move(made.Value());
+    TStatus status;
     std::vector<TJournalEntry> entries;
     for (const TSetAsideFile* file : files) {
         entries.push_back({file->Folder, file->Name});
-        if (!status.IsOk() || !folders.insert(file->Folder).second) continue;
+        if (!status.IsOk() || folders.SetFolders.count(file->Folder) != 0) continue;
         failed = platform.AppendName(set, file->Folder);
-        status = writes.CreateFolder(failed);
+        auto folder = writes.CreateFolderIn(*folders.Set, file->Folder);
+        status = folder.Status();
+        if (folder.IsOk()) folders.SetFolders[file->Folder] = std::move(folder.Value());
     }
     std::unique_ptr<TJournalWriter> journal;
     if (status.IsOk()) {
         failed = platform.AppendName(set, SetJournalName);
-        auto opened = writes.OpenJournal(failed);
+        auto opened = writes.OpenJournalIn(*folders.Set, std::string(SetJournalName));
         status = opened.Status();
         if (opened.IsOk()) journal = std::move(opened.Value());
     }
     if (status.IsOk()) status = journal->Append(JournalRecords(entries));
     if (status.IsOk()) {
         failed = set;
-        status = writes.FlushFolder(set);
+        status = writes.FlushPinned(*folders.Set);
     }
     if (status.IsOk()) {
         failed = lock.Store();
-        status = writes.FlushFolder(lock.Store());
+        status = writes.FlushPinned(lock.PinnedStore());
     }
     if (status.IsOk()) return journal;
     // Until the first move, a failure takes back the folders made for it.
     journal.reset();
     RefuseBeforeMoving(failed, status, platform, language, output);
-    RemoveSetIfEmpty(writes, set);
+    folders.SetFolders.clear();
+    RemoveSetIfEmpty(writes, lock.PinnedStore(), std::move(folders.Set));
     return nullptr;
 }
 
@@ -145,21 +182,26 @@ bool SetAsideFiles(TSetAsideLock& lock, const std::vector<TSetAsideFile>& plan, 
     bool changed = false;
     if (!Preflight(lock, plan, platform, language, output, files, changed)) return false;
     if (files.empty()) return false;
-    std::unique_ptr<TJournalWriter> journal = MakeSet(lock, files, platform, language, output);
+    TRunFolders folders;
+    if (!PinSources(lock, files, platform, language, output, folders)) return false;
+    std::unique_ptr<TJournalWriter> journal =
+        MakeSet(lock, files, platform, language, output, folders);
     if (!journal) return false;
 
     const std::string& set = lock.NewSet();
     const std::string journalPath = platform.AppendName(set, SetJournalName);
-    std::set<std::string> touched;
+    std::vector<TPinnedFolder*> touched;
     size_t moved = 0;
     bool ok = !changed;
     for (const TSetAsideFile* file : files) {
-        if (!StillAsJudged(*file, platform, language, output)) {
+        TPinnedFolder& source = *folders.Sources[file->Folder];
+        if (!Unchanged(*file, platform.EntryStatusIn(source, file->Name), language, output)) {
             ok = false;
             continue;
         }
+        TPinnedFolder& target = *folders.SetFolders[file->Folder];
         const std::string to = SetAsideTarget(set, *file, platform);
-        const TStatus status = writes.MoveFileNoReplace(file->From, to);
+        const TStatus status = writes.MoveNoReplaceIn(source, file->Name, target, file->Name);
         if (!status.IsOk()) {
             output.Complain(texts.CannotMove + Shown(file->From) + ": " +
                             Reason(status, platform, language, output) +
@@ -169,12 +211,14 @@ bool SetAsideFiles(TSetAsideLock& lock, const std::vector<TSetAsideFile>& plan, 
         }
         output.Say(texts.Moved + Shown(file->From) + " -> " + Shown(to));
         ++moved;
-        touched.insert(FolderOf(*file));
-        touched.insert(platform.AppendName(set, file->Folder));
+        for (TPinnedFolder* folder : {&source, &target}) {
+            if (std::find(touched.begin(), touched.end(), folder) == touched.end())
+                touched.push_back(folder);
+        }
     }
-    for (const std::string& folder : touched) {
-        if (const TStatus status = writes.FlushFolder(folder); !status.IsOk()) {
-            output.Complain(Fill(texts.CannotFlush, Shown(folder)) +
+    for (TPinnedFolder* folder : touched) {
+        if (const TStatus status = writes.FlushPinned(*folder); !status.IsOk()) {
+            output.Complain(Fill(texts.CannotFlush, Shown(folder->Path())) +
                             Reason(status, platform, language, output));
             ok = false;
         }
@@ -186,6 +230,9 @@ bool SetAsideFiles(TSetAsideLock& lock, const std::vector<TSetAsideFile>& plan, 
     }
     journal.reset();
     // A set that holds nothing is no set to restore.
-    if (moved == 0) RemoveSetIfEmpty(writes, set);
+    if (moved == 0) {
+        folders.SetFolders.clear();
+        RemoveSetIfEmpty(writes, lock.PinnedStore(), std::move(folders.Set));
+    }
     return ok;
 }

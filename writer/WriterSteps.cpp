@@ -94,7 +94,30 @@ std::string LastSetName(TPlatform& platform, const std::string& store) {
     return last == sets.end() ? std::string() : last->Name;
 }
 
-bool RemoveSetIfEmpty(TPlatformWrites& writes, const std::string& set, TRemovalFailure* failure) {
+std::string LastName(const std::string& path, TPlatform& platform) {
+    const std::string trimmed = platform.ExcludeTrailingDelimiter(path);
+    const size_t at = trimmed.find_last_of(platform.IsWindows() ? "\\/" : "/");
+    return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
+}
+
+std::unique_ptr<TPinnedFolder> PinJudged(TPlatformWrites& writes, TPinnedFolder& parent,
+                                         const std::string& path, const TEntryStatus& judged,
+                                         TLanguage language, TSetAsideOutput& output) {
+    TPlatform& platform = writes.Platform();
+    auto pinned = writes.PinFolderIn(parent, LastName(path, platform));
+    if (!pinned.IsOk()) {
+        RefuseBeforeMoving(path, pinned.Status(), platform, language, output);
+        return nullptr;
+    }
+    if (!pinned.Value()->Identity().IsSameFile(judged)) {
+        output.Complain(Fill(WriterTexts(language).FolderChanged, Shown(path)));
+        return nullptr;
+    }
+    return std::move(pinned.Value());
+}
+
+bool RemoveSetIfEmpty(TPlatformWrites& writes, TPinnedFolder& store,
+                      std::unique_ptr<TPinnedFolder> set, TRemovalFailure* failure) {
     TPlatform& platform = writes.Platform();
     TRemovalFailure first;
     auto note = [&](const std::string& path, const TStatus& status) {
@@ -102,21 +125,27 @@ bool RemoveSetIfEmpty(TPlatformWrites& writes, const std::string& set, TRemovalF
         return status.IsOk();
     };
     bool onlyJournal = true;
-    for (const TFolderEntry& entry : ListFolder(platform, set)) {
-        const std::string path = platform.AppendName(set, entry.Name);
-        const TResult<TEntryStatus> status = platform.EntryStatus(path);
+    for (const TFolderEntry& entry : ListFolder(platform, set->Path())) {
+        const TResult<TEntryStatus> status = platform.EntryStatusIn(*set, entry.Name);
         if (status.IsOk() && status->Kind == TEntryKind::ekFolder) {
-            if (!note(path, writes.RemoveEmptyFolder(path))) onlyJournal = false;
+            if (!note(platform.AppendName(set->Path(), entry.Name),
+                      writes.RemoveEmptyFolderIn(*set, entry.Name)))
+                onlyJournal = false;
         } else if (entry.Name != SetJournalName) {
             onlyJournal = false;
         }
     }
     if (onlyJournal) {
-        const std::string journal = platform.AppendName(set, SetJournalName);
-        if (const TStatus status = writes.RemoveFile(journal); !status.IsNotFound()) {
+        const std::string journal = platform.AppendName(set->Path(), SetJournalName);
+        if (const TStatus status = writes.RemoveFileIn(*set, std::string(SetJournalName));
+            !status.IsNotFound()) {
             note(journal, status);
         }
-        if (note(set, writes.RemoveEmptyFolder(set))) return true;
+        const std::string path = set->Path();
+        const std::string name = LastName(path, platform);
+        // Windows removes no folder that a handle holds.
+        set.reset();
+        if (note(path, writes.RemoveEmptyFolderIn(store, name))) return true;
     }
     if (failure != nullptr) *failure = first;
     return false;

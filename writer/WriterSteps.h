@@ -31,14 +31,24 @@ std::vector<TFolderEntry> ListFolder(TPlatform& platform, const std::string& fol
 // The name of store's most recent set; empty when it holds none.
 std::string LastSetName(TPlatform& platform, const std::string& store);
 
+// The last name of path.
+std::string LastName(const std::string& path, TPlatform& platform);
+
+// Pins the folder name in parent, which must still be the folder judged; said when it cannot be
+// pinned or has changed since (path names it in what is said). Null then.
+std::unique_ptr<TPinnedFolder> PinJudged(TPlatformWrites& writes, TPinnedFolder& parent,
+                                         const std::string& path, const TEntryStatus& judged,
+                                         TLanguage language, TSetAsideOutput& output);
+
 // What could not be removed, and why.
 struct TRemovalFailure {
     std::string Path;
     TStatus Status;
 };
 
-// Removes set's empty folders, then its journal and the set itself when nothing else is in it.
-// True when the set is gone; else failure, when given, tells the first removal that failed (none
-// when something but the journal was left).
-bool RemoveSetIfEmpty(TPlatformWrites& writes, const std::string& set,
-                      TRemovalFailure* failure = nullptr);
+// Removes set's empty folders, then its journal and the set itself when nothing else is in it;
+// set's own pin is let go first, and so must be every pin on its folders. True when the set is
+// gone; else failure, when given, tells the first removal that failed (none when something but
+// the journal was left).
+bool RemoveSetIfEmpty(TPlatformWrites& writes, TPinnedFolder& store,
+                      std::unique_ptr<TPinnedFolder> set, TRemovalFailure* failure = nullptr);

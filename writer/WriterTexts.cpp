@@ -40,6 +40,7 @@ constexpr TWriterTexts English = {
     "not a record of a set",
     "a path outside the installation's data, UserMODs, Maps and UserCampaigns",
     "not a plain file name",
+    "\"{}\" changed while the program ran; nothing was moved",
 };
 
 constexpr TWriterTexts Russian = {
@@ -79,6 +80,7 @@ constexpr TWriterTexts Russian = {
     "не запись набора",
     "путь вне папок data, UserMODs, Maps и UserCampaigns установки",
     "не простое имя файла",
+    "«{}» изменилась, пока программа работала; ничего не перемещено",
 };
 
 }  // namespace

@@ -43,6 +43,7 @@ struct TWriterTexts {
     const char* UnknownRecord;
     const char* OutsideFolders;
     const char* NotPlainName;
+    const char* FolderChanged;
 };
 
 const TWriterTexts& WriterTexts(TLanguage language);

@@ -264,6 +264,51 @@ def lock_held_by_another_process_Linux(p, base, suite):
     suite.expect("lock let go: the run goes ahead", status == 0, out + p.last_error)
 
 
+def unix_links_refused(p, base, suite):
+    """A Unix link as the store, as a scanned folder or as the set is refused, and nothing moves
+    through it: Wine does not report such a link as a reparse point, so the Windows build must
+    tell it by the path the folder it holds really has."""
+    root = os.path.join(base, "links")
+    elsewhere = os.path.join(base, "links-elsewhere")
+    p.demo(root, "--layout", "mixed")
+    os.makedirs(elsewhere)
+    before = tree(root)
+    os.symlink(elsewhere, os.path.join(root, STORE))
+    status, out = p.check("--set-aside", p.path(root))
+    suite.expect("linked store: refused, nothing moved", status != 0 and tree(root) == before
+                 and not os.listdir(elsewhere), out + p.last_error)
+    os.remove(os.path.join(root, STORE))
+
+    mods = os.path.join(root, "UserMODs")
+    os.rename(mods, os.path.join(elsewhere, "UserMODs"))
+    os.symlink(os.path.join(elsewhere, "UserMODs"), mods)
+    linked = tree(os.path.join(elsewhere, "UserMODs"))
+    status, out = p.check("--set-aside", p.path(root))
+    suite.expect("linked UserMODs: refused, nothing moved",
+                 status != 0 and tree(os.path.join(elsewhere, "UserMODs")) == linked,
+                 out + p.last_error)
+    os.remove(mods)
+    os.rename(os.path.join(elsewhere, "UserMODs"), mods)
+    suite.expect("linked UserMODs: the installation as before", tree(root) == before)
+
+    status, out = p.check("--set-aside", p.path(root))
+    suite.expect("links: set aside", status == 0, out + p.last_error)
+    sets = glob.glob(os.path.join(root, STORE, "2*"))
+    suite.expect("links: one set", len(sets) == 1, str(sets))
+    set_aside = tree(root)
+    moved_set = os.path.join(elsewhere, "set")
+    os.rename(sets[0], moved_set)
+    os.symlink(moved_set, sets[0])
+    held = tree(moved_set)
+    status, out = p.check("--restore", p.path(root))
+    suite.expect("linked set: refused, nothing moved", status != 0 and tree(root) == set_aside
+                 and tree(moved_set) == held, out + p.last_error)
+    os.remove(sets[0])
+    os.rename(moved_set, sets[0])
+    status, out = p.check("--restore", p.path(root))
+    suite.expect("links: then restored", status == 0 and tree(root) == before, out + p.last_error)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("rot_check")
@@ -281,6 +326,7 @@ def main():
         names_and_earlier_journals(p, base, suite)
         gates_failed(p, base, suite)
         lock_held_by_another_process_Linux(p, base, suite)
+        unix_links_refused(p, base, suite)
     return suite.finish()
 
 

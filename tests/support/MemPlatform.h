@@ -89,6 +89,31 @@ class TMemPlatform : public TPlatformWrapper {
     TResult<std::unique_ptr<TFileLock>> LockFile(const std::string&) override { return Refuse(); }
     TStatus FlushFolder(const std::string&) override { return Refuse(); }
     TStatus ProbeMovable(const std::string&) override { return Refuse(); }
+    TResult<std::unique_ptr<TPinnedFolder>> PinFolder(const std::string&) override {
+        return Refuse();
+    }
+    TResult<std::unique_ptr<TPinnedFolder>> PinFolderIn(TPinnedFolder&,
+                                                        const std::string&) override {
+        return Refuse();
+    }
+    TResult<std::unique_ptr<TPinnedFolder>> CreateFolderIn(TPinnedFolder&,
+                                                           const std::string&) override {
+        return Refuse();
+    }
+    TStatus MoveNoReplaceIn(TPinnedFolder&, const std::string&, TPinnedFolder&,
+                            const std::string&) override {
+        return Refuse();
+    }
+    TStatus RemoveFileIn(TPinnedFolder&, const std::string&) override { return Refuse(); }
+    TStatus RemoveEmptyFolderIn(TPinnedFolder&, const std::string&) override { return Refuse(); }
+    TResult<std::unique_ptr<TJournalWriter>> OpenJournalIn(TPinnedFolder&,
+                                                           const std::string&) override {
+        return Refuse();
+    }
+    TResult<std::unique_ptr<TFileLock>> LockFileIn(TPinnedFolder&, const std::string&) override {
+        return Refuse();
+    }
+    TStatus FlushPinned(TPinnedFolder&) override { return Refuse(); }
 
   private:
     TStatus Refuse() {

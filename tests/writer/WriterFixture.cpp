@@ -27,15 +27,17 @@ class TFaultJournal : public TJournalWriter {
 }  // namespace
 
 TResult<TEntryStatus> TFaultPlatform::EntryStatus(const std::string& path) {
+    Call();
     TResult<TEntryStatus> status = TPlatformWrapper::EntryStatus(path);
     if (status.IsOk() && path == OtherVolume) status.Value().Volume += 1;
     if (status.IsOk() && path == OtherKind) status.Value().Kind = TEntryKind::ekOther;
     return status;
 }
 
-TStatus TFaultPlatform::RemoveEmptyFolder(const std::string& path) {
-    if (path == KeepFolder) return TStatus(errAccessDenied);
-    return TPlatformWrapper::RemoveEmptyFolder(path);
+TStatus TFaultPlatform::RemoveEmptyFolderIn(TPinnedFolder& folder, const std::string& name) {
+    Call();
+    if (folder.Path() + PathDelimiter() + name == KeepFolder) return TStatus(errAccessDenied);
+    return TPlatformWrapper::RemoveEmptyFolderIn(folder, name);
 }
 
 TStatus TFaultPlatform::PathLengthStatus(const std::string& path, bool folder) {
@@ -43,14 +45,19 @@ TStatus TFaultPlatform::PathLengthStatus(const std::string& path, bool folder) {
     return TPlatformWrapper::PathLengthStatus(path, folder);
 }
 
-TStatus TFaultPlatform::MoveFileNoReplace(const std::string& from, const std::string& to) {
+TStatus TFaultPlatform::MoveNoReplaceIn(TPinnedFolder& from, const std::string& name,
+                                        TPinnedFolder& to, const std::string& toName) {
+    Call();
     Steps.push_back("move");
+    const std::string source = from.Path() + PathDelimiter() + name;
+    const std::string target = to.Path() + PathDelimiter() + toName;
+    if (BeforeMove) BeforeMove(source, target);
     if (++Moves == FailMoveAt) return TStatus(errSharingViolation);
     if (Moves == CrashInMoveAt) {
-        fs::create_hard_link(Native(from), Native(to));
+        fs::create_hard_link(Native(source), Native(target));
         throw TCrash();
     }
-    const TStatus status = TPlatformWrapper::MoveFileNoReplace(from, to);
+    const TStatus status = TPlatformWrapper::MoveNoReplaceIn(from, name, to, toName);
     if (Moves == CrashAfterMoveAt) throw TCrash();
     return status;
 }
@@ -60,17 +67,58 @@ TStatus TFaultPlatform::ProbeFolderWritable(const std::string& folder) {
     return TPlatformWrapper::ProbeFolderWritable(folder);
 }
 
-TResult<std::unique_ptr<TJournalWriter>> TFaultPlatform::OpenJournal(const std::string& path) {
-    auto journal = TPlatformWrapper::OpenJournal(path);
+TResult<std::unique_ptr<TJournalWriter>> TFaultPlatform::OpenJournalIn(TPinnedFolder& folder,
+                                                                       const std::string& name) {
+    Call();
+    if (BeforeJournal) BeforeJournal();
+    auto journal = TPlatformWrapper::OpenJournalIn(folder, name);
     if (!journal.IsOk()) return journal;
     return std::unique_ptr<TJournalWriter>(
         std::make_unique<TFaultJournal>(*this, std::move(journal.Value())));
 }
 
-TStatus TFaultPlatform::FlushFolder(const std::string& folder) {
+TStatus TFaultPlatform::FlushPinned(TPinnedFolder& folder) {
+    Call();
     Steps.push_back("flush");
     if (++Flushes == FailFlushAt) return TStatus(errWriteProtect);
-    return TPlatformWrapper::FlushFolder(folder);
+    return TPlatformWrapper::FlushPinned(folder);
+}
+
+TResult<TEntryStatus> TFaultPlatform::EntryStatusIn(TPinnedFolder& folder,
+                                                    const std::string& name) {
+    Call();
+    TResult<TEntryStatus> status = TPlatformWrapper::EntryStatusIn(folder, name);
+    if (status.IsOk() && folder.Path() + PathDelimiter() + name == OtherKind)
+        status.Value().Kind = TEntryKind::ekOther;
+    return status;
+}
+
+TResult<std::unique_ptr<TFolderSearch>> TFaultPlatform::FindFirst(const std::string& pattern) {
+    Call();
+    return TPlatformWrapper::FindFirst(pattern);
+}
+
+TResult<std::unique_ptr<TPinnedFolder>> TFaultPlatform::PinFolder(const std::string& path) {
+    Call();
+    return TPlatformWrapper::PinFolder(path);
+}
+
+TResult<std::unique_ptr<TPinnedFolder>> TFaultPlatform::PinFolderIn(TPinnedFolder& folder,
+                                                                    const std::string& name) {
+    Call();
+    return TPlatformWrapper::PinFolderIn(folder, name);
+}
+
+TResult<std::unique_ptr<TPinnedFolder>> TFaultPlatform::CreateFolderIn(TPinnedFolder& folder,
+                                                                       const std::string& name) {
+    Call();
+    return TPlatformWrapper::CreateFolderIn(folder, name);
+}
+
+TResult<std::unique_ptr<TFileLock>> TFaultPlatform::LockFileIn(TPinnedFolder& folder,
+                                                               const std::string& name) {
+    Call();
+    return TPlatformWrapper::LockFileIn(folder, name);
 }
 
 bool TCollect::Complained(const std::string& text) const {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,7 +38,7 @@ class TFaultPlatform : public TPlatformWrapper {
     std::string LongPath;     // PathLengthStatus refuses it
     std::string OtherVolume;  // EntryStatus puts this folder on another volume
     std::string OtherKind;    // EntryStatus tells this path is neither file, folder nor link
-    std::string KeepFolder;   // RemoveEmptyFolder is denied this folder
+    std::string KeepFolder;   // RemoveEmptyFolderIn is denied this folder
     int Moves = 0;
     int Appends = 0;
     int Flushes = 0;
@@ -46,12 +47,38 @@ class TFaultPlatform : public TPlatformWrapper {
     TResult<TEntryStatus> EntryStatus(const std::string& path) override;
     TStatus PathLengthStatus(const std::string& path, bool folder) override;
 
+    // Runs before each move, with the full paths of the move.
+    std::function<void(const std::string& from, const std::string& to)> BeforeMove;
+    // Runs before every call on a path or a pinned folder; Calls counts them.
+    std::function<void()> BeforeCall;
+    // Runs when the journal is opened: after the checks before the moves, before the moves.
+    std::function<void()> BeforeJournal;
+    int Calls = 0;
+
+    TResult<TEntryStatus> EntryStatusIn(TPinnedFolder& folder, const std::string& name) override;
+    TResult<std::unique_ptr<TFolderSearch>> FindFirst(const std::string& pattern) override;
+
   protected:
-    TStatus MoveFileNoReplace(const std::string& from, const std::string& to) override;
+    TStatus MoveNoReplaceIn(TPinnedFolder& from, const std::string& name, TPinnedFolder& to,
+                            const std::string& toName) override;
     TStatus ProbeFolderWritable(const std::string& folder) override;
-    TResult<std::unique_ptr<TJournalWriter>> OpenJournal(const std::string& path) override;
-    TStatus FlushFolder(const std::string& folder) override;
-    TStatus RemoveEmptyFolder(const std::string& path) override;
+    TResult<std::unique_ptr<TJournalWriter>> OpenJournalIn(TPinnedFolder& folder,
+                                                           const std::string& name) override;
+    TStatus FlushPinned(TPinnedFolder& folder) override;
+    TResult<std::unique_ptr<TPinnedFolder>> PinFolder(const std::string& path) override;
+    TResult<std::unique_ptr<TPinnedFolder>> PinFolderIn(TPinnedFolder& folder,
+                                                        const std::string& name) override;
+    TResult<std::unique_ptr<TPinnedFolder>> CreateFolderIn(TPinnedFolder& folder,
+                                                           const std::string& name) override;
+    TResult<std::unique_ptr<TFileLock>> LockFileIn(TPinnedFolder& folder,
+                                                   const std::string& name) override;
+    TStatus RemoveEmptyFolderIn(TPinnedFolder& folder, const std::string& name) override;
+
+  private:
+    void Call() {
+        ++Calls;
+        if (BeforeCall) BeforeCall();
+    }
 };
 
 class TCollect : public TSetAsideOutput {
