@@ -41,7 +41,10 @@ std::unique_ptr<TSetAsideLock> TSetAsideLock::Take(const std::string& root, TPla
                                                    TLanguage language, TSetAsideOutput& output) {
     TPlatformWrites writes(platform);
     const std::string base = platform.ExcludeTrailingDelimiter(root);
-    auto pinnedRoot = writes.PinFolder(base);
+    // The installation the player named is taken wherever a link to it leads (a game folder on
+    // another disk); from then on nothing on the way is looked up again.
+    const std::string real = platform.RealPath(base);
+    auto pinnedRoot = writes.PinFolder(real.empty() ? base : real);
     if (!pinnedRoot.IsOk()) {
         RefuseBeforeMoving(base, pinnedRoot.Status(), platform, language, output);
         return nullptr;

@@ -309,6 +309,24 @@ def unix_links_refused(p, base, suite):
     suite.expect("links: then restored", status == 0 and tree(root) == before, out + p.last_error)
 
 
+def linked_installation_Linux(p, base, suite):
+    """A game folder that is a link to another disk is set aside and brought back there: the
+    folder the player named is taken where it leads, and pinned from then on."""
+    if p.wine:
+        return
+    real = os.path.join(base, "linked-real")
+    link = os.path.join(base, "linked-game")
+    p.demo(real, "--layout", "mixed")
+    os.symlink(real, link)
+    before = tree(real)
+    status, out = p.check("--set-aside", link)
+    suite.expect("linked installation: set aside", status == 0 and tree(real) != before and
+                 glob.glob(os.path.join(real, STORE, "2*")), out + p.last_error)
+    status, out = p.check("--restore", link)
+    suite.expect("linked installation: restored", status == 0 and tree(real) == before,
+                 out + p.last_error)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("rot_check")
@@ -327,6 +345,7 @@ def main():
         gates_failed(p, base, suite)
         lock_held_by_another_process_Linux(p, base, suite)
         unix_links_refused(p, base, suite)
+        linked_installation_Linux(p, base, suite)
     return suite.finish()
 
 
