@@ -12,8 +12,9 @@
 //                   [--reason double-click|enter LINE EXPECTED_REASON]...
 //                   [--close-during-run FOLDER EXPECTED_LOG success|failure]
 //                   [--menu CLEAN_FOLDER FAILING_FOLDER MOVED_LIST]
-//                   [--drop FOLDER EXPECTED_LOG FILE FILE]
-//       gui-driver --exe EXE --elevated-restore FOLDER [--shots] [--name NAME]
+//                   [--drop FOLDER EXPECTED_LOG FILE...]
+//       gui-driver --exe EXE --elevated-restore FOLDER [--elevated-restore-set HELD] [--shots]
+//                  [--name NAME]
 //       gui-driver --exe EXE --play-refused|--play-not-started FOLDER EXPECTED_LOG
 //                  [--shots] [--name NAME] [--remedy TEXT]
 //                  [--reason double-click|enter LINE EXPECTED_REASON]...
@@ -22,7 +23,7 @@
 // and around a set-aside and a restore on FAILING_FOLDER, whose check passes once the files that
 // MOVED_LIST names (UTF-8, one path a line, in the order the question lists them) are set aside;
 // it comes first after start-up. --drop
-// drops the two files onto the window with FOLDER in the folder edit and expects the log pane to
+// drops the files onto the window with FOLDER in the folder edit and expects the log pane to
 // show EXPECTED_LOG; it comes after the runs. --elevated-restore starts the program as the window
 // starts it elevated, to bring back the set of FOLDER, which has none: its dialog says so.
 // --play-refused starts the program with --play FOLDER, whose check fails: the window must show
@@ -88,6 +89,7 @@ constexpr const char* SetAsideCaption = "Убрать мешающие архи�
 constexpr const char* RestoreCaption = "Вернуть убранные архивы";
 constexpr const char* MoveDone = "Готово.";
 constexpr const char* MoveFailed = "Сделано не всё.";
+constexpr const char* CheckAfterRestoreHeading = "Проверка после возврата:";
 constexpr const char* SetAsideButton = "Переместить";
 constexpr const char* RestoreButton = "Вернуть";
 constexpr const char* CancelButton = "Отмена";
@@ -153,6 +155,7 @@ struct TOptions {
     std::vector<TMenuRound> Menus;
     std::vector<TDrop> Drops;
     std::string ElevatedRestore;
+    std::string ElevatedRestoreSet;
     std::string PlayFolder;
     std::string PlayLog;
     bool PlayPasses = false;
@@ -326,6 +329,8 @@ class TDriver {
     void CheckShortcut(const std::string& link, const std::string& noGameFolder);
     // The program started as the window starts it elevated, to bring back a set of folder.
     void CheckElevatedRestore(const std::string& folder);
+    // The same for a folder that holds a set.
+    void CheckElevatedRestoreOfASet(const std::string& folder);
     void CheckStartUp();
     void CheckFolderDialog();
     void CheckRun(const TRun& run, int number);
@@ -418,6 +423,23 @@ bool TDriver::Launch(const std::wstring& arguments) {
     }
     ::WaitForInputIdle(FProcess.hProcess, 10000);
     return true;
+}
+
+void TDriver::CheckElevatedRestoreOfASet(const std::string& folder) {
+    const std::string name = "elevated restore of a set";
+    if (!Launch(L" --restore-elevated \"" + WideFromUtf8(folder) + L"\"")) return;
+    HWND done = nullptr;
+    FSuite.Expect(name + ": a dialog says what happened",
+                  WaitFor([&] { return (done = FindBox(RestoreCaption)) != nullptr; }, 20000));
+    if (done == nullptr) return;
+    const std::vector<std::string> lines = ListLines(::GetDlgItem(done, ListDialogListId));
+    // The check after the restore is told under its heading, never a heading alone.
+    const auto heading = std::find(lines.begin(), lines.end(), CheckAfterRestoreHeading);
+    FSuite.Expect(name + ": the check after it is told under its heading",
+                  heading != lines.end() && heading + 1 != lines.end() && !(heading + 1)->empty(),
+                  Join(lines));
+    Press(VK_ESCAPE);
+    ::WaitForSingleObject(FProcess.hProcess, 20000);
 }
 
 void TDriver::CheckElevatedRestore(const std::string& folder) {
@@ -1501,6 +1523,8 @@ int main(int argc, char** argv) {
             options.Drops.push_back(drop);
         } else if (arg == "--elevated-restore" && i + 1 < count) {
             options.ElevatedRestore = args[++i];
+        } else if (arg == "--elevated-restore-set" && i + 1 < count) {
+            options.ElevatedRestoreSet = args[++i];
         } else if ((arg == "--play-refused" || arg == "--play-not-started") && i + 2 < count) {
             options.PlayPasses = arg == "--play-not-started";
             options.PlayFolder = args[++i];
@@ -1531,6 +1555,9 @@ int main(int argc, char** argv) {
     {
         TDriver driver(options, suite);
         driver.CheckSystem();
+        if (!options.ElevatedRestoreSet.empty()) {
+            driver.CheckElevatedRestoreOfASet(options.ElevatedRestoreSet);
+        }
         if (!options.ElevatedRestore.empty()) {
             driver.CheckElevatedRestore(options.ElevatedRestore);
         } else if (!options.PlayFolder.empty()) {

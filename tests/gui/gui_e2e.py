@@ -246,6 +246,9 @@ def main():
         large = demo("large", "--layout", "mixed", "--extra-mods", "400")
         # An official archive cut short: the check cannot vouch for the mods and fails.
         mend = demo("mend", "--layout", "small", "--truncate-official", "texts.pak")
+        # A set to bring back, for the instance the window starts elevated.
+        held = demo("held", "--layout", "small")
+        wine.run(rot_check, "--set-aside", windows_path(held), check=False)
         # RoT's own mod file cut short: the window stops at it, as for a missing one.
         damaged = demo("damaged", "--layout", "clean")
         with open(os.path.join(damaged, "UserMODs", "RoT_MOD.h5u"), "r+b") as mod:
@@ -352,7 +355,8 @@ def main():
             statuses["menu"] = drive([wine_run], driver, menu_arguments, screen, pictures)
             # The instance the window starts elevated shows its result in the same dialog.
             statuses["elevated"] = drive([wine_run], driver, common[:2] + [
-                "--shots", "--elevated-restore", windows_path(clean)], screen, pictures)
+                "--shots", "--elevated-restore", windows_path(clean),
+                "--elevated-restore-set", windows_path(held)], screen, pictures)
             # Russian texts read the same on a system with another code page.
             command, environment = foreign_locale(wine_run, "C.UTF-8")
             statuses["cp1252"] = drive(command, driver, common + [
