@@ -496,6 +496,38 @@ class THugePageMemory : public std::pmr::memory_resource {
     }
 };
 
+// The journal name in folder at (AT_FDCWD for the current one), made new, never through a link.
+TResult<std::unique_ptr<TJournalWriter>> OpenJournalAt(int at, const std::string& name) {
+    const int fd = Retry([&] {
+        return ::openat(at, name.c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    });
+    if (fd < 0) return ExactErrnoStatus(errno);
+    return std::unique_ptr<TJournalWriter>(std::make_unique<TPosixJournal>(fd));
+}
+
+// The lock file name in folder at (AT_FDCWD for the current one), held exclusively.
+TResult<std::unique_ptr<TFileLock>> LockFileAt(int at, const std::string& name) {
+    const int fd = Retry([&] {
+        return ::openat(at, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                        0644);
+    });
+    if (fd < 0) return ExactErrnoStatus(errno);
+    auto lock = std::make_unique<TPosixLock>(fd);
+    if (const TStatus status = RegularFileStatus(fd); !status.IsOk()) return status;
+    if (Retry([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0) {
+        return ExactErrnoStatus(errno);
+    }
+    // A holder that let go removes the file: a lock on the removed file keeps no one off.
+    struct stat held {
+    }, named{};
+    if (::fstat(fd, &held) != 0 || ::fstatat(at, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
+        return TStatus(errLockViolation);
+    }
+    return std::unique_ptr<TFileLock>(std::move(lock));
+}
+
 class TPosixPlatform : public TPlatform {
   public:
     TResult<TFileAttributes> FileAttributes(const std::string& path) override {
@@ -920,33 +952,11 @@ class TPosixPlatform : public TPlatform {
     }
 
     TResult<std::unique_ptr<TJournalWriter>> OpenJournal(const std::string& path) override {
-        const int fd = Retry([&] {
-            return ::open(path.c_str(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        });
-        if (fd < 0) return ExactErrnoStatus(errno);
-        return std::unique_ptr<TJournalWriter>(std::make_unique<TPosixJournal>(fd));
+        return OpenJournalAt(AT_FDCWD, path);
     }
 
     TResult<std::unique_ptr<TFileLock>> LockFile(const std::string& path) override {
-        const int fd = Retry([&] {
-            return ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                          0644);
-        });
-        if (fd < 0) return ExactErrnoStatus(errno);
-        auto lock = std::make_unique<TPosixLock>(fd);
-        if (const TStatus status = RegularFileStatus(fd); !status.IsOk()) return status;
-        if (Retry([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0) {
-            return ExactErrnoStatus(errno);
-        }
-        // A holder that let go removes the file: a lock on the removed file keeps no one off.
-        struct stat held {
-        }, named{};
-        if (::fstat(fd, &held) != 0 || ::lstat(path.c_str(), &named) != 0 ||
-            held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
-            return TStatus(errLockViolation);
-        }
-        return std::unique_ptr<TFileLock>(std::move(lock));
+        return LockFileAt(AT_FDCWD, path);
     }
 
     TStatus FlushFolder(const std::string& folder) override {
@@ -1015,36 +1025,12 @@ class TPosixPlatform : public TPlatform {
 
     TResult<std::unique_ptr<TJournalWriter>> OpenJournalIn(TPinnedFolder& folder,
                                                            const std::string& name) override {
-        const int fd = Retry([&] {
-            return ::openat(FdOf(folder), name.c_str(),
-                            O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        });
-        if (fd < 0) return ExactErrnoStatus(errno);
-        return std::unique_ptr<TJournalWriter>(std::make_unique<TPosixJournal>(fd));
+        return OpenJournalAt(FdOf(folder), name);
     }
 
     TResult<std::unique_ptr<TFileLock>> LockFileIn(TPinnedFolder& folder,
                                                    const std::string& name) override {
-        const int at = FdOf(folder);
-        const int fd = Retry([&] {
-            return ::openat(at, name.c_str(),
-                            O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-        });
-        if (fd < 0) return ExactErrnoStatus(errno);
-        auto lock = std::make_unique<TPosixLock>(fd);
-        if (const TStatus status = RegularFileStatus(fd); !status.IsOk()) return status;
-        if (Retry([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0) {
-            return ExactErrnoStatus(errno);
-        }
-        // A holder that let go removes the file: a lock on the removed file keeps no one off.
-        struct stat held {
-        }, named{};
-        if (::fstat(fd, &held) != 0 ||
-            ::fstatat(at, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-            held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
-            return TStatus(errLockViolation);
-        }
-        return std::unique_ptr<TFileLock>(std::move(lock));
+        return LockFileAt(FdOf(folder), name);
     }
 
     TStatus FlushPinned(TPinnedFolder& folder) override {
