@@ -35,7 +35,6 @@ void TCheckRun::Button1Click(const std::string& root) {
 }
 
 void TCheckRun::RunCheck(const std::string& root) {
-    const RunTexts::TLogTexts& texts = RunTexts::Log(FLanguage);
     FReport = TRunReport{};
     FReport.Root = root;
     const TGameEdition edition = DetectEdition(root, FPlatform);
@@ -61,20 +60,20 @@ void TCheckRun::RunCheck(const std::string& root) {
         if (FReport.Stop == rsNone) FReport.Stop = rsError;
         Append("");
         Append("");
-        Append(texts.FinishedWithErrorsSeeAbove);
+        Append(RunTexts::FinishedWithErrorsSeeAbove.In(FLanguage));
     }
     checker.reset();
 
     FReport.Success = !failed;
-    FFrontEnd.ShowClosingBox(failed ? RunTexts::ClosingBoxFailure : RunTexts::ClosingBoxSuccess,
-                             RunTexts::ClosingCaption,
-                             failed ? mbOk | mbIconError : mbOk | mbIconInformation);
+    FFrontEnd.ShowClosingBox(
+        (failed ? RunTexts::ClosingBoxFailure : RunTexts::ClosingBoxSuccess).In(FLanguage),
+        RunTexts::ClosingCaption.In(FLanguage),
+        failed ? mbOk | mbIconError : mbOk | mbIconInformation);
 }
 
 void TCheckRun::CheckGates(const std::string& root, TGameEdition edition) {
-    const RunTexts::TLogTexts& texts = RunTexts::Log(FLanguage);
-    Append(FillText(RunTexts::LineFormat,
-                    {texts.EditionLabel, EditionDisplayText(edition, FLanguage)}));
+    Append(FillText(RunTexts::LineFormat, {RunTexts::EditionLabel.In(FLanguage),
+                                           EditionDisplayText(edition, FLanguage)}));
     Explain([&] { return EditionReasonText(edition, FLanguage); });
     if (edition != RequiredEdition) {
         FReport.Stop = rsEditionGate;
@@ -85,8 +84,8 @@ void TCheckRun::CheckGates(const std::string& root, TGameEdition edition) {
     TFileVersion version;
     FReport.Executable = InstallationFile(FPlatform, root, GameExecutable);
     if (ReadFixedFileVersion(FReport.Executable, version, FPlatform)) FReport.Version = version;
-    Append(FillText(RunTexts::LineFormat,
-                    {texts.VersionLabel, VersionDisplayText(FReport.Version, FLanguage)}));
+    Append(FillText(RunTexts::LineFormat, {RunTexts::VersionLabel.In(FLanguage),
+                                           VersionDisplayText(FReport.Version, FLanguage)}));
     Explain([&] { return VersionReasonText(FReport, FLanguage); });
     if (!VersionMeetsRule(version)) {
         FReport.Stop = rsVersionGate;
@@ -116,7 +115,7 @@ void TCheckRun::CheckModFiles(const std::string& root) {
     }
     for (TModFile& file : FReport.ModFiles) {
         // Written before the test, so the last line before a failure names the missing file.
-        Append(RunTexts::Log(FLanguage).Checking + EscapeControlCharacters(file.Path));
+        Append(RunTexts::Checking.In(FLanguage) + EscapeControlCharacters(file.Path));
         const TResult<TFileAttributes> attributes = FPlatform.FileAttributes(file.Path);
         file.Present = !file.Path.empty() && attributes.IsOk() && !attributes->IsDirectory();
         // A folder that cannot be entered hides the file; that is no proof it is missing.
@@ -155,7 +154,6 @@ void TCheckRun::NoteOfficialArchive(const TOfficialArchiveReport& archive) {
 }
 
 bool TCheckRun::ConformancePass(TRoTChecker& checker, const std::string& root) {
-    const RunTexts::TLogTexts& texts = RunTexts::Log(FLanguage);
     // The folders hang off the root as it stands, as the executable's path does.
     checker.CollectReservedNames(InstallationFolder(FPlatform, root, DataFolder));
     for (std::string_view folder : ScannedFolders) {
@@ -165,7 +163,7 @@ bool TCheckRun::ConformancePass(TRoTChecker& checker, const std::string& root) {
     Append("");
     FReport.ClosingList = checker.ClosingList();
     if (!FReport.ClosingList.empty()) {
-        Append(texts.FinishedWithErrorsBecauseOf);
+        Append(RunTexts::FinishedWithErrorsBecauseOf.In(FLanguage));
         for (const TClosingEntry& entry : FReport.ClosingList) {
             Append(RunTexts::OffenderIndent + EscapeControlCharacters(entry.Path) +
                    ClosingNoteText(entry.Code, FLanguage));
@@ -173,7 +171,7 @@ bool TCheckRun::ConformancePass(TRoTChecker& checker, const std::string& root) {
         }
         return false;
     }
-    Append(texts.FinishedSuccessfully);
+    Append(RunTexts::FinishedSuccessfully.In(FLanguage));
     NoteUnreadArchives();
     return true;
 }
@@ -189,7 +187,6 @@ void TCheckRun::NoteUnreadArchives() {
         paths += verdict.Path;
     }
     if (count == 0) return;
-    const RunTexts::TLogTexts& texts = RunTexts::Log(FLanguage);
-    Append(FillText(texts.UnreadArchives, {std::to_string(count)}));
-    Explain([&] { return FillText(texts.UnreadArchivesNamed, {paths}); });
+    Append(FillText(RunTexts::UnreadArchives.In(FLanguage), {std::to_string(count)}));
+    Explain([&] { return FillText(RunTexts::UnreadArchivesNamed.In(FLanguage), {paths}); });
 }

@@ -116,7 +116,7 @@ TModsResult JudgeMods(const TModsRequest& request, TPlatform& platform, TActionO
     });
     std::string listError;
     if (!listed.IsOk()) {
-        listError = std::string(ModsTexts(request.Language).StandardInput) + ": " +
+        listError = std::string(ModsTexts::StandardInput.In(request.Language)) + ": " +
                     StatusText(listed, platform, request.Language);
         output.ListUnreadable(listError);
     }
@@ -135,7 +135,8 @@ bool WriteReservedNames(const std::string& root, TPlatform& platform, TLanguage 
     if (!CollectWholeNames(checker, root, platform, language, output, names)) return false;
     // A file without names would pass every mod.
     if (checker.FReservedNames.Count() == 0) {
-        output.Complain(EscapeControlCharacters(root + ": " + ModsTexts(language).NoNameCollected));
+        output.Complain(
+            EscapeControlCharacters(root + ": " + ModsTexts::NoNameCollected.In(language)));
         return false;
     }
     output.WriteText(

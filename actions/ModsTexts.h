@@ -2,44 +2,27 @@
 // what it says about a names file, a list of files and an installation it cannot use.
 #pragma once
 
-#include "checker/CheckerTexts.h"
+#include "platform/Texts.h"
 
-struct TModsTexts {
-    const char* IsADirectory;
-    const char* NamesFileTooLarge;
-    const char* NamesFileNotText;
-    const char* NamesFileLaterFormat;
-    const char* NamesFileNoName;
-    // Standard input as the name of what could not be read.
-    const char* StandardInput;
-    // How to judge mods when no installation was found.
-    const char* ModsWithoutGame;
-    // An installation whose official archives give no name.
-    const char* NoNameCollected;
-};
+namespace ModsTexts {
 
-inline constexpr TModsTexts RussianModsTexts = {
-    "Это папка",
-    "это не файл имён: он слишком велик",
-    "это не текстовый файл имён: в нём есть байт NUL",
+inline constexpr TText IsADirectory{"Это папка", "Is a directory"};
+inline constexpr TText NamesFileTooLarge{"это не файл имён: он слишком велик",
+                                         "not a names file: it is too large"};
+inline constexpr TText NamesFileNotText{"это не текстовый файл имён: в нём есть байт NUL",
+                                        "not a text file of names: it holds a NUL byte"};
+inline constexpr TText NamesFileLaterFormat{
     "файл имён более поздней версии формата; обновите rot-check",
-    "в нём нет ни одного имени",
-    "стандартный ввод",
+    "a names file of a later format; update rot-check"};
+inline constexpr TText NamesFileNoName{"в нём нет ни одного имени", "holds no name"};
+// Standard input as the name of what could not be read.
+inline constexpr TText StandardInput{"стандартный ввод", "standard input"};
+// How to judge mods when no installation was found.
+inline constexpr TText ModsWithoutGame{
     "укажите игру (--game ПАПКА) или файл имён (--names-from СПИСОК)",
-    "официальные архивы игры не дали ни одного занятого имени",
-};
+    "name the game with --game FOLDER or a names file with --names-from LIST"};
+// An installation whose official archives give no name.
+inline constexpr TText NoNameCollected{"официальные архивы игры не дали ни одного занятого имени",
+                                       "the game's official archives gave no reserved name"};
 
-inline constexpr TModsTexts EnglishModsTexts = {
-    "Is a directory",
-    "not a names file: it is too large",
-    "not a text file of names: it holds a NUL byte",
-    "a names file of a later format; update rot-check",
-    "holds no name",
-    "standard input",
-    "name the game with --game FOLDER or a names file with --names-from LIST",
-    "the game's official archives gave no reserved name",
-};
-
-inline const TModsTexts& ModsTexts(TLanguage language) {
-    return language == lgEnglish ? EnglishModsTexts : RussianModsTexts;
-}
+}  // namespace ModsTexts

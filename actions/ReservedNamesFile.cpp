@@ -95,15 +95,14 @@ TNamesFileProblem ParseReservedNames(std::string_view text, TReservedNameSet& se
 
 std::string ReadReservedNames(TPlatform& platform, const std::string& path, TReservedNameSet& set,
                               TLanguage language) {
-    const TModsTexts& texts = ModsTexts(language);
     // Opening a folder is refused in words that do not say why.
     const TResult<TFileAttributes> attributes = platform.FileAttributes(path);
-    if (attributes.IsOk() && attributes->IsDirectory()) return texts.IsADirectory;
+    if (attributes.IsOk() && attributes->IsDirectory()) return ModsTexts::IsADirectory.In(language);
     std::string bytes;
     try {
         const std::unique_ptr<TReadFile> file = platform.OpenRead(path, TShareMode::shDenyNone);
         const int64_t size = file->Size();
-        if (size > LargestNamesFile) return texts.NamesFileTooLarge;
+        if (size > LargestNamesFile) return ModsTexts::NamesFileTooLarge.In(language);
         bytes.resize(static_cast<size_t>(size));
         bytes.resize(file->ReadAt(0, bytes.data(), bytes.size()));
     } catch (const EFOpenError& error) {
@@ -113,11 +112,11 @@ std::string ReadReservedNames(TPlatform& platform, const std::string& path, TRes
     }
     switch (ParseReservedNames(bytes, set)) {
         case nfNotText:
-            return texts.NamesFileNotText;
+            return ModsTexts::NamesFileNotText.In(language);
         case nfLaterFormat:
-            return texts.NamesFileLaterFormat;
+            return ModsTexts::NamesFileLaterFormat.In(language);
         case nfNoName:
-            return texts.NamesFileNoName;
+            return ModsTexts::NamesFileNoName.In(language);
         case nfRead:
             break;
     }

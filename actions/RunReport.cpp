@@ -6,45 +6,47 @@
 #include "game/InstallationLayout.h"
 
 std::string EditionDisplayText(TGameEdition edition, TLanguage language) {
-    const char* text = RunTexts::Log(language).Editions[edition];
-    return text != nullptr ? text : EditionText(edition);
+    return RunTexts::Editions[edition].In(language);
 }
 
 std::string VersionDisplayText(const std::optional<TFileVersion>& version, TLanguage language) {
-    if (!version) return RunTexts::Log(language).UnknownVersion;
+    if (!version) return RunTexts::UnknownVersion.In(language);
     return FillText(RunTexts::VersionFormat,
                     {std::to_string(version->Major), std::to_string(version->Minor),
                      std::to_string(version->Release), std::to_string(version->Revision)});
 }
 
 std::string EditionReasonText(TGameEdition edition, TLanguage language) {
-    const RunTexts::TLogTexts& texts = RunTexts::Log(language);
     const std::string required = EditionDisplayText(RequiredEdition, language);
-    if (edition == RequiredEdition) return FillText(texts.EditionPassed, {required});
-    return FillText(texts.EditionFailed, {required, EditionDisplayText(edition, language)});
+    if (edition == RequiredEdition)
+        return FillText(RunTexts::EditionPassed.In(language), {required});
+    return FillText(RunTexts::EditionFailed.In(language),
+                    {required, EditionDisplayText(edition, language)});
 }
 
 std::string VersionReasonText(const TRunReport& report, TLanguage language) {
-    const RunTexts::TLogTexts& texts = RunTexts::Log(language);
     const std::string lowest = LowestVersionText();
     const std::string major = RequiredMajorText();
-    if (!report.Version) return FillText(texts.VersionUnread, {report.Executable, lowest, major});
+    if (!report.Version)
+        return FillText(RunTexts::VersionUnread.In(language), {report.Executable, lowest, major});
     const std::string found = VersionDisplayText(report.Version, language);
-    return FillText(VersionMeetsRule(*report.Version) ? texts.VersionPassed : texts.VersionFailed,
+    return FillText(VersionMeetsRule(*report.Version) ? RunTexts::VersionPassed.In(language)
+                                                      : RunTexts::VersionFailed.In(language),
                     {found, lowest, major});
 }
 
 std::string ModFileReasonText(const TModFile& file, TLanguage language) {
-    const RunTexts::TLogTexts& texts = RunTexts::Log(language);
-    if (!file.Error.empty()) return FillText(texts.ModFileUnreadable, {file.Error});
-    if (!file.Damage.empty()) return FillText(texts.ModFileDamaged, {file.Damage});
-    return file.Present.value_or(false) ? texts.ModFilePresent : texts.ModFileMissing;
+    if (!file.Error.empty())
+        return FillText(RunTexts::ModFileUnreadable.In(language), {file.Error});
+    if (!file.Damage.empty()) return FillText(RunTexts::ModFileDamaged.In(language), {file.Damage});
+    return file.Present.value_or(false) ? RunTexts::ModFilePresent.In(language)
+                                        : RunTexts::ModFileMissing.In(language);
 }
 
 std::string NotGameFolderText(TPlatform& platform, TLanguage language) {
     std::string executable = PathEnding(platform, GameExecutable);
     executable.erase(0, 1);
-    return FillText(RunTexts::Log(language).NotGameFolder,
+    return FillText(RunTexts::NotGameFolder.In(language),
                     {executable, std::string(ProfilesFolder), std::string(DataFolder)});
 }
 

@@ -55,7 +55,7 @@ int FindRoot(TConsoleFrontEnd& console, const TCommandLine& line, bool haveFolde
         const TInstallationSearch search = SearchInstallations(platform);
         console.Remark(InstallationChoiceNote(search));
         if (search.Found.empty()) {
-            if (line.Mods) console.Complain(ModsTexts(line.Language).ModsWithoutGame);
+            if (line.Mods) console.Complain(ModsTexts::ModsWithoutGame.In(line.Language));
             if (line.Json) console.Write(JsonErrorReport("folder", "no installation found"));
             return StatusUsage;
         }
@@ -132,8 +132,7 @@ int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform
         // The log goes first, so the hint stands after it on a terminal; output that could not
         // be written is said instead.
         console.Flush();
-        if (console.WriteStatus().IsOk())
-            console.Complain(RunTexts::Log(line.Language).ExplainHint);
+        if (console.WriteStatus().IsOk()) console.Complain(RunTexts::ExplainHint.In(line.Language));
     }
     return console.ExitStatus();
 }

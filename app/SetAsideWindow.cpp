@@ -126,18 +126,18 @@ class TCollectedLines : public TSetAsideFrontEnd {
     }
     // The check's closing lines, without the log they close when no log is shown.
     void SayVerdict(const TRunReport& report) {
-        const RunTexts::TLogTexts& texts = RunTexts::Log(WindowLanguage);
         auto trimmed = [](const char* text) { return std::string(text + (*text == ' ')); };
         if (report.Success) {
-            Lines.push_back(trimmed(texts.FinishedSuccessfully));
+            Lines.push_back(trimmed(RunTexts::FinishedSuccessfully.In(WindowLanguage)));
         } else if (!report.ClosingList.empty()) {
-            Lines.push_back(trimmed(texts.FinishedWithErrorsBecauseOf));
+            Lines.push_back(trimmed(RunTexts::FinishedWithErrorsBecauseOf.In(WindowLanguage)));
             for (const TClosingEntry& entry : report.ClosingList) {
                 Lines.push_back(RunTexts::OffenderIndent + EscapeControlCharacters(entry.Path));
             }
         } else {
-            Lines.push_back(FWindow.Show ? trimmed(texts.FinishedWithErrorsSeeAbove)
-                                         : RunTexts::ClosingBoxFailure);
+            Lines.push_back(FWindow.Show
+                                ? trimmed(RunTexts::FinishedWithErrorsSeeAbove.In(WindowLanguage))
+                                : RunTexts::ClosingBoxFailure.In(WindowLanguage));
         }
     }
 

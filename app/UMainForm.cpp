@@ -291,7 +291,9 @@ TMainForm::TPlayOutcome TMainForm::Play(const std::string& root, int showCommand
                                                                     platform, WindowLanguage)});
     }
     Reveal(showCommand);
-    RunBusy([&] { ShowClosingBox(box, RunTexts::ClosingCaption, mbOk | mbIconError); });
+    RunBusy([&] {
+        ShowClosingBox(box, RunTexts::ClosingCaption.In(WindowLanguage), mbOk | mbIconError);
+    });
     return TPlayOutcome::poShown;
 }
 
@@ -672,7 +674,8 @@ void TMainForm::AddLogPaneHint() {
     FHint = tip;
     // Wine sizes the tip as if it had no border, which then hides the text's last pixels: two
     // blanks that cannot be trimmed take them.
-    std::wstring hint = ShownWideFromUtf8(RunTexts::LogPaneHint) + L"\u00a0\u00a0";
+    std::wstring hint =
+        ShownWideFromUtf8(RunTexts::LogPaneHint.In(WindowLanguage)) + L"\u00a0\u00a0";
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

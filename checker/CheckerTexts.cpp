@@ -164,20 +164,6 @@ std::string Listed(const TTable& table) {
 
 }  // namespace
 
-std::string FillText(const std::string& text, std::initializer_list<std::string> values) {
-    std::string result;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const size_t index = i + 1 < text.size() ? static_cast<size_t>(text[i + 1] - '1') : 0;
-        if (text[i] == '%' && i + 1 < text.size() && index < values.size()) {
-            result += values.begin()[index];
-            ++i;
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
-}
-
 namespace {
 
 std::string FolderEntryNote(const TVerdict& verdict, TLanguage language) {

@@ -10,18 +10,7 @@
 #include "checker/Verdict.h"
 #include "platform/Platform.h"
 #include "platform/RuntimeErrors.h"
-
-enum TLanguage { lgRussian, lgEnglish };
-
-// One text in both languages.
-struct TText {
-    const char* Russian;
-    const char* English;
-    const char* In(TLanguage language) const { return language == lgEnglish ? English : Russian; }
-};
-
-// text with "%1", "%2" ... replaced by the values in order.
-std::string FillText(const std::string& text, std::initializer_list<std::string> values);
+#include "platform/Texts.h"
 
 // The line logged before an official archive is read.
 std::string ScanningLine(const std::string& path, TLanguage language);

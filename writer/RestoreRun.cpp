@@ -23,20 +23,21 @@ struct TSetFile {
 // must stop the restore (a link), said already.
 std::string ReadJournalFile(const std::string& path, TPlatform& platform, TLanguage language,
                             TSetAsideOutput& output, std::string& text, bool& refused) {
-    const TWriterTexts& texts = WriterTexts(language);
     const TResult<TEntryStatus> entry = platform.EntryStatus(path);
-    if (entry.Status().IsNotFound()) return texts.JournalMissing;
-    if (entry.IsOk() && entry->Kind == TEntryKind::ekFolder) return texts.JournalFolder;
+    if (entry.Status().IsNotFound()) return WriterTexts::JournalMissing.In(language);
+    if (entry.IsOk() && entry->Kind == TEntryKind::ekFolder)
+        return WriterTexts::JournalFolder.In(language);
     auto file = platform.OpenReadNoFollow(path);
     if (!file.IsOk() && file.Status().Code() == errCantResolve) {
-        output.Complain(Fill(texts.IsLink, Shown(path)));
+        output.Complain(WriterTexts::IsLink.Filled(language, {Shown(path)}));
         refused = true;
         return {};
     }
     if (!file.IsOk()) return file.Status().Message(platform);
     try {
         const int64_t size = file.Value()->Size();
-        if (size > LargestJournal) return Fill(texts.JournalTooLarge, std::to_string(size));
+        if (size > LargestJournal)
+            return WriterTexts::JournalTooLarge.Filled(language, {std::to_string(size)});
         text.resize(static_cast<size_t>(size));
         text.resize(file.Value()->ReadAt(0, text.data(), text.size()));
     } catch (const std::exception& error) {
@@ -54,7 +55,7 @@ bool FilesOfLayout(const std::string& set, TPlatform& platform, TLanguage langua
         const std::string path = platform.AppendName(set, folder.Name);
         const TStatus status = RealFolderStatus(platform, path);
         if (status.Code() == errCantResolve) {
-            output.Complain(Fill(WriterTexts(language).IsLink, Shown(path)));
+            output.Complain(WriterTexts::IsLink.Filled(language, {Shown(path)}));
             return false;
         }
         if (!status.IsOk()) continue;
@@ -84,10 +85,10 @@ struct TMissing {
     // Says them, when there are any; true when there are none.
     bool Say(TLanguage language, TSetAsideOutput& output) const {
         if (Count == 0) return true;
-        const TWriterTexts& texts = WriterTexts(language);
-        std::string line = texts.Missing;
+        std::string line = WriterTexts::Missing.In(language);
         for (size_t i = 0; i < Paths.size(); ++i) line += (i > 0 ? ", " : "") + Shown(Paths[i]);
-        if (Count > Paths.size()) line += Fill(texts.MissingMore, std::to_string(Count - Named));
+        if (Count > Paths.size())
+            line += WriterTexts::MissingMore.Filled(language, {std::to_string(Count - Named)});
         output.Complain(line);
         return false;
     }
@@ -98,7 +99,6 @@ struct TMissing {
 bool GatherSetFiles(const std::string& root, const std::string& set, TPlatform& platform,
                     TLanguage language, TSetAsideOutput& output, std::vector<TSetFile>& files,
                     TMissing& missing) {
-    const TWriterTexts& texts = WriterTexts(language);
     if (const TStatus status = RealFolderStatus(platform, set); !status.IsOk()) {
         return RefuseBeforeMoving(set, status, platform, language, output);
     }
@@ -151,15 +151,17 @@ bool GatherSetFiles(const std::string& root, const std::string& set, TPlatform& 
         reading = ReadJournalRecords(text, {base, set}, platform, take);
         if (reading.Verdict == TJournalVerdict::jvRefused) {
             files.clear();
-            output.Complain(Fill(texts.JournalRefused, Shown(journalPath)) +
+            output.Complain(WriterTexts::JournalRefused.Filled(language, {Shown(journalPath)}) +
                             std::to_string(reading.Line) + ": " +
-                            JournalFaultText(reading.Fault, language) + texts.NothingMoved);
+                            JournalFaultText(reading.Fault, language) +
+                            WriterTexts::NothingMoved.In(language));
             return false;
         }
         if (reading.Verdict == TJournalVerdict::jvUnusable) {
-            unusable = reading.Fault == TJournalFault::jfElsewhere
-                           ? Fill(texts.JournalElsewhere, std::to_string(reading.Line))
-                           : texts.JournalEmpty;
+            unusable =
+                reading.Fault == TJournalFault::jfElsewhere
+                    ? WriterTexts::JournalElsewhere.Filled(language, {std::to_string(reading.Line)})
+                    : WriterTexts::JournalEmpty.In(language);
         }
     }
     text = std::string();
@@ -169,12 +171,13 @@ bool GatherSetFiles(const std::string& root, const std::string& set, TPlatform& 
         refusedFolder.clear();
         namesFolder.clear();
         gone = TMissing();
-        output.Say(Fill(texts.FromLayout, Shown(journalPath)) + unusable + texts.FromLayoutEnd);
+        output.Say(WriterTexts::FromLayout.Filled(language, {Shown(journalPath)}) + unusable +
+                   WriterTexts::FromLayoutEnd.In(language));
         std::vector<TJournalEntry> entries;
         if (!FilesOfLayout(set, platform, language, output, entries)) return false;
         for (TJournalEntry& entry : entries) take(std::move(entry));
     } else if (!reading.Ended) {
-        output.Say(texts.Interrupted);
+        output.Say(WriterTexts::Interrupted.In(language));
     }
     if (!refusedFolder.empty()) {
         files.clear();
@@ -182,7 +185,8 @@ bool GatherSetFiles(const std::string& root, const std::string& set, TPlatform& 
     }
     if (!namesFolder.empty()) {
         files.clear();
-        output.Complain(texts.NamesFolder + Shown(namesFolder) + texts.NothingMoved);
+        output.Complain(WriterTexts::NamesFolder.In(language) + Shown(namesFolder) +
+                        WriterTexts::NothingMoved.In(language));
         return false;
     }
     missing = std::move(gone);
@@ -198,12 +202,12 @@ bool NameWhatIsLeft(const std::string& set, TPlatform& platform, TLanguage langu
         const TResult<TEntryStatus> status = platform.EntryStatus(path);
         if (status.IsOk() && status->Kind == TEntryKind::ekFolder) {
             for (const TFolderEntry& inner : ListFolder(platform, path)) {
-                output.Complain(WriterTexts(language).LeftInSet +
+                output.Complain(WriterTexts::LeftInSet.In(language) +
                                 Shown(platform.AppendName(path, inner.Name)));
                 none = false;
             }
         } else if (entry.Name != SetJournalName) {
-            output.Complain(WriterTexts(language).LeftInSet + Shown(path));
+            output.Complain(WriterTexts::LeftInSet.In(language) + Shown(path));
             none = false;
         }
     }
@@ -214,7 +218,8 @@ bool NameWhatIsLeft(const std::string& set, TPlatform& platform, TLanguage langu
 
 void ShowNothingToRestore(const std::string& root, TPlatform& platform, TLanguage language,
                           TSetAsideOutput& output) {
-    output.Complain(WriterTexts(language).NothingToRestore + Shown(SetAsideStore(root, platform)));
+    output.Complain(WriterTexts::NothingToRestore.In(language) +
+                    Shown(SetAsideStore(root, platform)));
 }
 
 namespace {
@@ -241,7 +246,7 @@ void ShowRestorePlan(const std::string& root, TPlatform& platform, TLanguage lan
     std::vector<TSetFile> files;
     if (!FilesToRestore(root, platform, language, output, set, files)) return;
     for (const TSetFile& file : files) {
-        output.Say(WriterTexts(language).WouldRestore + Shown(file.InSet) + " -> " +
+        output.Say(WriterTexts::WouldRestore.In(language) + Shown(file.InSet) + " -> " +
                    Shown(file.InPlace));
     }
 }
@@ -313,7 +318,6 @@ TResult<TEntryStatus> StatusIn(TRestoreFolders& folders, const std::string& fold
 
 bool RestoreLastSet(TSetAsideLock& lock, TPlatform& platform, TLanguage language,
                     TSetAsideOutput& output) {
-    const TWriterTexts& texts = WriterTexts(language);
     TPlatformWrites writes(platform);
     const std::string name = LastSetName(platform, lock.Store());
     if (name.empty()) {
@@ -355,17 +359,18 @@ bool RestoreLastSet(TSetAsideLock& lock, TPlatform& platform, TLanguage language
                                             LastName(file.InPlace, platform));
         }
         if (status.Code() == errAlreadyExists) {
-            output.Complain(Fill(texts.NotRestored, Shown(file.InPlace)));
+            output.Complain(WriterTexts::NotRestored.Filled(language, {Shown(file.InPlace)}));
             ok = false;
             continue;
         }
         if (!status.IsOk()) {
-            output.Complain(texts.CannotMove + Shown(file.InSet) + ": " +
+            output.Complain(WriterTexts::CannotMove.In(language) + Shown(file.InSet) + ": " +
                             Reason(status, platform, language, output));
             ok = false;
             continue;
         }
-        output.Say(texts.Restored + Shown(file.InSet) + " -> " + Shown(file.InPlace));
+        output.Say(WriterTexts::Restored.In(language) + Shown(file.InSet) + " -> " +
+                   Shown(file.InPlace));
         for (TPinnedFolder* folder : {&from, place->second.get()}) {
             if (std::find(touched.begin(), touched.end(), folder) == touched.end())
                 touched.push_back(folder);
@@ -374,7 +379,7 @@ bool RestoreLastSet(TSetAsideLock& lock, TPlatform& platform, TLanguage language
     if (!missing.Say(language, output)) ok = false;
     for (TPinnedFolder* folder : touched) {
         if (const TStatus status = writes.FlushPinned(*folder); !status.IsOk()) {
-            output.Complain(Fill(texts.CannotFlush, Shown(folder->Path())) +
+            output.Complain(WriterTexts::CannotFlush.Filled(language, {Shown(folder->Path())}) +
                             Reason(status, platform, language, output));
             ok = false;
         }
@@ -385,12 +390,13 @@ bool RestoreLastSet(TSetAsideLock& lock, TPlatform& platform, TLanguage language
     TRemovalFailure failure;
     if (!RemoveSetIfEmpty(writes, lock.PinnedStore(), std::move(folders.Set), &failure)) {
         if (failure.Path.empty()) failure = {set, TStatus(errDirNotEmpty)};
-        output.Complain(Fill(texts.SetNotRemoved, Shown(set)) + Shown(failure.Path) + ": " +
+        output.Complain(WriterTexts::SetNotRemoved.Filled(language, {Shown(set)}) +
+                        Shown(failure.Path) + ": " +
                         Reason(failure.Status, platform, language, output));
         return false;
     }
     if (const TStatus status = writes.FlushPinned(lock.PinnedStore()); !status.IsOk()) {
-        output.Complain(Fill(texts.CannotFlush, Shown(lock.Store())) +
+        output.Complain(WriterTexts::CannotFlush.Filled(language, {Shown(lock.Store())}) +
                         Reason(status, platform, language, output));
         ok = false;
     }

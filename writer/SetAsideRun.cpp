@@ -19,7 +19,7 @@ std::string FolderOf(const TSetAsideFile& file) {
 bool Unchanged(const TSetAsideFile& file, const TResult<TEntryStatus>& now, TLanguage language,
                TSetAsideOutput& output) {
     if (now.IsOk() && now->IsUnchanged(file.Judged)) return true;
-    output.Complain(Fill(WriterTexts(language).Changed, Shown(file.From)));
+    output.Complain(WriterTexts::Changed.Filled(language, {Shown(file.From)}));
     return false;
 }
 
@@ -61,7 +61,6 @@ bool Preflight(TSetAsideLock& lock, const std::vector<TSetAsideFile>& plan, TPla
                TLanguage language, TSetAsideOutput& output,
                std::vector<const TSetAsideFile*>& movable, bool& changed) {
     TPlatformWrites writes(platform);
-    const TWriterTexts& texts = WriterTexts(language);
     const std::string& set = lock.NewSet();
     bool clear = true;
     auto refuse = [&](const char* what, const std::string& path, const TStatus& status) {
@@ -70,7 +69,7 @@ bool Preflight(TSetAsideLock& lock, const std::vector<TSetAsideFile>& plan, TPla
     };
     const TResult<TEntryStatus> store = platform.EntryStatus(lock.Store());
     if (const TStatus status = platform.PathLengthStatus(set, true); !status.IsOk()) {
-        refuse(texts.CannotWrite, set, status);
+        refuse(WriterTexts::CannotWrite.In(language), set, status);
     }
     std::set<std::string> sources;
     std::set<std::string> setFolders;
@@ -89,23 +88,23 @@ bool Preflight(TSetAsideLock& lock, const std::vector<TSetAsideFile>& plan, TPla
                 status = TStatus(errNotSameDevice);
             }
             if (status.Code() == errCantResolve) {
-                output.Complain(Fill(texts.IsLink, Shown(source)));
+                output.Complain(WriterTexts::IsLink.Filled(language, {Shown(source)}));
                 clear = false;
             } else if (!status.IsOk()) {
-                refuse(texts.CannotWrite, source, status);
+                refuse(WriterTexts::CannotWrite.In(language), source, status);
             }
         }
         const std::string setFolder = platform.AppendName(set, file.Folder);
         if (setFolders.insert(file.Folder).second) {
             if (const TStatus status = platform.PathLengthStatus(setFolder, true); !status.IsOk()) {
-                refuse(texts.CannotWrite, setFolder, status);
+                refuse(WriterTexts::CannotWrite.In(language), setFolder, status);
             }
         }
         TStatus status = platform.PathLengthStatus(SetAsideTarget(set, file, platform), false);
         if (status.IsOk()) status = writes.ProbeMovable(file.From);
-        if (!status.IsOk()) refuse(texts.CannotMove, file.From, status);
+        if (!status.IsOk()) refuse(WriterTexts::CannotMove.In(language), file.From, status);
     }
-    if (!clear) output.Complain(texts.NothingMovedLine);
+    if (!clear) output.Complain(WriterTexts::NothingMovedLine.In(language));
     return clear;
 }
 
@@ -165,18 +164,17 @@ std::unique_ptr<TJournalWriter> MakeSet(TSetAsideLock& lock,
 void ShowSetAsidePlan(const std::string& set, const std::vector<TSetAsideFile>& plan,
                       TPlatform& platform, TLanguage language, TSetAsideOutput& output) {
     for (const TSetAsideFile& file : plan) {
-        output.Say(WriterTexts(language).WouldMove + Shown(file.From) + " -> " +
+        output.Say(WriterTexts::WouldMove.In(language) + Shown(file.From) + " -> " +
                    Shown(SetAsideTarget(set, file, platform)));
     }
 }
 
 void ShowNothingToSetAside(TLanguage language, TSetAsideOutput& output) {
-    output.Say(WriterTexts(language).NothingToSetAside);
+    output.Say(WriterTexts::NothingToSetAside.In(language));
 }
 
 bool SetAsideFiles(TSetAsideLock& lock, const std::vector<TSetAsideFile>& plan, TPlatform& platform,
                    TLanguage language, TSetAsideOutput& output) {
-    const TWriterTexts& texts = WriterTexts(language);
     TPlatformWrites writes(platform);
     std::vector<const TSetAsideFile*> files;
     bool changed = false;
@@ -203,13 +201,14 @@ bool SetAsideFiles(TSetAsideLock& lock, const std::vector<TSetAsideFile>& plan, 
         const std::string to = SetAsideTarget(set, *file, platform);
         const TStatus status = writes.MoveNoReplaceIn(source, file->Name, target, file->Name);
         if (!status.IsOk()) {
-            output.Complain(texts.CannotMove + Shown(file->From) + ": " +
+            output.Complain(WriterTexts::CannotMove.In(language) + Shown(file->From) + ": " +
                             Reason(status, platform, language, output) +
-                            (moved > 0 ? texts.Stopped + Shown(journalPath) : texts.NothingMoved));
+                            (moved > 0 ? WriterTexts::Stopped.In(language) + Shown(journalPath)
+                                       : WriterTexts::NothingMoved.In(language)));
             ok = false;
             break;
         }
-        output.Say(texts.Moved + Shown(file->From) + " -> " + Shown(to));
+        output.Say(WriterTexts::Moved.In(language) + Shown(file->From) + " -> " + Shown(to));
         ++moved;
         for (TPinnedFolder* folder : {&source, &target}) {
             if (std::find(touched.begin(), touched.end(), folder) == touched.end())
@@ -218,13 +217,13 @@ bool SetAsideFiles(TSetAsideLock& lock, const std::vector<TSetAsideFile>& plan, 
     }
     for (TPinnedFolder* folder : touched) {
         if (const TStatus status = writes.FlushPinned(*folder); !status.IsOk()) {
-            output.Complain(Fill(texts.CannotFlush, Shown(folder->Path())) +
+            output.Complain(WriterTexts::CannotFlush.Filled(language, {Shown(folder->Path())}) +
                             Reason(status, platform, language, output));
             ok = false;
         }
     }
     if (const TStatus status = journal->Append(JournalEnd(moved)); !status.IsOk()) {
-        output.Complain(texts.CannotJournal + Shown(journalPath) + ": " +
+        output.Complain(WriterTexts::CannotJournal.In(language) + Shown(journalPath) + ": " +
                         Reason(status, platform, language, output));
         ok = false;
     }

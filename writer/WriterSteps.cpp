@@ -12,19 +12,19 @@ std::string Reason(const TStatus& status, TPlatform& platform, TLanguage languag
     std::string reason = status.Message(platform);
     if (status.Code() == errAccessDenied) {
         output.AccessDenied();
-        if (platform.IsWindows()) reason += WriterTexts(language).RunAsAdministrator;
+        if (platform.IsWindows()) reason += WriterTexts::RunAsAdministrator.In(language);
     }
     return reason;
 }
 
 bool RefuseBeforeMoving(const std::string& path, const TStatus& status, TPlatform& platform,
                         TLanguage language, TSetAsideOutput& output) {
-    const TWriterTexts& texts = WriterTexts(language);
     if (status.Code() == errCantResolve) {
-        output.Complain(Fill(texts.IsLink, Shown(path)));
+        output.Complain(WriterTexts::IsLink.Filled(language, {Shown(path)}));
     } else {
-        output.Complain(texts.CannotWrite + Shown(path) + ": " +
-                        Reason(status, platform, language, output) + texts.NothingMoved);
+        output.Complain(WriterTexts::CannotWrite.In(language) + Shown(path) + ": " +
+                        Reason(status, platform, language, output) +
+                        WriterTexts::NothingMoved.In(language));
     }
     return false;
 }
@@ -110,7 +110,7 @@ std::unique_ptr<TPinnedFolder> PinJudged(TPlatformWrites& writes, TPinnedFolder&
         return nullptr;
     }
     if (!pinned.Value()->Identity().IsSameFile(judged)) {
-        output.Complain(Fill(WriterTexts(language).FolderChanged, Shown(path)));
+        output.Complain(WriterTexts::FolderChanged.Filled(language, {Shown(path)}));
         return nullptr;
     }
     return std::move(pinned.Value());
