@@ -66,3 +66,12 @@ std::string TPlatform::ExcludeTrailingDelimiter(const std::string& path) {
 bool TPlatform::SamePathText(std::string_view a, std::string_view b) {
     return IsWindows() ? SameTextIgnoreCase(a, b) : a == b;
 }
+
+TLanguage TPlatform::UserLanguage() {
+    // The first of these that is set decides, as for every program's messages.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const std::string locale = EnvironmentVariable(name);
+        if (!locale.empty()) return LanguageOfLocale(locale);
+    }
+    return LanguageOfLocale("");
+}

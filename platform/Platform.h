@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Status.h"
+#include "platform/Texts.h"
 
 // File attribute bits, with the values Windows gives them.
 constexpr uint32_t faReadOnly = 0x01;
@@ -334,6 +335,9 @@ class TPlatform {
 
     // The value of the environment variable name; empty when it is unset or empty.
     virtual std::string EnvironmentVariable(const std::string& name) = 0;
+    // The language the user's settings ask for: on Windows the user's interface language, else
+    // the locale the environment names (LanguageOfLocale).
+    virtual TLanguage UserLanguage();
     // The user's home folder without a trailing delimiter; empty when the system cannot tell.
     virtual std::string HomeFolder() = 0;
     // path with every link and "." or ".." resolved, as the file system finally reaches it;

@@ -660,6 +660,27 @@ class TWin32Platform : public TPlatform {
 
     std::string HomeFolder() override { return EnvironmentVariable("USERPROFILE"); }
 
+    TLanguage UserLanguage() override {
+        // The game was sold in Russian across the former Soviet Union, so its players there
+        // read Russian; the Baltic states had other editions.
+        switch (PRIMARYLANGID(::GetUserDefaultUILanguage())) {
+            case LANG_RUSSIAN:
+            case LANG_UKRAINIAN:
+            case LANG_BELARUSIAN:
+            case LANG_KAZAK:
+            case LANG_UZBEK:
+            case LANG_KYRGYZ:
+            case LANG_TAJIK:
+            case LANG_TURKMEN:
+            case LANG_ARMENIAN:
+            case LANG_AZERI:
+            case LANG_GEORGIAN:
+                return lgRussian;
+            default:
+                return lgEnglish;
+        }
+    }
+
     TResult<TEntryStatus> EntryStatus(const std::string& path) override {
         const TScopedHandle handle = OpenEntry(path, FILE_READ_ATTRIBUTES, ShareAll, OPEN_EXISTING);
         if (!handle.IsValid()) return LastError();

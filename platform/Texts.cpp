@@ -17,3 +17,10 @@ std::string FillText(const std::string& text, std::initializer_list<std::string>
 std::string TText::Filled(TLanguage language, std::initializer_list<std::string> values) const {
     return FillText(In(language), values);
 }
+
+TLanguage LanguageOfLocale(std::string_view locale) {
+    const std::string_view language = locale.substr(0, locale.find_first_of("_.@-"));
+    if (language.empty() || language == "C" || language == "POSIX" || language == "ru")
+        return lgRussian;
+    return lgEnglish;
+}

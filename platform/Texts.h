@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 enum TLanguage { lgRussian, lgEnglish };
 
@@ -41,6 +42,11 @@ struct TText {
     // The text in language with "%1", "%2" ... replaced by values in order.
     std::string Filled(TLanguage language, std::initializer_list<std::string> values) const;
 };
+
+// The language a POSIX locale name asks for ("ru_RU.UTF-8", "en_GB", "C"): Russian for
+// Russian and for "C", "POSIX" or none, the log's language before locales were read; English
+// for every other language.
+TLanguage LanguageOfLocale(std::string_view locale);
 
 // text with "%1", "%2" ... replaced by the values in order.
 std::string FillText(const std::string& text, std::initializer_list<std::string> values);

@@ -33,4 +33,24 @@ TEST(TextsTest, FilledReplacesEachPlaceholderByItsValue) {
     EXPECT_EQ(FillText("50%", {"x"}), "50%");
 }
 
+TEST(TextsTest, ALocaleAsksForRussianOnlyInRussianOrWhenItNamesNoLanguage) {
+    const struct {
+        const char* Locale;
+        TLanguage Language;
+    } cases[] = {
+        {"ru_RU.UTF-8", lgRussian},
+        {"ru", lgRussian},
+        {"ru_UA", lgRussian},
+        {"C", lgRussian},
+        {"POSIX", lgRussian},
+        {"C.UTF-8", lgRussian},
+        {"", lgRussian},
+        {"en_US.UTF-8", lgEnglish},
+        {"de_DE@euro", lgEnglish},
+        {"uk_UA.UTF-8", lgEnglish},
+        {"rus", lgEnglish},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LanguageOfLocale(c.Locale), c.Language) << c.Locale;
+}
+
 }  // namespace
