@@ -16,7 +16,7 @@ else
     packages="cmake ninja-build g++ g++-mingw-w64-x86-64 zlib1g-dev libz-mingw-w64-dev googletest libbenchmark-dev
         wine wine64 xvfb xauth xdotool imagemagick fonts-liberation fonts-dejavu-core locales
         zip unzip p7zip-full python3 nlohmann-json3-dev binutils scdoc man-db dpkg-dev lintian git
-        clang libclang-rt-14-dev time"
+        clang libclang-rt-14-dev clang-format time"
     need_locale=maybe
 fi
 

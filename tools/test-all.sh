@@ -9,6 +9,10 @@ cd "$root"
 
 tools/install-deps.sh
 
+# Every source in the project's format; the compilers below fail on any warning of our own code.
+find platform game archive checker probe writer actions app tests fixtures bench fuzz tools \
+    \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format --dry-run -Werror
+
 cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/linux
 (cd build/linux && ctest -j2 --output-on-failure)
@@ -30,10 +34,10 @@ fi
 cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DROT_LINUX_BUILD_DIR="$root/build/linux"
 cmake --build build/windows
-# Wine now and then exits at once without starting the program it was given; a Windows test
-# fails only when it fails twice.
+# Wine now and then exits at once without starting the program it was given: the test programs
+# run through wine-test.sh, and the end-to-end scripts themselves, run such a start again.
 (cd build/windows &&
-    xvfb-run -a -s "-screen 0 1024x768x24" ctest -j2 --output-on-failure --repeat until-pass:2)
+    xvfb-run -a -s "-screen 0 1024x768x24" ctest -j2 --output-on-failure)
 
 # --- Release packages: made as players get them (tools/package.sh), then each installed or
 # unpacked and run where a player runs it, against the two tested builds above.
