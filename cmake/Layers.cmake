@@ -33,14 +33,51 @@ function(rot_link_folder root folder)
     endif()
 endfunction()
 
+# The header of the platform's writing calls, which only the writer (and the tests of those
+# calls) may include.
+set(ROT_WRITER_DOOR platform/PlatformWrites.h)
+
+# The platform's include folder as a folder of links, one per header, without the writer's door;
+# the door gets a folder of its own (rot_open_writer_door).
+function(rot_link_platform_headers)
+    # A build folder of before kept one link for the whole folder: the link goes, never what
+    # it leads to.
+    if(IS_SYMLINK ${ROT_LAYER_ROOT}/platform/platform)
+        file(REMOVE ${ROT_LAYER_ROOT}/platform/platform)
+    endif()
+    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+         ${PROJECT_SOURCE_DIR}/platform/*.h)
+    foreach(header IN LISTS headers)
+        if(header STREQUAL ROT_WRITER_DOOR)
+            set(root ${ROT_LAYER_ROOT}/writer-door)
+        else()
+            set(root ${ROT_LAYER_ROOT}/platform)
+        endif()
+        if(NOT IS_SYMLINK ${root}/${header})
+            get_filename_component(folder ${root}/${header} DIRECTORY)
+            file(MAKE_DIRECTORY ${folder})
+            file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${header} ${root}/${header} SYMBOLIC)
+        endif()
+    endforeach()
+endfunction()
+
+# Lets target include the writer's door.
+function(rot_open_writer_door target)
+    target_include_directories(${target} PRIVATE ${ROT_LAYER_ROOT}/writer-door)
+endfunction()
+
 # Makes target part of layer: it sees the layer's include folder and links the layers it builds
 # on.
 function(rot_layer_target target layer)
     if(NOT layer IN_LIST ROT_LAYERS)
         message(FATAL_ERROR "${target}: ${layer} is not a layer")
     endif()
-    # The folder holds this layer alone.
-    rot_link_folder(${ROT_LAYER_ROOT}/${layer} ${layer})
+    # The folder holds this layer alone; the platform's without the writer's door.
+    if(layer STREQUAL "platform")
+        rot_link_platform_headers()
+    else()
+        rot_link_folder(${ROT_LAYER_ROOT}/${layer} ${layer})
+    endif()
     target_include_directories(${target} PUBLIC ${ROT_LAYER_ROOT}/${layer})
     # Each layer's library has the layer's name.
     target_link_libraries(${target} PUBLIC ${ROT_LAYER_USES_${layer}})
