@@ -30,7 +30,7 @@ bool TDirFileListBuilder::Build(const std::string& path, std::vector<std::string
     TFolderSearch& search = *found.Value();
     for (;;) {
         const TFolderEntry& entry = search.Current();
-        if (entry.Name != "." && entry.Name != "..") {
+        if (!IsDotEntry(entry.Name)) {
             ((entry.Attributes & faDirectory) != 0 ? folders : files)->push_back(entry.Name);
         }
         const TStatus next = search.Next();

@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "platform/UnicodeCase.h"
+#include "platform/Utf16.h"
 #include "platform/Utf8.h"
 
 namespace {
@@ -27,14 +28,7 @@ std::u16string Units(std::string_view name, TMap map) {
     while (at < name.size()) {
         const TDecoded next = DecodeUtf8(name, at);
         // A byte outside UTF-8 counts as Python's surrogateescape counts it.
-        const uint32_t codePoint = next.Valid ? map(next.Value) : 0xDC00 + next.Value;
-        if (codePoint < 0x10000) {
-            units.push_back(static_cast<char16_t>(codePoint));
-        } else {
-            const uint32_t offset = codePoint - 0x10000;
-            units.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
-        }
+        AppendUtf16(units, next.Valid ? map(next.Value) : 0xDC00 + next.Value);
     }
     return units;
 }

@@ -85,6 +85,9 @@ struct TFolderEntry {
     uint32_t Attributes = 0;
 };
 
+// Whether a listed name is a folder's "." or "..", which a listing of what it holds passes over.
+inline bool IsDotEntry(std::string_view name) { return name == "." || name == ".."; }
+
 // A running folder search over entries of every attribute class; the system's search handle is
 // closed when the object goes.
 class TFolderSearch {

@@ -431,7 +431,7 @@ class TPosixFolderSearch : public TFolderSearch {
             const std::string name = entry->d_name;
             if (mask != "*" && ::fnmatch(mask.c_str(), name.c_str(), 0) != 0) continue;
             // Windows gives these two first, whatever the others are called.
-            if (name == "." || name == "..") {
+            if (IsDotEntry(name)) {
                 dots.push_back({{}, {}, name, entry->d_type});
             } else {
                 sorted.push_back({NtfsSortKey(name), Utf16Units(name), name, entry->d_type});
@@ -670,8 +670,7 @@ class TPosixPlatform : public TPlatform {
         TFolderSearch& search = *found.Value();
         do {
             const std::string& entry = search.Current().Name;
-            if (entry != "." && entry != ".." && SameTextIgnoreCase(entry, name))
-                return prefix + entry;
+            if (!IsDotEntry(entry) && SameTextIgnoreCase(entry, name)) return prefix + entry;
         } while (search.Next().IsOk());
         return exact;
     }

@@ -69,6 +69,21 @@ TStatus LastError(DWORD whenNone = ERROR_GEN_FAILURE) {
     return TStatus(error != ERROR_SUCCESS ? error : whenNone);
 }
 
+// Writes every byte of bytes to handle; a write that takes nothing is a fault, not a retry.
+TStatus WriteAll(HANDLE handle, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD written = 0;
+        if (!::WriteFile(handle, bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
+                         &written, nullptr) ||
+            written == 0) {
+            return LastError(ERROR_WRITE_FAULT);
+        }
+        done += written;
+    }
+    return TStatus();
+}
+
 class TWin32ReadFile : public TReadFile {
   public:
     explicit TWin32ReadFile(TScopedHandle handle) : FHandle(std::move(handle)) {}
@@ -126,15 +141,7 @@ class TWin32Journal : public TJournalWriter {
   public:
     explicit TWin32Journal(TScopedHandle handle) : FHandle(std::move(handle)) {}
     TStatus Append(std::string_view text) override {
-        size_t done = 0;
-        while (done < text.size()) {
-            DWORD wrote = 0;
-            if (!::WriteFile(FHandle.Get(), text.data() + done,
-                             static_cast<DWORD>(text.size() - done), &wrote, nullptr)) {
-                return LastError();
-            }
-            done += wrote;
-        }
+        if (const TStatus status = WriteAll(FHandle.Get(), text); !status.IsOk()) return status;
         if (!::FlushFileBuffers(FHandle.Get())) return LastError();
         return TStatus();
     }
@@ -618,18 +625,7 @@ class TWin32Platform : public TPlatform {
             return TStatus();
         }
         // Redirected output is UTF-8, with no byte-order mark and no line-end translation.
-        const std::string bytes = ShownUtf8(text);
-        size_t done = 0;
-        while (done < bytes.size()) {
-            DWORD written = 0;
-            if (!::WriteFile(output, bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
-                             &written, nullptr) ||
-                written == 0) {
-                return LastError(ERROR_WRITE_FAULT);
-            }
-            done += written;
-        }
-        return TStatus();
+        return WriteAll(output, ShownUtf8(text));
     }
 
     // The C runtime's argv holds the arguments in the ANSI code page, which may lack some of

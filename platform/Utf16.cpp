@@ -65,12 +65,8 @@ std::u16string Utf16FromUtf8(std::string_view text) {
         // A broken sequence is one U+FFFD for the bytes that began it; the next byte starts anew.
         if (!code) {
             out += Replacement;
-        } else if (*code >= 0x10000) {
-            const char32_t above = *code - 0x10000;
-            out += static_cast<char16_t>(0xD800 + (above >> 10));
-            out += static_cast<char16_t>(0xDC00 + (above & 0x3FF));
         } else {
-            out += static_cast<char16_t>(*code);
+            AppendUtf16(out, *code);
         }
     }
     return out;
@@ -116,4 +112,14 @@ std::string ShownUtf8(std::string_view text) {
         }
     }
     return out;
+}
+
+void AppendUtf16(std::u16string& out, char32_t code) {
+    if (code < 0x10000) {
+        out += static_cast<char16_t>(code);
+        return;
+    }
+    const char32_t above = code - 0x10000;
+    out += static_cast<char16_t>(0xD800 + (above >> 10));
+    out += static_cast<char16_t>(0xDC00 + (above & 0x3FF));
 }

@@ -10,6 +10,8 @@
 // text as UTF-16. Surrogates kept as above come back as they were; every byte sequence that is
 // not UTF-8 becomes one U+FFFD.
 std::u16string Utf16FromUtf8(std::string_view text);
+// code as one UTF-16 unit, or as a surrogate pair above U+FFFF.
+void AppendUtf16(std::u16string& out, char32_t code);
 
 // text as UTF-8, unpaired surrogates kept as above.
 std::string Utf8FromUtf16(std::u16string_view text);

@@ -32,3 +32,6 @@ std::string EscapeExactly(std::string_view text);
 // text with the escapes "\\", "\n", "\r", "\t" and "\xHH" (either case) turned back into their
 // bytes; a "\" that begins none of them stays as it is.
 std::string UnescapeExactly(std::string_view text);
+
+// The value of a hexadecimal digit of either case; -1 for any other character.
+int HexDigitValue(char c);

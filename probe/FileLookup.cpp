@@ -11,7 +11,7 @@ std::vector<std::string> FolderNames(TPlatform& platform, const std::string& fol
     TFolderSearch& search = *found.Value();
     do {
         const std::string& name = search.Current().Name;
-        if (name != "." && name != "..") names.push_back(name);
+        if (!IsDotEntry(name)) names.push_back(name);
     } while (search.Next().IsOk());
     return names;
 }

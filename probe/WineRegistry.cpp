@@ -38,13 +38,6 @@ std::string Utf16LeBytesToUtf8(std::string_view bytes) {
     return Utf16ToUtf8(units);
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // One UTF-8 character of raw text at at as UTF-16 units; a byte that starts none is U+FFFD.
 void TakeRawCharacter(std::string_view text, size_t& at, std::vector<uint16_t>& units) {
     const TDecoded next = DecodeUtf8(text, at);
@@ -76,8 +69,8 @@ void TakeEscape(std::string_view text, size_t& at, std::vector<uint16_t>& units)
     } else if (e == 'x') {
         uint32_t code = 0;
         int digits = 0;
-        while (digits < 4 && at < text.size() && HexDigit(text[at]) >= 0) {
-            code = code * 16 + static_cast<uint32_t>(HexDigit(text[at++]));
+        while (digits < 4 && at < text.size() && HexDigitValue(text[at]) >= 0) {
+            code = code * 16 + static_cast<uint32_t>(HexDigitValue(text[at++]));
             ++digits;
         }
         units.push_back(digits == 0 ? uint16_t{'x'} : static_cast<uint16_t>(code));
@@ -121,10 +114,11 @@ std::optional<std::string> TakeHexBytes(std::string_view text) {
     for (;;) {
         while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
         if (at >= text.size()) return bytes;
-        if (at + 1 >= text.size() || HexDigit(text[at]) < 0 || HexDigit(text[at + 1]) < 0) {
+        if (at + 1 >= text.size() || HexDigitValue(text[at]) < 0 ||
+            HexDigitValue(text[at + 1]) < 0) {
             return std::nullopt;
         }
-        bytes += static_cast<char>(HexDigit(text[at]) * 16 + HexDigit(text[at + 1]));
+        bytes += static_cast<char>(HexDigitValue(text[at]) * 16 + HexDigitValue(text[at + 1]));
         at += 2;
         while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
         if (at >= text.size()) return bytes;
@@ -144,8 +138,8 @@ bool TakeTypedPrefix(std::string_view text, size_t& at, std::string_view prefix,
     if (pos >= text.size() || text[pos] != '(') return false;
     uint64_t value = 0;
     int digits = 0;
-    for (++pos; pos < text.size() && HexDigit(text[pos]) >= 0 && digits < 8; ++pos, ++digits) {
-        value = value * 16 + static_cast<uint64_t>(HexDigit(text[pos]));
+    for (++pos; pos < text.size() && HexDigitValue(text[pos]) >= 0 && digits < 8; ++pos, ++digits) {
+        value = value * 16 + static_cast<uint64_t>(HexDigitValue(text[pos]));
     }
     if (digits == 0 || text.substr(pos, 2) != "):") return false;
     type = static_cast<uint32_t>(value);
@@ -167,8 +161,8 @@ std::optional<TRegistryValue> TakeData(std::string_view text) {
         if (text.size() < 14) return std::nullopt;
         uint32_t number = 0;
         for (size_t i = 6; i < 14; ++i) {
-            if (HexDigit(text[i]) < 0) return std::nullopt;
-            number = number * 16 + static_cast<uint32_t>(HexDigit(text[i]));
+            if (HexDigitValue(text[i]) < 0) return std::nullopt;
+            number = number * 16 + static_cast<uint32_t>(HexDigitValue(text[i]));
         }
         value.Type = RegDword;
         for (int i = 0; i < 4; ++i) value.Data += static_cast<char>((number >> (8 * i)) & 0xFF);
