@@ -270,7 +270,8 @@ def names_outside_code_page(p, root, suite):
     balance = join(p, folder, "UserMODs", "Balance 英雄.h5u")
     for locale in ([None, "C.UTF-8"] if p.wine else [None]):
         name = "names outside the code page" + (f" ({locale})" if locale else "")
-        status, out = p.check(p.path(folder), locale=locale)
+        # The code page is the point here; the language the locale gives is another matter.
+        status, out = p.check("--lang", "ru", p.path(folder), locale=locale)
         lines = out.splitlines()
         suite.expect(f"{name}: edition read", EDITION_ADDON2 in lines, out)
         suite.expect(f"{name}: both mods offending",
@@ -797,15 +798,12 @@ def unusable_folders(p, root, suite):
     for name, folder in (("missing folder", missing), ("a file", a_file)):
         prefix = "rot-check: " + p.path(folder) + ": "
         for choice, options, locale, language in LANGUAGE_CHOICES:
-            # Under Wine the language is the prefix's, which its locale sets.
-            if p.wine and (locale or not options) and language == "en":
-                continue
             env = dict(os.environ, **locale)
             status, out = p.run(p.rot_check, options + [p.path(folder)], env=env,
                                 locale=locale.get("LC_ALL", locale.get("LANG")))
             suite.expect(f"{name}, {choice}: exit 2, its text on stderr, nothing run",
                          status == 2 and out == "" and
-                         p.last_error == prefix + UNUSABLE_TEXTS[name][language] + "\n",
+                         p.last_error.splitlines() == [prefix + UNUSABLE_TEXTS[name][language]],
                          f"exit {status}\n{out}\n{p.last_error}")
         status, out = p.check("--json", p.path(folder))
         document = json.loads(out) if out.startswith("{") else {}
@@ -844,7 +842,8 @@ def locked_folder(p, suite):
                 status, error = done.returncode, done.stderr.decode("utf-8", "replace")
             text = UNUSABLE_TEXTS["folder that cannot be listed"][language]
             suite.expect(f"folder that cannot be listed, --lang {language}: exit 2, its text",
-                         status == 2 and error == f"rot-check: {p.path(locked)}: {text}\n",
+                         status == 2 and
+                         error.splitlines() == [f"rot-check: {p.path(locked)}: {text}"],
                          f"exit {status}\n{error}")
     finally:
         os.chmod(locked, 0o755)
@@ -1089,8 +1088,8 @@ def folder_forms(p, root, suite):
 
     status, out = p.check(join(p, root, "nowhere", "deeper"))
     suite.expect("missing folder at depth: exit 2", status == 2 and out == "", p.last_error)
-    suite.expect("missing folder at depth: no such folder", p.last_error ==
-                 f"rot-check: {join(p, root, 'nowhere', 'deeper')}: Нет такого файла или папки\n",
+    suite.expect("missing folder at depth: no such folder", p.last_error.splitlines() ==
+                 [f"rot-check: {join(p, root, 'nowhere', 'deeper')}: Нет такого файла или папки"],
                  p.last_error)
 
 
@@ -1145,8 +1144,8 @@ def write_failure(p, root, suite):
         with open("/dev/full", "wb") as full:
             status, _ = p.check_to(full, *args)
         suite.expect(f"write to a full disk {args[0]}: message and exit 2",
-                     status == 2 and p.last_error == "rot-check: не удалось записать вывод: "
-                     "На диске нет места\n",
+                     status == 2 and p.last_error.splitlines() == [
+                         "rot-check: не удалось записать вывод: На диске нет места"],
                      f"exit {status}\n{p.last_error}")
     if not p.wine:
         status, _ = p.run(p.rot_check, ["--lang", "en", "--version"],
@@ -1223,6 +1222,12 @@ def usage(p, root, suite):
                      "Искали здесь:"] and
                  error[-1] == "Укажите папку установки: rot-check FOLDER",
                  f"exit {status}\n{p.last_error}")
+    for language, message in (("ru", "установка игры не найдена"), ("en", "no installation found")):
+        status, out = p.run(p.rot_check, ["--json", "--lang", language], env=env)
+        document = json.loads(out) if out.startswith("{") else {}
+        suite.expect(f"--json --lang {language} and none found: the error in that language",
+                     status == 2 and document.get("error") == {"kind": "folder",
+                                                               "message": message}, out)
     status, _ = p.run(p.rot_check, ["--mods", "--lang", "en", "x.h5u"], env=env)
     suite.expect("--mods and none found: only its own hint, to --game and --names-from",
                  status == 2 and p.last_error.splitlines() == ["rot-check: name the game with "
