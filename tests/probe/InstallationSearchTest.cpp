@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "actions/InstallationList.h"
 #include "tests/support/BuildKind.h"
@@ -118,31 +119,54 @@ TEST(InstallationSearchTest, LinuxPlacesThatGaveNothingSayWhy) {
     dir.WriteFile("home/.local/share/Steam/steamapps/libraryfolders.vdf",
                   "\"libraryfolders\" { \"0\" { \"path\" \"" + library + "\" } }");
 
-    TInstallationSearch search = SearchInstallations(lgEnglish, platform);
-    EXPECT_TRUE(search.Found.empty());
-    const std::string lines[] = {
-        "  $WINEPREFIX: not set\n",
-        "  wine-prefix ~/.wine: no registry entry for the game\n",
-        "  Steam library list ~/.steam/steam/steamapps/libraryfolders.vdf: missing\n",
-        "  steam-library " + library + ": no game in steamapps/common (no bin/H5_Game.exe)\n",
-        "  steam-library ~/.local/share/Steam: no steamapps/common folder\n",
-        "  lutris-prefix ~/Games/broken: system.reg: not a Wine registry file\n",
-        "  bottles-prefix ~/.local/share/bottles/bottles/*: none\n",
+    // Each language's words for every place, and the note's two heads: nothing found at all,
+    // and the places that gave nothing when something was found elsewhere.
+    const struct {
+        TLanguage Language;
+        std::vector<std::string> Lines;
+        std::string NoGame;
+        std::string NothingIn;
+    } rows[] = {
+        {lgEnglish,
+         {"  $WINEPREFIX: not set\n", "  wine-prefix ~/.wine: no registry entry for the game\n",
+          "  Steam library list ~/.steam/steam/steamapps/libraryfolders.vdf: missing\n",
+          "  steam-library " + library + ": no game in steamapps/common (no bin/H5_Game.exe)\n",
+          "  steam-library ~/.local/share/Steam: no steamapps/common folder\n",
+          "  lutris-prefix ~/Games/broken: system.reg: not a Wine registry file\n",
+          "  bottles-prefix ~/.local/share/bottles/bottles/*: none\n"},
+         "rot-check: no installation of the game was found.\nLooked in:\n",
+         "rot-check: nothing found in:\n"},
+        {lgRussian,
+         {"  $WINEPREFIX: не задана\n", "  wine-prefix ~/.wine: в реестре нет записи об игре\n",
+          "  список библиотек Steam ~/.steam/steam/steamapps/libraryfolders.vdf: файла нет\n",
+          "  steam-library " + library + ": в steamapps/common нет игры (нет bin/H5_Game.exe)\n",
+          "  steam-library ~/.local/share/Steam: нет папки steamapps/common\n",
+          "  lutris-prefix ~/Games/broken: system.reg: не файл реестра Wine\n",
+          "  bottles-prefix ~/.local/share/bottles/bottles/*: ни одного префикса\n"},
+         "rot-check: ни одной установки игры не нашлось.\nИскали здесь:\n",
+         "rot-check: не нашлось в:\n"},
     };
-    std::string note = InstallationListingNote(search, lgEnglish);
-    EXPECT_EQ(note.rfind("rot-check: no installation of the game was found.\nLooked in:\n", 0), 0u)
-        << note;
-    for (const std::string& line : lines) EXPECT_NE(note.find(line), std::string::npos) << line;
-    EXPECT_NE(InstallationChoiceNote(search, lgEnglish).find(lines[1]), std::string::npos);
+    const std::string game = "lib/steamapps/common/Game/bin/H5_Game.exe";
+    for (const auto& row : rows) {
+        dir.RemoveFile(game);
+        TInstallationSearch search = SearchInstallations(row.Language, platform);
+        EXPECT_TRUE(search.Found.empty());
+        std::string note = InstallationListingNote(search, row.Language);
+        EXPECT_EQ(note.rfind(row.NoGame, 0), 0u) << note;
+        for (const std::string& line : row.Lines)
+            EXPECT_NE(note.find(line), std::string::npos) << line;
+        EXPECT_NE(InstallationChoiceNote(search, row.Language).find(row.Lines[1]),
+                  std::string::npos);
 
-    // Once something is found, the note keeps to the places that gave nothing.
-    dir.WriteFile("lib/steamapps/common/Game/bin/H5_Game.exe", "MZ");
-    search = SearchInstallations(lgEnglish, platform);
-    ASSERT_EQ(search.Found.size(), 1u);
-    note = InstallationListingNote(search, lgEnglish);
-    EXPECT_EQ(note.rfind("rot-check: nothing found in:\n", 0), 0u) << note;
-    EXPECT_NE(note.find(lines[1]), std::string::npos) << note;
-    EXPECT_EQ(note.find("steam-library " + library), std::string::npos) << note;
+        // Once something is found, the note keeps to the places that gave nothing.
+        dir.WriteFile(game, "MZ");
+        search = SearchInstallations(row.Language, platform);
+        ASSERT_EQ(search.Found.size(), 1u);
+        note = InstallationListingNote(search, row.Language);
+        EXPECT_EQ(note.rfind(row.NothingIn, 0), 0u) << note;
+        EXPECT_NE(note.find(row.Lines[1]), std::string::npos) << note;
+        EXPECT_EQ(note.find("steam-library " + library), std::string::npos) << note;
+    }
 }
 
 TEST(InstallationSearchTest, LinuxWithoutAHomeFolderSaysSo) {
