@@ -1,5 +1,6 @@
 #include "actions/InstallationList.h"
 
+#include "actions/InstallationListTexts.h"
 #include "platform/Utf8.h"
 
 namespace {
@@ -32,43 +33,36 @@ std::string InstallationListing(const TInstallationSearch& search) {
     return text;
 }
 
-std::string InstallationChoiceNote(const TInstallationSearch& search) {
+std::string InstallationChoiceNote(const TInstallationSearch& search, TLanguage language) {
+    using namespace InstallationListTexts;
     if (search.Found.empty()) {
-        std::string text =
-            "rot-check: no FOLDER was given, and no installation of the game was found.\n"
-            "Looked in:\n";
-        return text + PlacesText(search, false) +
-               "Pass the installation folder: rot-check FOLDER\n";
+        return NoFolderNoGame.In(language) + PlacesText(search, false) + PassFolder.In(language);
     }
     const TFoundInstallation& first = search.Found.front();
-    std::string text = "rot-check: checking " + EscapeControlCharacters(first.Folder) +
-                       " (found in " + EscapeControlCharacters(first.Source) + ")\n";
+    std::string text = Checking.Filled(
+        language, {EscapeControlCharacters(first.Folder), EscapeControlCharacters(first.Source)});
     if (search.Found.size() > 1) {
-        text += "rot-check: other installations found:\n";
+        text += OthersFound.In(language);
         for (size_t i = 1; i < search.Found.size(); ++i) {
             text += "  " + EscapeControlCharacters(search.Found[i].Folder) + " (" +
                     EscapeControlCharacters(search.Found[i].Source) + ")\n";
         }
-        text +=
-            "rot-check: to check another one, pass its folder: rot-check FOLDER "
-            "(rot-check --list lists them all)\n";
+        text += CheckAnother.In(language);
     }
     return text;
 }
 
-std::string InstallationListingNote(const TInstallationSearch& search) {
-    if (search.Found.empty()) {
-        return "rot-check: no installation of the game was found.\nLooked in:\n" +
-               PlacesText(search, false);
-    }
+std::string InstallationListingNote(const TInstallationSearch& search, TLanguage language) {
+    using namespace InstallationListTexts;
+    if (search.Found.empty()) return NoGame.In(language) + PlacesText(search, false);
     const std::string empty = PlacesText(search, true);
-    return empty.empty() ? empty : "rot-check: nothing found in:\n" + empty;
+    return empty.empty() ? empty : NothingIn.In(language) + empty;
 }
 
-size_t ListInstallations(TPlatform& platform, TActionOutput& output) {
-    const TInstallationSearch search = SearchInstallations(platform);
+size_t ListInstallations(TPlatform& platform, TLanguage language, TActionOutput& output) {
+    const TInstallationSearch search = SearchInstallations(language, platform);
     output.WriteText(InstallationListing(search));
     // The listing stays one line per installation; where nothing was found goes aside.
-    output.Remark(InstallationListingNote(search));
+    output.Remark(InstallationListingNote(search, language));
     return search.Found.size();
 }

@@ -24,7 +24,7 @@ std::vector<std::string> NamesFileComments(const std::string& root, const TColle
         ReadFixedFileVersion(InstallationFile(platform, root, GameExecutable), version, platform);
     std::vector<std::string> comments = {
         "Reserved names of the game in " + root,
-        std::string("Edition: ") + EditionText(DetectEdition(root, platform)),
+        std::string("Edition: ") + EditionText(DetectEdition(root, platform), lgEnglish),
         "Executable version: " +
             VersionDisplayText(versionRead ? std::optional(version) : std::nullopt, lgEnglish),
     };

@@ -1,6 +1,7 @@
 #include "actions/PlayFailure.h"
 
 #include "actions/DesktopNotice.h"
+#include "platform/SystemErrorTexts.h"
 #include "writer/PlayReport.h"
 
 void TellPlayFailure(TPlayFailure failure, const std::string& remarked,
@@ -15,7 +16,7 @@ void TellPlayFailure(TPlayFailure failure, const std::string& remarked,
         const TStatus kept = WritePlayReport(platform, report);
         if (!kept.IsOk()) {
             output.Complain(ReportNotKeptText(failure.ReportPath, language) +
-                            kept.Message(platform));
+                            SystemErrorText(kept, platform, language));
             failure.ReportPath.clear();
         }
     }

@@ -106,7 +106,7 @@ std::string ReadReservedNames(TPlatform& platform, const std::string& path, TRes
         bytes.resize(static_cast<size_t>(size));
         bytes.resize(file->ReadAt(0, bytes.data(), bytes.size()));
     } catch (const EFOpenError& error) {
-        return OpenErrorText(error, language);
+        return OpenErrorText(error, platform, language);
     } catch (const EStreamError& error) {
         return error.what();
     }

@@ -1,5 +1,7 @@
 #include "actions/StartFailure.h"
 
+#include "platform/SystemErrorTexts.h"
+
 namespace {
 
 constexpr TText BatchFileRefused = {
@@ -17,5 +19,5 @@ std::string StartFailureReason(const TStatus& status, const std::string& program
                                TPlatform& platform, TLanguage language) {
     if (status.Code() == errBatchFile) return BatchFileRefused.In(language);
     // Some of the system's texts name the program as %1.
-    return FillText(status.Message(platform), {program});
+    return FillText(SystemErrorText(status, platform, language), {program});
 }

@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "actions/CheckRun.h"
+#include "app/ConsoleTexts.h"
 #include "game/InstallationLayout.h"
 #include "platform/AsciiCase.h"
+#include "platform/SystemErrorTexts.h"
 #include "probe/UHoMM5Locate.h"
 
 namespace {
@@ -51,30 +53,10 @@ struct TOption {
     bool (*Apply)(TCommandLine& line, const std::string& value);
 };
 
-constexpr TText BadLanguage = {"--lang принимает ru или en, а не «%1»",
-                               "--lang takes ru or en, not '%1'"};
-constexpr TText EmptyValue = {"%1: значение %2 пусто", "%1 needs a %2"};
-
 const TOption Options[] = {
-    {"explain",
-     'e',
-     nullptr,
-     0,
-     acCheck | acSetAside | acRestore,
-     {"после каждой проверки, вердикта и итоговой строки — строка\n"
-      "с отступом: почему",
-      "after each gate, verdict and closing line, one indented line\n"
-      "saying why"},
+    {"explain", 'e', nullptr, 0, acCheck | acSetAside | acRestore, ConsoleTexts::HelpExplain,
      [](TCommandLine& line, const std::string&) { return line.Explain = true; }},
-    {"lang",
-     0,
-     "ru|en",
-     0,
-     AllActions,
-     {"язык журнала, сообщений и этой справки (по умолчанию ru,\n"
-      "как в окне)",
-      "the language of the log, the messages and this help (default\n"
-      "ru, as in the window)"},
+    {"lang", 0, "ru|en", 0, AllActions, ConsoleTexts::HelpLang,
      [](TCommandLine& line, const std::string& value) {
          // Language codes are written in either case ("EN", "Ru").
          const std::string code = LowerAscii(value);
@@ -82,140 +64,39 @@ const TOption Options[] = {
          line.Language = code == "en" ? lgEnglish : lgRussian;
          return true;
      }},
-    {"json",
-     0,
-     nullptr,
-     0,
-     acCheck | acMods,
-     {"вместо журнала — один отчёт JSON", "print one JSON report instead of the log"},
+    {"json", 0, nullptr, 0, acCheck | acMods, ConsoleTexts::HelpJson,
      [](TCommandLine& line, const std::string&) { return line.Json = true; }},
-    {"list",
-     0,
-     nullptr,
-     acList,
-     0,
-     {"все найденные установки: папка, табуляция, где найдена",
-      "print every installation found, a tab and where it was found"},
+    {"list", 0, nullptr, acList, 0, ConsoleTexts::HelpList,
      [](TCommandLine& line, const std::string&) { return line.List = true; }},
-    {"mods",
-     0,
-     nullptr,
-     acMods,
-     0,
-     {"проверить архивы до установки (имя любое; «-» читает имена\n"
-      "со стандартного ввода, по одному в строке) по занятым именам\n"
-      "найденной установки, --game FOLDER или --names-from LIST;\n"
-      "строка и причина на файл: [!!!] мешает, [ OK] прочитан и не\n"
-      "мешает, [???] прочитать не удалось",
-      "judge archives before they are installed (any name; '-' reads\n"
-      "names from stdin, one a line) against the reserved names of\n"
-      "the installation found, of --game FOLDER, or of --names-from\n"
-      "LIST; one line and its reason per file: [!!!] offends,\n"
-      "[ OK] read and clean, [???] could not be read"},
+    {"mods", 0, nullptr, acMods, 0, ConsoleTexts::HelpMods,
      [](TCommandLine& line, const std::string&) { return line.Mods = true; }},
-    {"game",
-     0,
-     "FOLDER",
-     0,
-     acMods,
-     {"с --mods: занятые имена игры в FOLDER",
-      "with --mods: the reserved names of the game in FOLDER"},
+    {"game", 0, "FOLDER", 0, acMods, ConsoleTexts::HelpGame,
      [](TCommandLine& line, const std::string& value) {
          line.Game = value;
          line.HaveGame = true;
          return !value.empty();
      }},
-    {"names-from",
-     0,
-     "LIST",
-     0,
-     acMods,
-     {"с --mods: занятые имена из файла, записанного\n"
-      "--reserved-names (или составленного вручную)",
-      "with --mods: the reserved names of a file written by\n"
-      "--reserved-names (or made by hand)"},
+    {"names-from", 0, "LIST", 0, acMods, ConsoleTexts::HelpNamesFrom,
      [](TCommandLine& line, const std::string& value) {
          line.NamesFrom = value;
          line.HaveNamesFrom = true;
          return !value.empty();
      }},
-    {"null",
-     '0',
-     nullptr,
-     0,
-     acMods,
-     {"с --mods: имена на стандартном вводе разделены байтом NUL\n"
-      "(как пишет find -print0)",
-      "with --mods: the names on stdin are separated by NUL bytes\n"
-      "(as find -print0 writes them)"},
+    {"null", '0', nullptr, 0, acMods, ConsoleTexts::HelpNull,
      [](TCommandLine& line, const std::string&) { return line.NullSeparated = true; }},
-    {"reserved-names",
-     0,
-     nullptr,
-     acReservedNames,
-     0,
-     {"занятые имена установки, по одному в строке, после строк «#»,\n"
-      "где сказано, откуда они (файл LIST)",
-      "print the reserved names of the installation, one a line,\n"
-      "after '#' lines saying where they came from (a LIST file)"},
+    {"reserved-names", 0, nullptr, acReservedNames, 0, ConsoleTexts::HelpReservedNames,
      [](TCommandLine& line, const std::string&) { return line.ReservedNames = true; }},
-    {"set-aside",
-     0,
-     nullptr,
-     acSetAside,
-     0,
-     {"проверить, убрать каждый мешающий архив из data, UserMODs,\n"
-      "Maps или UserCampaigns в FOLDER/RoT-set-aside/ДАТА-ВРЕМЯ/<папка>/\n"
-      "и проверить снова",
-      "check, move each offending archive lying directly in data,\n"
-      "UserMODs, Maps or UserCampaigns to\n"
-      "FOLDER/RoT-set-aside/DATE-TIME/<folder>/, then check again"},
+    {"set-aside", 0, nullptr, acSetAside, 0, ConsoleTexts::HelpSetAside,
      [](TCommandLine& line, const std::string&) { return line.SetAside = true; }},
-    {"dry-run",
-     'n',
-     nullptr,
-     0,
-     acSetAside,
-     {"с --set-aside: показать, что было бы убрано, ничего не трогая",
-      "with --set-aside: print what would move, move nothing"},
+    {"dry-run", 'n', nullptr, 0, acSetAside, ConsoleTexts::HelpDryRun,
      [](TCommandLine& line, const std::string&) { return line.DryRun = true; }},
-    {"restore",
-     0,
-     nullptr,
-     acRestore,
-     0,
-     {"вернуть файлы последнего набора на место; файл, который там\n"
-      "снова есть, никогда не перезаписывается",
-      "move the files of the last set back where they came from;\n"
-      "a file found there again is never overwritten"},
+    {"restore", 0, nullptr, acRestore, 0, ConsoleTexts::HelpRestore,
      [](TCommandLine& line, const std::string&) { return line.Restore = true; }},
-    {"play",
-     0,
-     nullptr,
-     acPlay,
-     0,
-     {"проверить и, только если проверка пройдена, запустить COMMAND\n"
-      "(без него — игру: bin/H5_Game.exe, в Linux через wine); без\n"
-      "FOLDER установка — та, где лежит bin/H5_Game.exe из COMMAND;\n"
-      "код выхода — код COMMAND, 1 если проверка не пройдена",
-      "check, and only when the check passes run COMMAND (without it\n"
-      "the game: bin/H5_Game.exe, on Linux through wine); without\n"
-      "FOLDER the installation is the one of COMMAND's\n"
-      "bin/H5_Game.exe; exit status COMMAND's, 1 when the check fails"},
+    {"play", 0, nullptr, acPlay, 0, ConsoleTexts::HelpPlay,
      [](TCommandLine& line, const std::string&) { return line.Play = true; }},
-    {"help",
-     'h',
-     nullptr,
-     0,
-     AllActions,
-     {"эта справка", "print this help"},
+    {"help", 'h', nullptr, 0, AllActions, ConsoleTexts::HelpHelp,
      [](TCommandLine& line, const std::string&) { return line.Help = true; }},
-    {"version",
-     'V',
-     nullptr,
-     0,
-     AllActions,
-     {"версия программы", "print the version"},
+    {"version", 'V', nullptr, 0, AllActions, ConsoleTexts::HelpVersion,
      [](TCommandLine& line, const std::string&) { return line.Version = true; }},
 };
 
@@ -243,22 +124,6 @@ const TOption* FindOption(const std::string& argument, std::string& value, bool&
     }
     return nullptr;
 }
-
-// The usage errors, each a text with %1, %2 for the names it is about.
-constexpr TText UnknownOption = {"неизвестный параметр «%1»", "unknown option '%1'"};
-constexpr TText NeedsValue = {"параметру «%1» нужно значение", "option '%1' needs a value"};
-constexpr TText TakesNoValue = {"параметр «%1» не принимает значения",
-                                "option '%1' takes no value"};
-constexpr TText EmptyOperand = {"%1 пуст", "%1 is empty"};
-constexpr TText OneFolder = {"можно указать только один FOLDER", "only one FOLDER may be given"};
-constexpr TText TakesNoOperand = {"%1 не принимает FOLDER", "%1 takes no FOLDER"};
-constexpr TText NeedsFile = {"--mods нужен хотя бы один FILE («-» читает их со стандартного ввода)",
-                             "--mods needs at least one FILE ('-' reads them from stdin)"};
-constexpr TText ExcludeEachOther = {"%1 и %2 не сочетаются", "%1 and %2 exclude each other"};
-constexpr TText GoesWith = {"%1 — только вместе с %2", "%1 goes with %2"};
-constexpr TText NotWith = {"%1 не сочетается с %2", "%1 does not go with %2"};
-constexpr TText NullNeedsDash = {"-0 разделяет имена, читаемые по «-»; укажите «-» среди FILE",
-                                 "-0 splits the names '-' reads; give '-' among the FILEs"};
 
 // The first usage error, kept until the language is known.
 struct TProblem {
@@ -289,7 +154,7 @@ void CheckCombination(TCommandLine& line, const std::vector<const TOption*>& giv
     for (const TOption* option : given) {
         if (option->Chooses == 0) continue;
         if (chooser != nullptr && chooser != option) {
-            fail(ExcludeEachOther, Spelled(*chooser), Spelled(*option));
+            fail(ConsoleTexts::ExcludeEachOther, Spelled(*chooser), Spelled(*option));
         }
         chooser = option;
     }
@@ -297,9 +162,9 @@ void CheckCombination(TCommandLine& line, const std::vector<const TOption*>& giv
     for (const TOption* option : given) {
         if (option->Chooses != 0 || (option->GoesWith & action) != 0) continue;
         if (chooser == nullptr) {
-            fail(GoesWith, Spelled(*option), ActionNames(option->GoesWith));
+            fail(ConsoleTexts::GoesWith, Spelled(*option), ActionNames(option->GoesWith));
         } else {
-            fail(NotWith, Spelled(*option), Spelled(*chooser));
+            fail(ConsoleTexts::NotWith, Spelled(*option), Spelled(*chooser));
         }
     }
     // The launch guard's words after "--" are the game's command, not its FOLDER.
@@ -309,99 +174,24 @@ void CheckCombination(TCommandLine& line, const std::vector<const TOption*>& giv
         operands.resize(beforeDash);
     }
     for (const std::string& operand : operands) {
-        if (operand.empty()) fail(EmptyOperand, action == acMods ? "FILE" : "FOLDER");
+        if (operand.empty()) fail(ConsoleTexts::EmptyOperand, action == acMods ? "FILE" : "FOLDER");
     }
     if (action == acMods) {
         line.Files = operands;
-        if (operands.empty()) fail(NeedsFile);
+        if (operands.empty()) fail(ConsoleTexts::NeedsFile);
         const bool dash = std::find(operands.begin(), operands.end(), "-") != operands.end();
-        if (line.NullSeparated && !dash) fail(NullNeedsDash);
+        if (line.NullSeparated && !dash) fail(ConsoleTexts::NullNeedsDash);
     } else if (!operands.empty()) {
-        if (action == acList) fail(TakesNoOperand, Spelled(*chooser));
-        if (operands.size() > 1) fail(OneFolder);
+        if (action == acList) fail(ConsoleTexts::TakesNoOperand, Spelled(*chooser));
+        if (operands.size() > 1) fail(ConsoleTexts::OneFolder);
         line.Folder = operands.front();
         line.HaveFolder = true;
     }
-    if (line.HaveGame && line.HaveNamesFrom) fail(ExcludeEachOther, "--game", "--names-from");
+    if (line.HaveGame && line.HaveNamesFrom)
+        fail(ConsoleTexts::ExcludeEachOther, "--game", "--names-from");
     // The report holds every reason already; the log's reasons would go nowhere.
-    if (line.Json && line.Explain) fail(ExcludeEachOther, "--explain", "--json");
+    if (line.Json && line.Explain) fail(ConsoleTexts::ExcludeEachOther, "--explain", "--json");
 }
-
-// The help's parts around the table of options.
-constexpr TText HelpIntro = {
-    "Проверяет, подходит ли установка Heroes of Might and Magic V в FOLDER для\n"
-    "модификации RoT, и выводит журнал проверки строка за строкой.\n"
-    "Без FOLDER проверяется первая найденная установка: в Windows — та, что\n"
-    "зарегистрировал установщик игры; в Linux — в префиксе Wine или библиотеке Steam.\n",
-    "Checks whether the Heroes of Might and Magic V installation in FOLDER suits the\n"
-    "modification RoT, and prints the check's log line by line.\n"
-    "Without FOLDER the first installation found is checked: on Windows the one the\n"
-    "game's installer registered; on Linux one in a Wine prefix or a Steam library.\n"};
-constexpr TText HelpMarks = {
-    "Отметки в журнале, по строке на каждый архив, файл и подпапку в data,\n"
-    "UserMODs, Maps и UserCampaigns:\n"
-    "  [!!!]  мешает: в архиве есть файлы под именем верхнего уровня, которое занято\n"
-    "         собственными архивами игры (GameMechanics, Text, UI ...), так что он\n"
-    "         заменил бы файлы игры под RoT; или так названа подпапка. Мешающий архив\n"
-    "         проваливает проверку: уберите его из установки (или из этих папок) и\n"
-    "         проверьте снова. Мешающую подпапку тоже уберите.\n"
-    "  [???]  под вопросом: всё прочее (архив без таких имён, архив, который не\n"
-    "         удалось прочитать, обычный файл, другая подпапка). Проверку не\n"
-    "         проваливает; посмотрите, если не знаете, откуда оно.\n"
-    "  [ OK]  только у --mods: архив прочитан целиком, и ни одна запись не лежит\n"
-    "         под занятым именем. Там [???] значит, что файл оценить не удалось.\n"
-    "Проверка проваливается и тогда, когда издание или версия игры не подходят для\n"
-    "RoT, когда нет собственных файлов RoT, когда проверяемую папку не удалось\n"
-    "прочитать или когда официальные архивы игры в data повреждены или их нет на\n"
-    "месте: тогда ни за один мод нельзя поручиться. Шесть официальных архивов\n"
-    "(data.pak, texts.pak ...) — файлы самой игры: в итоговом списке у них есть\n"
-    "пометка; восстановите игру (переустановите или проверьте её файлы), никогда\n"
-    "не удаляйте их.\n"
-    "\n"
-    "Сама проверка только читает. Менять что-либо могут лишь --set-aside и\n"
-    "--restore: они переименовывают файлы в пределах тома установки (никогда не\n"
-    "копируют и не перезаписывают), записывают каждый перенос в journal.txt набора\n"
-    "до того, как его сделать, и никогда не трогают шесть официальных архивов,\n"
-    "файлы RoT и подпапки. После прерванного запуска --restore возвращает всё.\n",
-    "Marks in the log, one line for each archive, file and sub-folder found in data,\n"
-    "UserMODs, Maps and UserCampaigns:\n"
-    "  [!!!]  offending: an archive holds files under a top-level name that the game's\n"
-    "         own archives use (GameMechanics, Text, UI ...), so it would replace the\n"
-    "         game's files under RoT; or a sub-folder bears such a name. An offending\n"
-    "         archive fails the check: remove it from the installation (or move it out\n"
-    "         of these folders) and check again. Move an offending sub-folder away too.\n"
-    "  [???]  questionable: anything else found there (an archive without such names,\n"
-    "         one that could not be read, a plain file, another sub-folder). It does not\n"
-    "         fail the check; look at it if you do not know where it came from.\n"
-    "  [ OK]  with --mods only: the archive was read whole and no entry lies under a\n"
-    "         reserved name. There [???] means the file could not be judged.\n"
-    "The check also fails when the game's edition or version does not suit RoT, when\n"
-    "RoT's own files are missing, when a scanned folder cannot be listed, or when the\n"
-    "game's official archives in data are damaged or missing, since then no mod can be\n"
-    "vouched for. The six official archives (data.pak, texts.pak ...) are the game's\n"
-    "own files: on the closing list they carry a note; repair the game (reinstall it\n"
-    "or verify its files), never remove them.\n"
-    "\n"
-    "The check itself only reads. --set-aside and --restore are the only options that\n"
-    "change anything: they rename files within the installation's volume (never copy,\n"
-    "never overwrite), journal every move in the set's journal.txt before making it,\n"
-    "and never touch the six official archives, RoT's own files or sub-folders. After\n"
-    "an interrupted run, --restore brings the tree back.\n"};
-constexpr TText HelpExit = {
-    "Код выхода: 0 — проверка пройдена, 1 — провалена, 2 — ошибка в параметрах,\n"
-    "негодная FOLDER, установка не найдена или вывод не удалось записать.\n"
-    "--set-aside даёт код второй проверки или 2, если перенос не удался; --restore —\n"
-    "0, если все файлы вернулись, иначе 2. --mods: 1 — какой-то файл мешает; иначе\n"
-    "2 — какой-то файл (или список) не удалось прочитать, или занятые имена не\n"
-    "получены; 0 — только если каждый файл прочитан и ни один не мешает.\n"
-    "Каждому действию — только его параметры; прочие сочетания — ошибка (код 2).\n",
-    "Exit status: 0 the check passed, 1 it failed, 2 a usage error, an unusable FOLDER,\n"
-    "no installation found, or output that could not be written. --set-aside gives the\n"
-    "second check's status, or 2 when a move failed; --restore 0 when every file went\n"
-    "back, 2 otherwise. --mods: 1 when a file offends; else 2 when a file (or the\n"
-    "list) could not be read, or the reserved names could not be had; 0 only when\n"
-    "every file was read and none offends.\n"
-    "Each action takes only its own options; any other pairing is a usage error (2).\n"};
 
 constexpr size_t HelpColumn = 20;
 
@@ -436,8 +226,9 @@ std::string OptionLines(TLanguage language) {
 
 }  // namespace
 
-TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TLanguage language) {
     TCommandLine line;
+    line.Language = language;
     TProblem problem;
     const auto fail = [&](const TText& text, const std::string& first = "",
                           const std::string& second = "") {
@@ -462,19 +253,19 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         bool hasValue = false;
         const TOption* option = FindOption(argument, value, hasValue);
         if (option == nullptr) {
-            fail(UnknownOption, argument);
+            fail(ConsoleTexts::UnknownOption, argument);
         } else if (option->Value != nullptr && !hasValue && i + 1 >= arguments.size()) {
-            fail(NeedsValue, Spelled(*option));
+            fail(ConsoleTexts::NeedsValue, Spelled(*option));
         } else if (option->Value == nullptr && hasValue) {
-            fail(TakesNoValue, Spelled(*option));
+            fail(ConsoleTexts::TakesNoValue, Spelled(*option));
         } else {
             if (option->Value != nullptr && !hasValue) value = arguments[++i];
             given.push_back(option);
             if (!option->Apply(line, value)) {
                 if (std::string(option->Long) == "lang") {
-                    fail(BadLanguage, value);
+                    fail(ConsoleTexts::BadLanguage, value);
                 } else {
-                    fail(EmptyValue, Spelled(*option), option->Value);
+                    fail(ConsoleTexts::EmptyValue, Spelled(*option), option->Value);
                 }
             }
         }
@@ -492,7 +283,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 std::string UsageText(TLanguage language) {
     std::string text;
     // Both leads are seven characters wide.
-    const char* lead = language == lgEnglish ? "usage: " : "вызов: ";
+    const char* lead = ConsoleTexts::UsageLead.In(language);
     const std::string indent(7, ' ');
     for (const auto& [action, operands] : ActionOperands) {
         text += text.empty() ? lead : indent;
@@ -508,15 +299,13 @@ std::string UsageText(TLanguage language) {
         while (!text.empty() && text.back() == ' ') text.pop_back();
         text += "\n";
     }
-    return text + "\n" + HelpIntro.In(language) + "\n" + OptionLines(language) + "\n" +
-           HelpMarks.In(language) + "\n" + HelpExit.In(language);
+    return text + "\n" + ConsoleTexts::HelpIntro.In(language) + "\n" + OptionLines(language) +
+           "\n" + ConsoleTexts::HelpMarks.In(language) + "\n" + ConsoleTexts::HelpExit.In(language);
 }
 
-const char* TryHelpText(TLanguage language) {
-    return language == lgEnglish ? "Try 'rot-check --help'.\n" : "Подробнее: rot-check --help\n";
-}
+const char* TryHelpText(TLanguage language) { return ConsoleTexts::TryHelp.In(language); }
 
-std::string UnusableFolderText(const std::string& folder, TPlatform& platform) {
+std::string UnusableFolderText(const std::string& folder, TPlatform& platform, TLanguage language) {
     const TResult<TFileAttributes> attributes = platform.FileAttributes(folder);
     if (attributes.Status().IsNotFound()) {
         // A file on the way is the real cause, though the system only says nothing is there.
@@ -527,23 +316,25 @@ std::string UnusableFolderText(const std::string& folder, TPlatform& platform) {
             above.erase(cut);
             const TResult<TFileAttributes> ancestor = platform.FileAttributes(above);
             if (ancestor.IsOk() && !ancestor->IsDirectory()) {
-                return TStatus(errDirectoryName).Message(platform);
+                return SystemErrorText(TStatus(errDirectoryName), platform, language);
             }
             if (ancestor.IsOk()) break;
         }
     }
-    if (!attributes.IsOk()) return attributes.Status().Message(platform);
+    if (!attributes.IsOk()) return SystemErrorText(attributes.Status(), platform, language);
     // What the system says when a file stands where a folder is wanted.
-    if (!attributes->IsDirectory()) return TStatus(errDirectoryName).Message(platform);
+    if (!attributes->IsDirectory())
+        return SystemErrorText(TStatus(errDirectoryName), platform, language);
     const TStatus search = platform.FindFirst(platform.AppendName(folder, "*")).Status();
     // An empty folder finds nothing, which is no error; the check then says what is missing.
     if (!search.IsOk() && search.Code() != errFileNotFound && search.Code() != errNoMoreFiles) {
-        return search.Message(platform);
+        return SystemErrorText(search, platform, language);
     }
     return "";
 }
 
-TFolderChoice ChooseInstallationRoot(const std::string& folder, TPlatform& platform) {
+TFolderChoice ChooseInstallationRoot(const std::string& folder, TPlatform& platform,
+                                     TLanguage language) {
     TFolderChoice choice;
     choice.Folder = folder;
     const char delimiter = platform.PathDelimiter();
@@ -555,7 +346,7 @@ TFolderChoice ChooseInstallationRoot(const std::string& folder, TPlatform& platf
     if (!platform.IsFullPath(choice.Folder)) {
         const TResult<std::string> current = platform.CurrentFolder();
         if (!current.IsOk()) {
-            choice.Error = current.Status().Message(platform);
+            choice.Error = SystemErrorText(current.Status(), platform, language);
             return choice;
         }
     }
@@ -575,7 +366,7 @@ TFolderChoice ChooseInstallationRoot(const std::string& folder, TPlatform& platf
                 DetectEdition(root, platform) != geUnknown ||
                 platform.FileExists(InstallationFile(platform, root, GameExecutable));
             if (!installation) {
-                choice.Error = TStatus(errDirectoryName).Message(platform);
+                choice.Error = SystemErrorText(TStatus(errDirectoryName), platform, language);
                 return choice;
             }
             choice.Root = root;
@@ -583,6 +374,6 @@ TFolderChoice ChooseInstallationRoot(const std::string& folder, TPlatform& platf
             choice.Root = ReduceToInstallationRoot(path, platform);
         }
     }
-    choice.Error = UnusableFolderText(choice.Root, platform);
+    choice.Error = UnusableFolderText(choice.Root, platform, language);
     return choice;
 }

@@ -40,10 +40,11 @@ struct TCommandLine {
     std::string Error;
 };
 
-// Reads the arguments after the program's name. "--" ends the options; "--NAME=VALUE" and
+// Reads the arguments after the program's name; the language is language unless --lang names
+// another. "--" ends the options; "--NAME=VALUE" and
 // "--NAME VALUE" both give an option its value. Never fails: a usage error lands in Error, also
 // for options that do not go with the action chosen, except beside --help or --version.
-TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TLanguage language);
 
 // The whole help in language, ending with a line break: the usage of each action, the options
 // from the table that the parser reads, the marks and the exit status.
@@ -51,16 +52,16 @@ std::string UsageText(TLanguage language);
 // What follows a usage error's line, in language.
 const char* TryHelpText(TLanguage language);
 
-// Why folder cannot be checked, in the system's words: it does not exist, is not a folder, or
-// cannot be listed. Empty when it can.
-std::string UnusableFolderText(const std::string& folder, TPlatform& platform);
+// Why folder cannot be checked, in language (SystemErrorText): it does not exist, is not a
+// folder, or cannot be listed. Empty when it can.
+std::string UnusableFolderText(const std::string& folder, TPlatform& platform, TLanguage language);
 
 // The installation root a FOLDER names, and the check is run on; or why it cannot be checked.
 struct TFolderChoice {
     // FOLDER as understood, for messages.
     std::string Folder;
     std::string Root;
-    // The system's words; empty when Root can be checked.
+    // Why, in the language asked for; empty when Root can be checked.
     std::string Error;
 };
 
@@ -68,4 +69,5 @@ struct TFolderChoice {
 // (ignoring case on POSIX), then reduced to the installation root. A file of an installation
 // (bin/H5_Game.exe) stands for its folder. On Windows a trailing double quote is dropped: it is
 // what `"C:\Games\HoMM5\"` leaves, the last backslash having escaped the closing quote.
-TFolderChoice ChooseInstallationRoot(const std::string& folder, TPlatform& platform);
+TFolderChoice ChooseInstallationRoot(const std::string& folder, TPlatform& platform,
+                                     TLanguage language);

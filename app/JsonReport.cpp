@@ -247,7 +247,7 @@ std::string JsonReport(const TRunReport& report, TLanguage language) {
     document["schemaVersion"] = JsonSchemaVersion;
     document["root"] = report.Root;
     document["edition"] = {{"name", EditionName(report.Edition)},
-                           {"text", EditionText(report.Edition)}};
+                           {"text", EditionText(report.Edition, language)}};
     document["executableVersion"] =
         report.Version ? json(VersionString(*report.Version)) : json(nullptr);
     document["requiredVersion"] = {{"atLeast", LowestVersionText()},

@@ -1,6 +1,7 @@
 #include "app/ModsCommands.h"
 
 #include "actions/ModsAction.h"
+#include "app/ConsoleTexts.h"
 #include "app/JsonReport.h"
 
 namespace {
@@ -19,7 +20,7 @@ class TJsonModsOutput : public TActionOutput {
     void NamesIncomplete(const std::vector<std::string>& lines,
                          const std::vector<std::string>& reasons) override {
         TActionOutput::NamesIncomplete(lines, reasons);
-        FConsole.Write(JsonErrorReport("names", "damaged installation"));
+        FConsole.Write(JsonErrorReport("names", ConsoleTexts::DamagedInstallation.In(FLanguage)));
     }
     void NamesFileRefused(const std::string& why) override {
         TActionOutput::NamesFileRefused(why);

@@ -15,9 +15,11 @@
 #include "actions/Version.h"
 #include "app/CommandLine.h"
 #include "app/ConsoleFrontEnd.h"
+#include "app/ConsoleTexts.h"
 #include "app/JsonReport.h"
 #include "app/ModsCommands.h"
 #include "app/SetAsideCommand.h"
+#include "platform/SystemErrorTexts.h"
 #include "platform/Utf8.h"
 
 namespace {
@@ -36,11 +38,11 @@ int Refuse(TConsoleFrontEnd& console, const TCommandLine& line, const std::strin
 }
 
 // status, unless the standard output failed: then that is said, and the status is 2.
-int Finish(TConsoleFrontEnd& console, int status, TPlatform& platform) {
+int Finish(TConsoleFrontEnd& console, int status, TPlatform& platform, TLanguage language) {
     console.Flush();
     if (console.WriteStatus().IsOk()) return status;
-    std::fprintf(stderr, "rot-check: write error: %s\n",
-                 console.WriteStatus().Message(platform).c_str());
+    const std::string why = SystemErrorText(console.WriteStatus(), platform, language);
+    std::fputs(ConsoleTexts::WriteError.Filled(language, {why}).c_str(), stderr);
     return StatusUsage;
 }
 
@@ -52,17 +54,24 @@ int FindRoot(TConsoleFrontEnd& console, const TCommandLine& line, bool haveFolde
              std::string* foundPrefix = nullptr) {
     std::string folder = given;
     if (!haveFolder) {
-        const TInstallationSearch search = SearchInstallations(platform);
-        console.Remark(InstallationChoiceNote(search));
+        const TInstallationSearch search = SearchInstallations(line.Language, platform);
+        // Without a game --mods can still take a names file, which its own hint names.
+        if (search.Found.empty() && line.Mods) {
+            console.Complain(ModsTexts::ModsWithoutGame.In(line.Language));
+        } else {
+            console.Remark(InstallationChoiceNote(search, line.Language));
+        }
         if (search.Found.empty()) {
-            if (line.Mods) console.Complain(ModsTexts::ModsWithoutGame.In(line.Language));
-            if (line.Json) console.Write(JsonErrorReport("folder", "no installation found"));
+            if (line.Json) {
+                console.Write(
+                    JsonErrorReport("folder", ConsoleTexts::NoInstallationFound.In(line.Language)));
+            }
             return StatusUsage;
         }
         folder = search.Found.front().Folder;
         if (foundPrefix != nullptr) *foundPrefix = search.Found.front().Prefix;
     }
-    const TFolderChoice choice = ChooseInstallationRoot(folder, platform);
+    const TFolderChoice choice = ChooseInstallationRoot(folder, platform, line.Language);
     if (!choice.Error.empty()) {
         return Refuse(console, line, "folder", choice.Folder + ": " + choice.Error, false);
     }
@@ -95,7 +104,7 @@ int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform
         console.Write("rot-check " ROT_VERSION_TEXT "\n");
         return 0;
     }
-    if (line.List) return ListInstallations(platform, console) == 0 ? 1 : 0;
+    if (line.List) return ListInstallations(platform, line.Language, console) == 0 ? 1 : 0;
     std::string root;
     std::string foundPrefix;
     // --mods with a names file needs no installation; the launch guard without FOLDER takes
@@ -141,12 +150,13 @@ int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform
 
 int main(int argc, char** argv) {
     TPlatform& platform = TPlatform::Default();
-    const TCommandLine line = ParseCommandLine(platform.CommandLineArguments(argc, argv));
+    const TCommandLine line =
+        ParseCommandLine(platform.CommandLineArguments(argc, argv), platform.UserLanguage());
     try {
         // A mod's verdict always comes with its reason.
         TConsoleFrontEnd console(platform, line.Json, line.Explain || line.Mods);
         const int status = Run(console, line, platform);
-        return Finish(console, status, platform);
+        return Finish(console, status, platform, line.Language);
     } catch (const std::exception& error) {
         // Only exhausted resources get here; the run itself reports every failure of a check.
         std::fprintf(stderr, "rot-check: %s\n", error.what());

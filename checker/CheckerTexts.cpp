@@ -5,6 +5,7 @@
 
 #include "archive/AbExcept.h"
 #include "checker/URoTChecker.h"
+#include "platform/SystemErrorTexts.h"
 
 namespace {
 
@@ -130,7 +131,6 @@ constexpr TText ClosingNotes[] = {
      "  — the game's own archive is missing: repair the game"},
 };
 
-constexpr TText NotRegularFile = {"Это не обычный файл", "Not a regular file"};
 constexpr TText NameTooLong = {"имя слишком длинное", "name too long"};
 constexpr TText NameHoldsNul = {"в имени есть байт NUL", "the name holds a NUL byte"};
 constexpr TText BadName = {"имя не годится: %1", "not a usable name: %1"};
@@ -198,14 +198,12 @@ bool IsUnreadArchive(const TVerdict& verdict) {
             verdict.Reason == vrCannotRead || verdict.Reason == vrOtherFormat);
 }
 
-std::string OpenErrorText(const EFOpenError& error, TLanguage language) {
-    if (error.Code() == errNotRegularFile) return NotRegularFile.In(language);
-    return error.SystemText();
+std::string OpenErrorText(const EFOpenError& error, TPlatform& platform, TLanguage language) {
+    return SystemErrorText(error, platform, language);
 }
 
 std::string StatusText(const TStatus& status, TPlatform& platform, TLanguage language) {
-    if (status.Code() == errNotRegularFile) return NotRegularFile.In(language);
-    return status.Message(platform);
+    return SystemErrorText(status, platform, language);
 }
 
 std::string NameTooLongText(TLanguage language) { return NameTooLong.In(language); }

@@ -36,9 +36,8 @@ std::string MissingOfficialReasonText(TLanguage language);
 // Why a data folder without any official archive fails the check.
 std::string NoOfficialArchiveReasonText(TLanguage language);
 
-// The system's text of an open that failed, or of a failed call's status, in language where
-// the text is the program's own (a file that is no regular file); else as the system words it.
-std::string OpenErrorText(const EFOpenError& error, TLanguage language);
+// Why an open or another call failed, in language (SystemErrorText).
+std::string OpenErrorText(const EFOpenError& error, TPlatform& platform, TLanguage language);
 std::string StatusText(const TStatus& status, TPlatform& platform, TLanguage language);
 // Why a listed name names no file.
 std::string NameTooLongText(TLanguage language);

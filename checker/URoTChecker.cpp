@@ -221,7 +221,7 @@ class TInsideSource final : public TArchiveSource {
 // Hands visit every entry name of source's archive, in index order, until it answers false;
 // when it never does, hands the archive, still open, to whileOpen. Errors are told in language.
 template <typename TVisit, typename TWhileOpen>
-TListing ListSource(TArchiveSource& source, TLanguage language, TVisit&& visit,
+TListing ListSource(TArchiveSource& source, TPlatform& platform, TLanguage language, TVisit&& visit,
                     TWhileOpen&& whileOpen) {
     TListing listing;
     try {
@@ -251,7 +251,7 @@ TListing ListSource(TArchiveSource& source, TLanguage language, TVisit&& visit,
     } catch (const EFOpenError& error) {
         // A locked or forbidden archive only lacks names; its reason tells why.
         listing.State = TListing::lsCannotOpen;
-        listing.Error = OpenErrorText(error, language);
+        listing.Error = OpenErrorText(error, platform, language);
     } catch (const std::exception& error) {
         // So does a damaged one, or one that is no ZIP archive at all.
         listing.State = TListing::lsNotZip;
@@ -266,7 +266,7 @@ template <typename TVisit>
 TListing ListArchive(TPlatform& platform, const std::string& path, TLanguage language,
                      TVisit&& visit) {
     TFileSource source(platform, path);
-    return ListSource(source, language, visit, [](TAbZipArchive&) {});
+    return ListSource(source, platform, language, visit, [](TAbZipArchive&) {});
 }
 
 // The first four bytes of the archive formats mods are also packed in, which the game cannot
@@ -300,7 +300,7 @@ std::string WhyNoEntry(TPlatform& platform, const std::string& path, TLanguage l
         if (platform.OpenRead(path, TShareMode::shDenyNone)->Size() == 0)
             return EmptyArchiveText(language);
     } catch (const EFOpenError& error) {
-        return OpenErrorText(error, language);
+        return OpenErrorText(error, platform, language);
     } catch (const EReadError&) {
         // Its size is no matter: it holds no entry either way.
     }
@@ -659,7 +659,7 @@ TVerdict TRoTChecker::JudgeSource(TArchiveSource& source, const std::string& pat
                 JudgeInside(archive, at, path + std::string(InsideMark) + name, name, depth + 1));
         }
     };
-    const TListing listing = ListSource(source, FLanguage, judge, judgeInside);
+    const TListing listing = ListSource(source, FPlatform, FLanguage, judge, judgeInside);
     verdict.Entries = listing.Entries;
     const TVerdict& ownHit = judge.OwnHit;
     if (!ownHit.Entry.empty() && judge.Inside.empty()) {

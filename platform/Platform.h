@@ -243,6 +243,9 @@ class TPlatform {
 
     // The system's text for an error code, without trailing blanks or full stop.
     virtual std::string SystemErrorMessage(uint32_t code) = 0;
+    // What an error code means to the player (FailureOfCode, and on POSIX the errno a code of
+    // its own carries).
+    virtual TFailureMeaning MeaningOf(uint32_t code) { return {FailureOfCode(code), 0}; }
 
     // The ANSI and OEM code pages (on POSIX: 65001 for UTF-8 and 866).
     virtual unsigned AnsiCodePage() = 0;
@@ -483,6 +486,7 @@ class TPlatformWrapper : public TPlatform {
     std::string SystemErrorMessage(uint32_t code) override {
         return FTarget.SystemErrorMessage(code);
     }
+    TFailureMeaning MeaningOf(uint32_t code) override { return FTarget.MeaningOf(code); }
     unsigned AnsiCodePage() override { return FTarget.AnsiCodePage(); }
     unsigned OemCodePage() override { return FTarget.OemCodePage(); }
     std::string AnsiToUtf8(std::string_view text) override { return FTarget.AnsiToUtf8(text); }

@@ -30,6 +30,7 @@
 #include "platform/PeVersion.h"
 #include "platform/Platform.h"
 #include "platform/RuntimeErrors.h"
+#include "platform/SystemErrorTexts.h"
 #include "platform/Utf8Fold.h"
 
 namespace {
@@ -75,14 +76,23 @@ constexpr uint32_t ErrnoRange = 0x20000000;
 // Above every errno of the range, so no errno is taken for it.
 constexpr uint32_t NotRegularFile = errNotRegularFile;
 
-// Texts of the Windows codes this build gives of its own accord, as Windows words them.
+// What the errnos of the range mean, for those a player meets.
 constexpr struct {
-    uint32_t Code;
-    const char* Text;
-} OwnCodeTexts[] = {
-    {errNoMoreFiles, "There are no more files"},
-    {errResourceTypeNotFound, "The specified resource type cannot be found in the image file"},
-    {NotRegularFile, "Not a regular file"},
+    int Errno;
+    TSystemFailure Failure;
+} ErrnoFailures[] = {
+    {ENOENT, sfNotFound},
+    {ENOTDIR, sfNotAFolder},
+    {EISDIR, sfIsAFolder},
+    {EACCES, sfAccessDenied},
+    {EPERM, sfNotPermitted},
+    {EROFS, sfReadOnly},
+    {ENOSPC, sfDiskFull},
+    {EBUSY, sfBusy},
+    {ETXTBSY, sfInUse},
+    {ELOOP, sfLinkLoop},
+    {ENAMETOOLONG, sfNameTooLong},
+    {EIO, sfIoError},
 };
 
 uint32_t CodeFromErrno(int error) {
@@ -613,11 +623,28 @@ class TPosixPlatform : public TPlatform {
         for (const auto& entry : ErrnoCodes) {
             if (entry.Code == code) return std::strerror(entry.Errno);
         }
-        for (const auto& entry : OwnCodeTexts) {
-            if (entry.Code == code) return entry.Text;
+        // The codes this build gives of its own accord, as Windows words them.
+        switch (FailureOfCode(code)) {
+            case sfNoMoreFiles:
+                return SystemErrorTexts::NoMoreFiles.English;
+            case sfNoVersionBlock:
+                return SystemErrorTexts::NoVersionBlock.English;
+            case sfNotRegularFile:
+                return SystemErrorTexts::NotRegularFile.English;
+            default:
+                break;
         }
         if ((code & ErrnoRange) != 0) return std::strerror(static_cast<int>(code & ~ErrnoRange));
-        return "System error " + std::to_string(code);
+        return SystemErrorTexts::UnknownCode.Filled(lgEnglish, {std::to_string(code)});
+    }
+
+    TFailureMeaning MeaningOf(uint32_t code) override {
+        if ((code & ErrnoRange) == 0 || code >= NotRegularFile) return TPlatform::MeaningOf(code);
+        const int error = static_cast<int>(code & ~ErrnoRange);
+        for (const auto& entry : ErrnoFailures) {
+            if (entry.Errno == error) return {entry.Failure, 0};
+        }
+        return {sfOther, error};
     }
 
     unsigned AnsiCodePage() override { return 65001; }

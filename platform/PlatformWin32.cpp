@@ -14,6 +14,7 @@
 
 #include "platform/Platform.h"
 #include "platform/RuntimeErrors.h"
+#include "platform/SystemErrorTexts.h"
 #include "platform/Win32CommandLine.h"
 #include "platform/Win32Text.h"
 
@@ -451,7 +452,9 @@ class TWin32Platform : public TPlatform {
                                  FORMAT_MESSAGE_IGNORE_INSERTS,
                              nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
         const std::unique_ptr<wchar_t, TLocalFree> text(buffer);
-        if (length == 0 || !text) return "System error " + std::to_string(code);
+        if (length == 0 || !text) {
+            return SystemErrorTexts::UnknownCode.Filled(lgEnglish, {std::to_string(code)});
+        }
         std::string message = Utf8FromWide(std::wstring_view(text.get(), length));
         // UTF-8 keeps every byte of a non-ASCII character above these.
         while (!message.empty() &&

@@ -8,8 +8,6 @@
 #include <type_traits>
 #include <utility>
 
-class TPlatform;
-
 // Windows error codes that callers tell apart; the POSIX build maps errno onto them.
 constexpr uint32_t errSuccess = 0;
 constexpr uint32_t errFileNotFound = 2;
@@ -34,6 +32,39 @@ constexpr uint32_t errNotRegularFile = 0x30000000;
 // arguments as commands: it is not started.
 constexpr uint32_t errBatchFile = 0x30000001;
 
+// What a failure means to the player, for the failures the program words itself; sfOther for
+// every other, which keeps the system's words.
+enum TSystemFailure {
+    sfOther,
+    sfNotFound,
+    sfNotAFolder,
+    sfIsAFolder,
+    sfBadName,
+    sfAccessDenied,
+    sfNotPermitted,
+    sfReadOnly,
+    sfDiskFull,
+    sfInUse,
+    sfLocked,
+    sfBusy,
+    sfLinkLoop,
+    sfNameTooLong,
+    sfIoError,
+    sfNoMoreFiles,
+    sfNoVersionBlock,
+    sfNotRegularFile,
+};
+
+// What a code means, and the number the system itself knows the failure by.
+struct TFailureMeaning {
+    TSystemFailure Failure = sfOther;
+    // The errno a POSIX failure without a Windows code carries; 0 for a Windows code.
+    int Errno = 0;
+};
+
+// The failure a Windows code stands for, on every build.
+TSystemFailure FailureOfCode(uint32_t code);
+
 class TStatus {
   public:
     // Success.
@@ -45,8 +76,6 @@ class TStatus {
     uint32_t Code() const { return FCode; }
     // The file, or a folder on its way, does not exist.
     bool IsNotFound() const { return FCode == errFileNotFound || FCode == errPathNotFound; }
-    // The system's text for the code, as platform.SystemErrorMessage gives it.
-    std::string Message(TPlatform& platform) const;
 
   private:
     uint32_t FCode = errSuccess;

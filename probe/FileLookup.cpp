@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "platform/RuntimeErrors.h"
+#include "platform/SystemErrorTexts.h"
+#include "probe/ProbeTexts.h"
 
 std::vector<std::string> FolderNames(TPlatform& platform, const std::string& folder) {
     std::vector<std::string> names;
@@ -34,23 +36,23 @@ std::string ResolveIgnoringCase(TPlatform& platform, const std::string& folder,
 }
 
 std::optional<std::string> ReadWholeFile(TPlatform& platform, const std::string& path, size_t limit,
-                                         std::string* failure) {
+                                         std::string* failure, TLanguage language) {
     auto fail = [failure](std::string why) {
         if (failure != nullptr) *failure = std::move(why);
         return std::nullopt;
     };
     try {
-        if (!platform.FileExists(path)) return fail("missing");
+        if (!platform.FileExists(path)) return fail(ProbeTexts::FileMissing.In(language));
         const auto file = platform.OpenRead(path, TShareMode::shDenyNone);
         const int64_t size = file->Size();
         if (size < 0 || static_cast<uint64_t>(size) > limit) {
-            return fail("too large (" + std::to_string(size) + " bytes)");
+            return fail(ProbeTexts::FileTooLarge.Filled(language, {std::to_string(size)}));
         }
         std::string content(static_cast<size_t>(size), '\0');
         content.resize(file->ReadAt(0, content.data(), content.size()));
         return content;
     } catch (const EFOpenError& error) {
-        return fail(error.SystemText());
+        return fail(SystemErrorText(error, platform, language));
     } catch (const std::exception& error) {
         // Unreadable is the same as absent to a search; only the note tells them apart.
         return fail(error.what());

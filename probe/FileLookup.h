@@ -16,10 +16,11 @@ std::string ResolveIgnoringCase(TPlatform& platform, const std::string& folder,
                                 std::string_view relative);
 
 // The whole content of the file at path; nothing when it cannot be read or is larger than limit
-// bytes, and then, given failure, why: "missing", "too large (<size> bytes)" or the system's
-// text.
+// bytes, and then, given failure, why in language: "missing", "too large (<size> bytes)" or
+// the system's failure (SystemErrorText).
 std::optional<std::string> ReadWholeFile(TPlatform& platform, const std::string& path, size_t limit,
-                                         std::string* failure = nullptr);
+                                         std::string* failure = nullptr,
+                                         TLanguage language = lgEnglish);
 
 // The names in folder other than "." and "..", in listing order; empty when it cannot be listed.
 std::vector<std::string> FolderNames(TPlatform& platform, const std::string& folder);

@@ -5,6 +5,7 @@
 #include "game/InstallationLayout.h"
 #include "platform/Utf8.h"
 #include "probe/FileLookup.h"
+#include "probe/ProbeTexts.h"
 #include "probe/UHoMM5Locate.h"
 #include "probe/VdfFile.h"
 #include "probe/WinePrefix.h"
@@ -20,9 +21,15 @@ constexpr const char* SteamRoots[] = {
 };
 constexpr size_t MaxLibraryList = 16u << 20;
 
+// The two registry keys the Windows lookups read.
+constexpr const char* FileAssociationKey = "HKEY_CLASSES_ROOT\\h5c_auto_file\\shell\\open\\command";
+constexpr const char* AppPathsKey =
+    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\H5_Game.exe";
+
 class TSearcher {
   public:
-    explicit TSearcher(TPlatform& platform) : FPlatform(platform), FHome(platform.HomeFolder()) {}
+    TSearcher(TPlatform& platform, TLanguage language)
+        : FPlatform(platform), FLanguage(language), FHome(platform.HomeFolder()) {}
 
     TInstallationSearch Run() {
         if (FPlatform.IsWindows()) {
@@ -31,7 +38,7 @@ class TSearcher {
         }
         const std::string winePrefix = FPlatform.EnvironmentVariable("WINEPREFIX");
         if (winePrefix.empty()) {
-            Place("$WINEPREFIX", "not set");
+            Place("$WINEPREFIX", ProbeTexts::NotSet.In(FLanguage));
         } else {
             SearchPrefix(winePrefix, "wine-prefix", true);
         }
@@ -52,30 +59,29 @@ class TSearcher {
             SearchPrefixFolder(Home("Games"), "lutris-prefix");
             SearchPrefixFolder(Home(".local/share/bottles/bottles"), "bottles-prefix");
         }
-        if (FHome.empty()) Place("home folder", "unknown");
+        if (FHome.empty()) {
+            Place(ProbeTexts::HomeFolder.In(FLanguage), ProbeTexts::Unknown.In(FLanguage));
+        }
         return std::move(FResult);
     }
 
   private:
     void SearchRegistry() {
-        Add(LocateByFileAssociation(FPlatform), "registry file-association");
-        Add(LocateByAppPaths(FPlatform), "registry app-paths");
-        Place(
-            "registry: HKEY_CLASSES_ROOT\\h5c_auto_file\\shell\\open\\command and "
-            "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App "
-            "Paths\\H5_Game.exe",
-            LocateFailureText(FPlatform));
+        Add(LocateByFileAssociation(FPlatform), ProbeTexts::FileAssociationSource);
+        Add(LocateByAppPaths(FPlatform), ProbeTexts::AppPathsSource);
+        Place(ProbeTexts::RegistryPlaces.Filled(FLanguage, {FileAssociationKey, AppPathsKey}),
+              LocateFailureText(FLanguage, FPlatform));
     }
 
     // A prefix is searched once, however many ways lead to it.
     void SearchPrefix(const std::string& prefix, const std::string& kind, bool tellMissing) {
         const std::string shown = kind + " " + Tilde(prefix);
         if (!IsWinePrefix(FPlatform, prefix)) {
-            if (tellMissing) Place(shown, "no Wine prefix there");
+            if (tellMissing) Place(shown, ProbeTexts::NoWinePrefix.In(FLanguage));
             return;
         }
         if (!FPrefixes.insert(Identity(prefix)).second) return;
-        const TPrefixSearch search = SearchWinePrefix(prefix, FPlatform);
+        const TPrefixSearch search = SearchWinePrefix(prefix, FLanguage, FPlatform);
         for (const TPrefixFind& find : search.Finds)
             Add(find.Folder, shown + " " + find.Lookup, prefix);
         Place(shown, search.Nothing);
@@ -89,7 +95,8 @@ class TSearcher {
             ++prefixes;
             SearchPrefix(prefix, kind, false);
         }
-        if (prefixes == 0) Place(kind + " " + Tilde(folder) + "/*", "none");
+        if (prefixes == 0)
+            Place(kind + " " + Tilde(folder) + "/*", ProbeTexts::NoPrefixes.In(FLanguage));
     }
 
     // The libraries each client's list names, then its own folder; each library once.
@@ -106,15 +113,16 @@ class TSearcher {
             const std::string steam = Home(root);
             const std::string list = Join(steam, "steamapps/libraryfolders.vdf");
             std::string failure;
-            const auto text = ReadWholeFile(FPlatform, list, MaxLibraryList, &failure);
+            const auto text = ReadWholeFile(FPlatform, list, MaxLibraryList, &failure, FLanguage);
             if (!text) {
-                Place("Steam library list " + Tilde(list), failure);
+                Place(ProbeTexts::SteamLibraryList.Filled(FLanguage, {Tilde(list)}), failure);
                 continue;
             }
             // The list names the client's own folder too, spelled as Steam knows it.
             const auto listed = SteamLibraryFolders(*text);
             if (!listed) {
-                Place("Steam library list " + Tilde(list), "not a library list");
+                Place(ProbeTexts::SteamLibraryList.Filled(FLanguage, {Tilde(list)}),
+                      ProbeTexts::NotLibraryList.In(FLanguage));
             } else {
                 for (const std::string& library : *listed) addLibrary(library);
             }
@@ -127,7 +135,7 @@ class TSearcher {
         const std::string source = "steam-library " + Tilde(library);
         const std::string common = ResolveIgnoringCase(FPlatform, library, "steamapps/common");
         if (common.empty()) {
-            Place(source, "no steamapps/common folder");
+            Place(source, ProbeTexts::NoSteamCommon.In(FLanguage));
             return;
         }
         bool any = false;
@@ -138,7 +146,7 @@ class TSearcher {
                 any = true;
             }
         }
-        Place(source, any ? "" : "no game in steamapps/common (no bin/H5_Game.exe)");
+        Place(source, any ? "" : ProbeTexts::NoSteamGame.In(FLanguage));
     }
 
     void Place(const std::string& where, const std::string& nothing) {
@@ -179,6 +187,7 @@ class TSearcher {
     }
 
     TPlatform& FPlatform;
+    TLanguage FLanguage;
     std::string FHome;
     TInstallationSearch FResult;
     std::set<std::string> FPrefixes;
@@ -187,4 +196,6 @@ class TSearcher {
 
 }  // namespace
 
-TInstallationSearch SearchInstallations(TPlatform& platform) { return TSearcher(platform).Run(); }
+TInstallationSearch SearchInstallations(TLanguage language, TPlatform& platform) {
+    return TSearcher(platform, language).Run();
+}

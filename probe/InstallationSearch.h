@@ -17,7 +17,8 @@ struct TFoundInstallation {
 };
 
 // One place looked at ("wine-prefix ~/.wine", "Steam library list ...") and, when it gave no
-// installation, why ("no registry entry for the game", "missing" ...).
+// installation, why ("no registry entry for the game", "missing" ...), in the language of the
+// search.
 struct TSearchedPlace {
     std::string Where;
     std::string Nothing;
@@ -33,4 +34,5 @@ struct TInstallationSearch {
 // Searches, in this order: on Windows the file association, then App Paths; elsewhere the Wine
 // prefix in $WINEPREFIX, ~/.wine, the Steam libraries, the Proton prefixes of those libraries,
 // then the Lutris and Bottles prefixes. Never fails: what cannot be read is passed over.
-TInstallationSearch SearchInstallations(TPlatform& platform = TPlatform::Default());
+TInstallationSearch SearchInstallations(TLanguage language,
+                                        TPlatform& platform = TPlatform::Default());

@@ -1,9 +1,11 @@
 #include "probe/UHoMM5Locate.h"
 
 #include <array>
+#include <iterator>
 
 #include "game/InstallationLayout.h"
 #include "platform/AsciiCase.h"
+#include "probe/ProbeTexts.h"
 
 namespace {
 
@@ -43,18 +45,10 @@ std::string ExistingFolder(TPlatform& platform, const std::string& path) {
 
 }  // namespace
 
-const char* EditionText(TGameEdition edition) {
-    switch (edition) {
-        case geBase:
-            return "Heroes of Might and Magic V";
-        case geAddon1:
-            return "Heroes of Might and Magic V - Владыки Севера";
-        case geAddon2:
-            return "Heroes of Might and Magic V - Повелители Орды";
-        case geUnknown:
-            break;
-    }
-    return "Неизвестна";
+const char* EditionText(TGameEdition edition, TLanguage language) {
+    const size_t index = static_cast<size_t>(edition);
+    return ProbeTexts::Editions[index < std::size(ProbeTexts::Editions) ? index : size_t{geUnknown}]
+        .In(language);
 }
 
 const char* EditionName(TGameEdition edition) {
@@ -135,7 +129,7 @@ std::string LocateByAppPaths(TPlatform& platform) noexcept {
     }
 }
 
-std::string LocateFailureText(TPlatform& platform) noexcept {
+std::string LocateFailureText(TLanguage language, TPlatform& platform) noexcept {
     try {
         if (!LocateInstallation(platform).empty()) return std::string();
         std::string named;
@@ -144,10 +138,10 @@ std::string LocateFailureText(TPlatform& platform) noexcept {
             if (folder.empty() || folder == named) continue;
             named += (named.empty() ? "" : ", ") + folder;
         }
-        if (named.empty()) return "no registry entry for the game";
-        return "the registry names a missing folder: " + named;
+        if (named.empty()) return ProbeTexts::NoRegistryEntry.In(language);
+        return ProbeTexts::RegistryMissingFolder.Filled(language, {named});
     } catch (...) {
-        return "the registry could not be read";
+        return ProbeTexts::RegistryUnreadable.In(language);
     }
 }
 

@@ -14,8 +14,8 @@ enum TGameEdition {
     geAddon2 = 3,
 };
 
-// The text the check run shows for an edition.
-const char* EditionText(TGameEdition edition);
+// The edition's name as the check run shows it, in language.
+const char* EditionText(TGameEdition edition, TLanguage language);
 // The edition's name in plain ASCII, for reports read by programs.
 const char* EditionName(TGameEdition edition);
 
@@ -39,9 +39,10 @@ std::string LocateByAppPaths(TPlatform& platform = TPlatform::Default()) noexcep
 std::string RegisteredByFileAssociation(TPlatform& platform = TPlatform::Default()) noexcept;
 std::string RegisteredByAppPaths(TPlatform& platform = TPlatform::Default()) noexcept;
 
-// Why neither lookup gives a folder: "no registry entry for the game", or "the registry names a
-// missing folder: C:\Games\HoMM5". Empty when one of them gives a folder.
-std::string LocateFailureText(TPlatform& platform = TPlatform::Default()) noexcept;
+// Why neither lookup gives a folder, in language: "no registry entry for the game", or "the
+// registry names a missing folder: C:\Games\HoMM5". Empty when one of them gives a folder.
+std::string LocateFailureText(TLanguage language,
+                              TPlatform& platform = TPlatform::Default()) noexcept;
 
 // The file association's folder, else the App Paths folder, else empty.
 std::string LocateInstallation(TPlatform& platform = TPlatform::Default()) noexcept;

@@ -1,6 +1,7 @@
 #include "probe/WinePrefix.h"
 
 #include "probe/FileLookup.h"
+#include "probe/ProbeTexts.h"
 #include "probe/UHoMM5Locate.h"
 
 namespace {
@@ -40,15 +41,16 @@ bool IsWinePrefix(TPlatform& platform, const std::string& folder) {
 }
 
 std::optional<TPrefixRegistry> ReadPrefixRegistry(TPlatform& platform, const std::string& folder,
-                                                  std::string* failure) {
+                                                  std::string* failure, TLanguage language) {
     std::string why;
-    auto systemText =
-        ReadWholeFile(platform, platform.AppendName(folder, "system.reg"), MaxRegistryFile, &why);
+    auto systemText = ReadWholeFile(platform, platform.AppendName(folder, "system.reg"),
+                                    MaxRegistryFile, &why, language);
     // The hive keeps the text it was given: moved, never copied.
     auto system = systemText ? ParseRegFile(std::move(*systemText)) : std::nullopt;
     if (!system) {
         if (failure != nullptr) {
-            *failure = "system.reg: " + (systemText ? "not a Wine registry file" : why);
+            *failure =
+                "system.reg: " + (systemText ? ProbeTexts::NotWineRegistry.In(language) : why);
         }
         return std::nullopt;
     }
@@ -97,10 +99,11 @@ std::string MapPrefixPath(TPlatform& platform, const std::string& prefix,
     return path;
 }
 
-TPrefixSearch SearchWinePrefix(const std::string& prefix, TPlatform& platform) noexcept {
+TPrefixSearch SearchWinePrefix(const std::string& prefix, TLanguage language,
+                               TPlatform& platform) noexcept {
     TPrefixSearch search;
     try {
-        const auto registry = ReadPrefixRegistry(platform, prefix, &search.Nothing);
+        const auto registry = ReadPrefixRegistry(platform, prefix, &search.Nothing, language);
         if (!registry) return search;
         TPrefixPlatform view(platform, prefix, *registry);
         const std::string byAssociation = LocateByFileAssociation(view);
@@ -112,15 +115,17 @@ TPrefixSearch SearchWinePrefix(const std::string& prefix, TPlatform& platform) n
         if (!byAppPaths.empty()) {
             search.Finds.push_back({MapPrefixPath(platform, prefix, byAppPaths), "app-paths"});
         }
-        if (search.Finds.empty()) search.Nothing = LocateFailureText(view);
+        if (search.Finds.empty()) search.Nothing = LocateFailureText(language, view);
     } catch (...) {
         // A probe answers; it never fails. What was found before the failure stands.
-        if (search.Finds.empty() && search.Nothing.empty()) search.Nothing = "could not be read";
+        if (search.Finds.empty() && search.Nothing.empty())
+            search.Nothing = ProbeTexts::Unreadable.In(language);
     }
     return search;
 }
 
 std::vector<TPrefixFind> LocateInWinePrefix(const std::string& prefix,
                                             TPlatform& platform) noexcept {
-    return SearchWinePrefix(prefix, platform).Finds;
+    // The finds are folders: no word of them depends on the language.
+    return SearchWinePrefix(prefix, lgEnglish, platform).Finds;
 }

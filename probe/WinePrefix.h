@@ -14,9 +14,11 @@
 bool IsWinePrefix(TPlatform& platform, const std::string& folder);
 
 // The registry of the prefix in folder; nothing when its system.reg cannot be read as one, and
-// then, given failure, why. A user.reg that cannot be read leaves the user's keys out.
+// then, given failure, why in language. A user.reg that cannot be read leaves the user's keys
+// out.
 std::optional<TPrefixRegistry> ReadPrefixRegistry(TPlatform& platform, const std::string& folder,
-                                                  std::string* failure = nullptr);
+                                                  std::string* failure = nullptr,
+                                                  TLanguage language = lgEnglish);
 
 // windowsPath ("C:\Games\HoMM5", drive letter in either case) as a path of this system: the
 // drive's link in the prefix's dosdevices folder, then each name resolved ignoring case. A
@@ -33,14 +35,14 @@ struct TPrefixFind {
 // What the lookups gave in one prefix.
 struct TPrefixSearch {
     std::vector<TPrefixFind> Finds;
-    // With no find, why: "system.reg: too large (...)", "no registry entry for the game", "the
-    // registry names a missing folder: C:\Games\HoMM5" ...
+    // With no find, why, in the language asked for: "system.reg: too large (...)", "no registry
+    // entry for the game", "the registry names a missing folder: C:\Games\HoMM5" ...
     std::string Nothing;
 };
 
 // What the file association and App Paths lookups give in the prefix in folder, in that order,
 // with all the Windows locator's rules; a lookup that gives no folder adds nothing.
-TPrefixSearch SearchWinePrefix(const std::string& prefix,
+TPrefixSearch SearchWinePrefix(const std::string& prefix, TLanguage language,
                                TPlatform& platform = TPlatform::Default()) noexcept;
 // The finds of SearchWinePrefix alone.
 std::vector<TPrefixFind> LocateInWinePrefix(const std::string& prefix,

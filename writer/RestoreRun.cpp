@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "platform/SystemErrorTexts.h"
 #include "writer/SetAside.h"
 #include "writer/SetAsideJournal.h"
 #include "writer/WriterSteps.h"
@@ -33,7 +34,7 @@ std::string ReadJournalFile(const std::string& path, TPlatform& platform, TLangu
         refused = true;
         return {};
     }
-    if (!file.IsOk()) return file.Status().Message(platform);
+    if (!file.IsOk()) return SystemErrorText(file.Status(), platform, language);
     try {
         const int64_t size = file.Value()->Size();
         if (size > LargestJournal)

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/SystemErrorTexts.h"
 #include "platform/Utf8.h"
 
 std::string Shown(const std::string& path) { return EscapeControlCharacters(path); }
 
 std::string Reason(const TStatus& status, TPlatform& platform, TLanguage language,
                    TSetAsideOutput& output) {
-    std::string reason = status.Message(platform);
+    std::string reason = SystemErrorText(status, platform, language);
     if (status.Code() == errAccessDenied) {
         output.AccessDenied();
         if (platform.IsWindows()) reason += WriterTexts::RunAsAdministrator.In(language);

@@ -672,7 +672,7 @@ TEST_F(UnreadableOfficialTest, ArchivesTheSystemWillNotOpen) {
         Install.Platform.RefuseOpenOf[Install.Path("data/") + name] = errAccessDenied;
     }
     Check();
-    const std::string denied = Install.Platform.SystemErrorMessage(errAccessDenied);
+    const std::string denied = "Access denied";
     // Each of the six that was not read is on the list, in the table's order.
     EXPECT_EQ(ClosingPaths(Report),
               (Lines{Install.Path("data/a2p1-data.pak"), Install.Path("data/a2p1-texts.pak"),
@@ -757,7 +757,7 @@ TEST_F(UnreadableOfficialTest, AFolderThatCannotBeListedFailsTheCheck) {
     Check();
     EXPECT_FALSE(Report.Success);
     const std::string folder = Install.Path("UserCampaigns") + Install.Delimiter;
-    const std::string denied = Install.Platform.SystemErrorMessage(errAccessDenied);
+    const std::string denied = "Access denied";
     ASSERT_EQ(Report.ClosingList.size(), 1u);
     EXPECT_EQ(Report.ClosingList[0].Path, folder);
     EXPECT_EQ(Report.ClosingList[0].Code, ccUnlisted);
@@ -816,7 +816,7 @@ TEST_F(UnreadableOfficialTest, AModFolderThatCannotBeEnteredIsNoMissingFile) {
         EXPECT_EQ(report.Stop, rsModFiles) << folder;
         ASSERT_EQ(report.ModFiles.size(), 2u) << folder;
         const TModFile& file = report.ModFiles[index];
-        const std::string denied = Install.Platform.SystemErrorMessage(errAccessDenied);
+        const std::string denied = "Access denied";
         EXPECT_EQ(file.Error, denied) << folder;
         EXPECT_EQ(ModFileReasonText(file, lgEnglish),
                   "the folder of the modification's file could not be read (" + denied +

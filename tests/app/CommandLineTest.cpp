@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "platform/SystemErrorTexts.h"
 #include "tests/support/BuildKind.h"
 #include "tests/support/TempDir.h"
 
@@ -38,7 +39,7 @@ TEST(CommandLineTest, OptionsAndFolder) {
     for (const auto& row : cases) {
         std::string shown;
         for (const std::string& argument : row.Arguments) shown += "[" + argument + "]";
-        const TCommandLine line = ParseCommandLine(row.Arguments);
+        const TCommandLine line = ParseCommandLine(row.Arguments, lgRussian);
         EXPECT_EQ(line.Error, "") << shown;
         EXPECT_EQ(line.Json, row.Json) << shown;
         EXPECT_EQ(line.Explain, row.Explain) << shown;
@@ -54,7 +55,7 @@ TEST(CommandLineTest, OptionsAndFolder) {
 std::string EnglishError(const Args& arguments) {
     Args english = {"--lang=en"};
     english.insert(english.end(), arguments.begin(), arguments.end());
-    return ParseCommandLine(english).Error;
+    return ParseCommandLine(english, lgRussian).Error;
 }
 
 TEST(CommandLineTest, UsageErrorsNameTheFirstProblem) {
@@ -81,9 +82,10 @@ TEST(CommandLineTest, UsageErrorsNameTheFirstProblem) {
     };
     for (const auto& row : cases) EXPECT_EQ(EnglishError(row.Arguments), row.Error) << row.Error;
     // The JSON switch still counts, so the error can be reported as a document.
-    EXPECT_TRUE(ParseCommandLine({"--frobnicate", "--json"}).Json);
-    // In the log's language, Russian unless told.
-    EXPECT_EQ(ParseCommandLine({"--json=yes"}).Error, "параметр «--json» не принимает значения");
+    EXPECT_TRUE(ParseCommandLine({"--frobnicate", "--json"}, lgRussian).Json);
+    // In the language the user asked for, unless --lang names another.
+    EXPECT_EQ(ParseCommandLine({"--json=yes"}, lgRussian).Error,
+              "параметр «--json» не принимает значения");
 }
 
 // Every pairing that the table does not allow is refused, never dropped in silence.
@@ -119,7 +121,7 @@ TEST(CommandLineTest, OptionsThatDoNotGoTogetherAreUsageErrors) {
     for (const Args& fine : {Args{"--mods", "-0", "--json", "-"}, Args{"--set-aside", "-n", "-e"},
                              Args{"--reserved-names", "--lang", "en", "x"},
                              Args{"--help", "--json", "--list"}, Args{"--restore", "-e", "x"}}) {
-        EXPECT_EQ(ParseCommandLine(fine).Error, "") << fine.front() << " " << fine[1];
+        EXPECT_EQ(ParseCommandLine(fine, lgRussian).Error, "") << fine.front() << " " << fine[1];
     }
 }
 
@@ -191,8 +193,10 @@ TEST(CommandLineTest, HelpFollowsTheLanguageAndSaysWhatTheMarksMean) {
                              "-e, --explain", "--lang ru|en", "Код выхода"}) {
         EXPECT_NE(russian.find(part), std::string::npos) << part;
     }
-    EXPECT_TRUE(ParseCommandLine({"--help"}).Help);
-    EXPECT_EQ(ParseCommandLine({"--help"}).Language, lgRussian) << "Russian, as the log";
+    EXPECT_TRUE(ParseCommandLine({"--help"}, lgRussian).Help);
+    EXPECT_EQ(ParseCommandLine({"--help"}, lgEnglish).Language, lgEnglish) << "the user's language";
+    EXPECT_EQ(ParseCommandLine({"--lang=ru", "--help"}, lgEnglish).Language, lgRussian);
+    EXPECT_EQ(ParseCommandLine({"--lang", "en"}, lgRussian).Language, lgEnglish);
 }
 
 TEST(CommandLineTest, UnusableFolders) {
@@ -200,19 +204,72 @@ TEST(CommandLineTest, UnusableFolders) {
     TPlatform& platform = TPlatform::Default();
     dir.MakeFolder("empty");
     dir.WriteFile("file.txt", "text");
-    EXPECT_EQ(UnusableFolderText(dir.Path(), platform), "");
-    EXPECT_EQ(UnusableFolderText(dir.PathOf("empty"), platform), "");
-    EXPECT_EQ(UnusableFolderText(dir.PathOf("missing"), platform),
-              platform.SystemErrorMessage(errFileNotFound));
-    EXPECT_EQ(UnusableFolderText(dir.PathOf("file.txt"), platform),
-              platform.SystemErrorMessage(errDirectoryName));
+    EXPECT_EQ(UnusableFolderText(dir.Path(), platform, lgRussian), "");
+    EXPECT_EQ(UnusableFolderText(dir.PathOf("empty"), platform, lgRussian), "");
+    EXPECT_EQ(UnusableFolderText(dir.PathOf("missing"), platform, lgRussian),
+              "Нет такого файла или папки");
+    EXPECT_EQ(UnusableFolderText(dir.PathOf("missing"), platform, lgEnglish),
+              "No such file or folder");
+    EXPECT_EQ(UnusableFolderText(dir.PathOf("file.txt"), platform, lgRussian), "Это не папка");
     // A folder below a file: the file on the way is the cause.
     const std::string below = platform.AppendName(dir.PathOf("file.txt"), "sub");
     for (const std::string& path : {below, platform.AppendName(below, "deeper")}) {
-        EXPECT_EQ(UnusableFolderText(path, platform), platform.SystemErrorMessage(errDirectoryName))
-            << path;
+        EXPECT_EQ(UnusableFolderText(path, platform, lgEnglish), "Not a folder") << path;
     }
-    EXPECT_NE(UnusableFolderText(dir.PathOf("file.txt"), platform), "");
+}
+
+// A folder whose every look fails with one error.
+class TFailingFolder : public TPlatformWrapper {
+  public:
+    TFailingFolder() : TPlatformWrapper(TPlatform::Default()) {}
+    TResult<TFileAttributes> FileAttributes(const std::string& path) override {
+        if (path.find("HoMM5") != std::string::npos) return TStatus(Code);
+        return TPlatformWrapper::FileAttributes(path);
+    }
+    uint32_t Code = errSuccess;
+};
+
+// What rot-check says after "FOLDER: " for each failure a player meets, in both languages: the
+// program's own words, never the system's in the other language.
+TEST(CommandLineTest, UnusableFolderInBothLanguages) {
+    const struct {
+        uint32_t Code;
+        const char* Russian;
+        const char* English;
+    } rows[] = {
+        {errFileNotFound, "Нет такого файла или папки", "No such file or folder"},
+        {errPathNotFound, "Нет такого файла или папки", "No such file or folder"},
+        {errDirectoryName, "Это не папка", "Not a folder"},
+        {errInvalidName, "Недопустимое имя файла или папки",
+         "The file or folder name is not valid"},
+        {errAccessDenied, "Доступ запрещён", "Access denied"},
+        {errWriteProtect, "Диск доступен только для чтения", "The disk is read-only"},
+        {112, "На диске нет места", "The disk is full"},
+        {errSharingViolation, "Файл занят другой программой",
+         "The file is in use by another program"},
+        {errLockViolation, "Часть файла заблокирована другой программой",
+         "Another program has locked a part of the file"},
+        {170, "Устройство или ресурс заняты", "The device or resource is busy"},
+        {errCantResolve, "Путь идёт через ссылку, по которой не пройти",
+         "The path goes through a link that cannot be followed"},
+        {errFilenameTooLong, "Слишком длинное имя файла или путь",
+         "The file name or the path is too long"},
+        {1117, "Ошибка ввода-вывода: диск или носитель, возможно, неисправен",
+         "Input/output error: the disk or the medium may be faulty"},
+    };
+    TTempDir dir;
+    TFailingFolder platform;
+    const std::string folder = dir.PathOf("HoMM5");
+    for (const auto& row : rows) {
+        platform.Code = row.Code;
+        EXPECT_EQ(ChooseInstallationRoot(folder, platform, lgRussian).Error, row.Russian)
+            << row.Code;
+        EXPECT_EQ(ChooseInstallationRoot(folder, platform, lgEnglish).Error, row.English)
+            << row.Code;
+    }
+    platform.Code = errNotSameDevice;
+    EXPECT_EQ(ChooseInstallationRoot(folder, platform, lgEnglish).Error,
+              platform.SystemErrorMessage(errNotSameDevice) + " (code 17)");
 }
 
 class ChooseRootTest : public ::testing::Test {
@@ -252,7 +309,7 @@ TEST_F(ChooseRootTest, FolderFormsNamingTheInstallation) {
         "HoMM5/data/../bin/",
     };
     for (const char* form : forms) {
-        const TFolderChoice choice = ChooseInstallationRoot(Path(form), Platform);
+        const TFolderChoice choice = ChooseInstallationRoot(Path(form), Platform, lgRussian);
         EXPECT_EQ(choice.Error, "") << form;
         EXPECT_EQ(choice.Root, Game) << form;
         EXPECT_EQ(choice.Folder, Path(form)) << form;
@@ -272,16 +329,15 @@ TEST_F(ChooseRootTest, WhatCannotBeChecked) {
         {"Loose/notes.txt/sub/deeper", errDirectoryName},
     };
     for (const auto& row : cases) {
-        const TFolderChoice choice = ChooseInstallationRoot(Path(row.Form), Platform);
-        EXPECT_EQ(choice.Error, Platform.SystemErrorMessage(row.Code)) << row.Form;
+        const TFolderChoice choice = ChooseInstallationRoot(Path(row.Form), Platform, lgEnglish);
+        EXPECT_EQ(choice.Error, SystemErrorText(TStatus(row.Code), Platform, lgEnglish))
+            << row.Form;
         EXPECT_EQ(choice.Folder, Path(row.Form)) << row.Form;
     }
-    if (!IsWindowsBuild) {
-        EXPECT_EQ(ChooseInstallationRoot(Path("nowhere/deeper"), Platform).Error,
-                  "No such file or directory");
-        EXPECT_EQ(ChooseInstallationRoot(Path("Loose/notes.txt/sub"), Platform).Error,
-                  "Not a directory");
-    }
+    EXPECT_EQ(ChooseInstallationRoot(Path("nowhere/deeper"), Platform, lgRussian).Error,
+              "Нет такого файла или папки");
+    EXPECT_EQ(ChooseInstallationRoot(Path("Loose/notes.txt/sub"), Platform, lgRussian).Error,
+              "Это не папка");
 }
 
 // A current folder that the system cannot name.
@@ -294,15 +350,16 @@ class TNamelessCurrentFolder : public TPlatformWrapper {
 TEST_F(ChooseRootTest, RelativeFolderNeedsACurrentFolder) {
     TNamelessCurrentFolder platform;
     for (const char* form : {".", "HoMM5", "..", "bin/H5_Game.exe"}) {
-        const TFolderChoice choice = ChooseInstallationRoot(form, platform);
-        EXPECT_EQ(choice.Error, Platform.SystemErrorMessage(206)) << form;
+        const TFolderChoice choice = ChooseInstallationRoot(form, platform, lgEnglish);
+        EXPECT_EQ(choice.Error, "The file name or the path is too long") << form;
         EXPECT_EQ(choice.Folder, form);
     }
-    EXPECT_EQ(ChooseInstallationRoot(Game, platform).Root, Game) << "a full path needs none";
+    EXPECT_EQ(ChooseInstallationRoot(Game, platform, lgRussian).Root, Game)
+        << "a full path needs none";
 }
 
 TEST_F(ChooseRootTest, TrailingQuote) {
-    const TFolderChoice choice = ChooseInstallationRoot(Game + "\"", Platform);
+    const TFolderChoice choice = ChooseInstallationRoot(Game + "\"", Platform, lgEnglish);
     if (IsWindowsBuild) {
         // What `rot-check "C:\Games\HoMM5\"` hands over.
         EXPECT_EQ(choice.Error, "");
@@ -310,9 +367,9 @@ TEST_F(ChooseRootTest, TrailingQuote) {
         EXPECT_EQ(choice.Folder, Game);
     } else {
         // A POSIX name may end in a quote: the folder is another one, and missing here.
-        EXPECT_EQ(choice.Error, Platform.SystemErrorMessage(errFileNotFound));
+        EXPECT_EQ(choice.Error, "No such file or folder");
         const std::string quoted = Dir.MakeFolder("HoMM5\"");
-        EXPECT_EQ(ChooseInstallationRoot(quoted, Platform).Root, quoted);
+        EXPECT_EQ(ChooseInstallationRoot(quoted, Platform, lgRussian).Root, quoted);
     }
 }
 

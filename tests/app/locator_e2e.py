@@ -156,8 +156,8 @@ def one_installation(home, template, suite):
                  f"exit {status} {lines}\n{err}")
     status, out, err = home.run()
     suite.expect("no FOLDER: the one installation is checked",
-                 status == 0 and f"checking {game} (found in wine-prefix ~/.wine "
-                 "file-association)" in err and "other" not in err and
+                 status == 0 and err == f"rot-check: проверяется {game} (найдена: "
+                 "wine-prefix ~/.wine file-association)\n" and
                  "успешно завершена" in out, f"exit {status}\n{out}{err}")
     # Mods judged against the installation found give what --game gives.
     mod = os.path.join(home.root, "Mod.h5u")
@@ -217,9 +217,17 @@ def several_installations(home, template, elsewhere, first_game, suite):
 
     status, out, err = home.run()
     suite.expect("no FOLDER with several: the first is checked and the others named",
-                 status == 0 and f"checking {env_game} (found in wine-prefix {env_prefix} "
+                 status == 0 and f"проверяется {env_game} (найдена: wine-prefix {env_prefix} "
                  "file-association)" in err and all(game in err for game, _ in expected[1:]) and
+                 "rot-check: найдены и другие установки:" in err and
                  "rot-check FOLDER" in err and "--list" in err, f"exit {status}\n{err}")
+    status, out, err = home.run("--lang", "en")
+    suite.expect("no FOLDER with several, in English: the first is checked and the others named",
+                 status == 0 and err.splitlines()[:2] == [
+                     f"rot-check: checking {env_game} (found in wine-prefix {env_prefix} "
+                     "file-association)", "rot-check: other installations found:"] and
+                 err.splitlines()[-1] == "rot-check: to check another one, pass its folder: "
+                 "rot-check FOLDER (rot-check --list lists them all)", f"exit {status}\n{err}")
 
     home.wine_prefix = None
     status, lines, _ = home.listing()

@@ -270,7 +270,8 @@ def names_outside_code_page(p, root, suite):
     balance = join(p, folder, "UserMODs", "Balance 英雄.h5u")
     for locale in ([None, "C.UTF-8"] if p.wine else [None]):
         name = "names outside the code page" + (f" ({locale})" if locale else "")
-        status, out = p.check(p.path(folder), locale=locale)
+        # The code page is the point here; the language the locale gives is another matter.
+        status, out = p.check("--lang", "ru", p.path(folder), locale=locale)
         lines = out.splitlines()
         suite.expect(f"{name}: edition read", EDITION_ADDON2 in lines, out)
         suite.expect(f"{name}: both mods offending",
@@ -765,11 +766,28 @@ def unlistable_folder_Linux(p, root, suite):
                      done.returncode == 1 and
                      "[???]  " + mods + "/" in lines and
                      explained(out).get("[???]  " + mods + "/") ==
-                     "could not be listed: Permission denied" and
+                     "could not be listed: Access denied" and
                      lines[-1] == "   " + mods + "/  — the folder could not be read", out)
     finally:
         os.chmod(os.path.join(base, "HoMM5", "UserMODs"), 0o755)
         shutil.rmtree(base)
+
+
+# What rot-check says after "FOLDER: " for the file system's errors it is easy to make, in its
+# own words and the language asked for: --lang, else the locale's, else Russian.
+UNUSABLE_TEXTS = {
+    "missing folder": {"ru": "Нет такого файла или папки", "en": "No such file or folder"},
+    "a file": {"ru": "Это не папка", "en": "Not a folder"},
+    "folder that cannot be listed": {"ru": "Доступ запрещён", "en": "Access denied"},
+}
+LANGUAGE_CHOICES = (
+    ("no locale", [], {}, "ru"),
+    ("--lang en", ["--lang", "en"], {}, "en"),
+    ("LANG=en_US.UTF-8", [], {"LANG": "en_US.UTF-8"}, "en"),
+    ("LC_ALL=ru_RU.UTF-8 over LANG=en_US.UTF-8", [], {"LC_ALL": "ru_RU.UTF-8",
+                                                       "LANG": "en_US.UTF-8"}, "ru"),
+    ("--lang ru over LANG=en_US.UTF-8", ["--lang", "ru"], {"LANG": "en_US.UTF-8"}, "ru"),
+)
 
 
 def unusable_folders(p, root, suite):
@@ -778,20 +796,21 @@ def unusable_folders(p, root, suite):
     with open(a_file, "w") as file:
         file.write("text\n")
     for name, folder in (("missing folder", missing), ("a file", a_file)):
-        status, out = p.check(p.path(folder))
-        error = p.last_error.splitlines()
         prefix = "rot-check: " + p.path(folder) + ": "
-        suite.expect(f"{name}: exit 2, the system's text on stderr, nothing run",
-                     status == 2 and out == "" and len(error) == 1 and
-                     error[0].startswith(prefix) and len(error[0]) > len(prefix) + 3,
-                     f"exit {status}\n{out}\n{p.last_error}")
-        if not p.wine:
-            text = "No such file or directory" if folder == missing else "Not a directory"
-            suite.expect(f"{name}: text", error == [prefix + text], p.last_error)
+        for choice, options, locale, language in LANGUAGE_CHOICES:
+            env = dict(os.environ, **locale)
+            status, out = p.run(p.rot_check, options + [p.path(folder)], env=env,
+                                locale=locale.get("LC_ALL", locale.get("LANG")))
+            suite.expect(f"{name}, {choice}: exit 2, its text on stderr, nothing run",
+                         status == 2 and out == "" and
+                         p.last_error.splitlines() == [prefix + UNUSABLE_TEXTS[name][language]],
+                         f"exit {status}\n{out}\n{p.last_error}")
         status, out = p.check("--json", p.path(folder))
         document = json.loads(out) if out.startswith("{") else {}
         suite.expect(f"{name}: JSON error document",
                    status == 2 and document.get("error", {}).get("kind") == "folder" and
+                   document.get("error", {}).get("message") ==
+                   p.path(folder) + ": " + UNUSABLE_TEXTS[name]["ru"] and
                    document.get("result") == "error" and document.get("schemaVersion") == SCHEMA_VERSION, out)
     if not p.wine or os.geteuid() != 0:
         locked_folder(p, suite)
@@ -810,22 +829,22 @@ def locked_folder(p, suite):
         os.chmod(base, 0o755)
         os.mkdir(locked)
         os.chmod(locked, 0)
-        if p.wine:
-            status, _ = p.check(p.path(locked))
-            error = p.last_error
-        else:
-            command = [p.rot_check, locked]
-            if os.geteuid() == 0:
-                command = SETPRIV_NOBODY + command
-            done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                  timeout=60)
-            status, error = done.returncode, done.stderr.decode("utf-8", "replace")
-        suite.expect("folder that cannot be listed: exit 2",
-                     status == 2 and error.startswith("rot-check: " + p.path(locked) + ": "),
-                     f"exit {status}\n{error}")
-        if not p.wine:
-            suite.expect("folder that cannot be listed: the system's text",
-                         error == f"rot-check: {locked}: Permission denied\n", error)
+        for language in ("ru", "en"):
+            if p.wine:
+                status, _ = p.check("--lang", language, p.path(locked))
+                error = p.last_error
+            else:
+                command = [p.rot_check, "--lang", language, locked]
+                if os.geteuid() == 0:
+                    command = SETPRIV_NOBODY + command
+                done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                      timeout=60)
+                status, error = done.returncode, done.stderr.decode("utf-8", "replace")
+            text = UNUSABLE_TEXTS["folder that cannot be listed"][language]
+            suite.expect(f"folder that cannot be listed, --lang {language}: exit 2, its text",
+                         status == 2 and
+                         error.splitlines() == [f"rot-check: {p.path(locked)}: {text}"],
+                         f"exit {status}\n{error}")
     finally:
         os.chmod(locked, 0o755)
         shutil.rmtree(base)
@@ -998,21 +1017,21 @@ def mods_lists(p, root, suite):
     if not p.wine:
         status, out, error = run_with_input(p, base + ["-"], None, stdin=None,
                                             preexec_fn=lambda: os.close(0))
-        suite.expect("--mods - with standard input closed: its system text, exit 2",
+        suite.expect("--mods - with standard input closed: the system's text and errno, exit 2",
                      status == 2 and out == "" and
-                     error == "rot-check: standard input: Bad file descriptor\n", error)
+                     error == "rot-check: standard input: Bad file descriptor (errno 9)\n", error)
         folder = os.open(root, os.O_RDONLY)
         try:
-            done = subprocess.run([p.rot_check] + base + ["--json", "-"], stdin=folder,
+            done = subprocess.run([p.rot_check] + base + ["--lang", "en", "--json", "-"], stdin=folder,
                                   capture_output=True)
         finally:
             os.close(folder)
         document = done.stdout.decode()
         suite.expect("--mods - with a folder as standard input: Is a directory, exit 2",
                      done.returncode == 2 and
-                     done.stderr == b"rot-check: standard input: Is a directory\n" and
+                     done.stderr == b"rot-check: standard input: It is a folder, not a file\n" and
                      json.loads(document)["result"] == "incomplete" and
-                     json.loads(document)["listError"] == "standard input: Is a directory",
+                     json.loads(document)["listError"] == "standard input: It is a folder, not a file",
                      document + done.stderr.decode())
     # Names are shown escaped in every text output: a control character and a C1 one, and on
     # Linux a byte that is not UTF-8, in a file name, an entry name and an official name.
@@ -1069,10 +1088,9 @@ def folder_forms(p, root, suite):
 
     status, out = p.check(join(p, root, "nowhere", "deeper"))
     suite.expect("missing folder at depth: exit 2", status == 2 and out == "", p.last_error)
-    if not p.wine:
-        suite.expect("missing folder at depth: no such file", p.last_error ==
-                     f"rot-check: {root}/nowhere/deeper: No such file or directory\n",
-                     p.last_error)
+    suite.expect("missing folder at depth: no such folder", p.last_error.splitlines() ==
+                 [f"rot-check: {join(p, root, 'nowhere', 'deeper')}: Нет такого файла или папки"],
+                 p.last_error)
 
 
 def special_files(p, root, suite):
@@ -1113,7 +1131,8 @@ def deep_current_folder(p, root, suite):
             status, out = p.check(*args)
             suite.expect(f"deep current folder, FOLDER {args[0]}: one line, exit 2",
                          status == 2 and out == "" and
-                         p.last_error == f"rot-check: {args[0]}: File name too long\n",
+                         p.last_error ==
+                         f"rot-check: {args[0]}: Слишком длинное имя файла или путь\n",
                          f"exit {status}\n{out}{p.last_error}")
     finally:
         os.chdir(here)
@@ -1125,12 +1144,15 @@ def write_failure(p, root, suite):
         with open("/dev/full", "wb") as full:
             status, _ = p.check_to(full, *args)
         suite.expect(f"write to a full disk {args[0]}: message and exit 2",
-                     status == 2 and p.last_error.startswith("rot-check: write error: "),
+                     status == 2 and p.last_error.splitlines() == [
+                         "rot-check: не удалось записать вывод: На диске нет места"],
                      f"exit {status}\n{p.last_error}")
     if not p.wine:
-        status, _ = p.run(p.rot_check, ["--version"], preexec_fn=lambda: os.close(1))
-        suite.expect("closed standard output: the system's text",
-                     status == 2 and p.last_error == "rot-check: write error: Bad file descriptor\n",
+        status, _ = p.run(p.rot_check, ["--lang", "en", "--version"],
+                          preexec_fn=lambda: os.close(1))
+        suite.expect("closed standard output: the system's text and errno",
+                     status == 2 and
+                     p.last_error == "rot-check: write error: Bad file descriptor (errno 9)\n",
                      f"exit {status}\n{p.last_error}")
 
 
@@ -1193,18 +1215,36 @@ def usage(p, root, suite):
         env["HOME"] = os.path.join(root, "empty-home")
         os.makedirs(env["HOME"], exist_ok=True)
     status, _ = p.run(p.rot_check, [], env=env)
-    suite.expect("no folder and none found", status == 2, f"exit {status}\n{p.last_error}")
-    status, _ = p.run(p.rot_check, ["--mods", "--lang", "en", "x.h5u"], env=env)
-    suite.expect("--mods and none found: points to --game and --names-from",
-                 status == 2 and p.last_error.splitlines()[-1] == "rot-check: name the game with "
-                 "--game FOLDER or a names file with --names-from LIST", p.last_error)
-    status, out = p.run(p.rot_check, ["--list"], env=env)
     error = p.last_error.splitlines()
-    where = "$WINEPREFIX: not set" if not p.wine else "Paths\\H5_Game.exe: no registry entry"
-    suite.expect("--list and none found: where it looked, exit 1",
-                 status == 1 and out == "" and
-                 error[:2] == ["rot-check: no installation of the game was found.", "Looked in:"] and
-                 any(where in line for line in error[2:]), f"exit {status}\n{p.last_error}")
+    suite.expect("no folder and none found: where it looked, in Russian, exit 2",
+                 status == 2 and error[:2] == [
+                     "rot-check: FOLDER не указана, и ни одной установки игры не нашлось.",
+                     "Искали здесь:"] and
+                 error[-1] == "Укажите папку установки: rot-check FOLDER",
+                 f"exit {status}\n{p.last_error}")
+    for language, message in (("ru", "установка игры не найдена"), ("en", "no installation found")):
+        status, out = p.run(p.rot_check, ["--json", "--lang", language], env=env)
+        document = json.loads(out) if out.startswith("{") else {}
+        suite.expect(f"--json --lang {language} and none found: the error in that language",
+                     status == 2 and document.get("error") == {"kind": "folder",
+                                                               "message": message}, out)
+    status, _ = p.run(p.rot_check, ["--mods", "--lang", "en", "x.h5u"], env=env)
+    suite.expect("--mods and none found: only its own hint, to --game and --names-from",
+                 status == 2 and p.last_error.splitlines() == ["rot-check: name the game with "
+                 "--game FOLDER or a names file with --names-from LIST"], p.last_error)
+    for language, head, where in (
+            ("ru", ["rot-check: ни одной установки игры не нашлось.", "Искали здесь:"],
+             "$WINEPREFIX: не задана" if not p.wine else
+             "Paths\\H5_Game.exe: в реестре нет записи об игре"),
+            ("en", ["rot-check: no installation of the game was found.", "Looked in:"],
+             "$WINEPREFIX: not set" if not p.wine else
+             "Paths\\H5_Game.exe: no registry entry for the game")):
+        status, out = p.run(p.rot_check, ["--list", "--lang", language], env=env)
+        error = p.last_error.splitlines()
+        suite.expect(f"--list --lang {language} and none found: where it looked, exit 1",
+                     status == 1 and out == "" and error[:2] == head and
+                     any(line.endswith(where) for line in error[2:]),
+                     f"exit {status}\n{p.last_error}")
 
 
 def same_verdicts(p, linux_rot_check, root, suite):

@@ -140,7 +140,7 @@ TEST_F(FolderScanTest, EachVerdictIsHandedOverWithItsReason) {
     }
     // In the log's language, Russian by default.
     EXPECT_EQ(verdicts[5].Error, "Недопустимый файл — не архив PKZip");
-    EXPECT_EQ(verdicts[6].Error, Install.Platform.SystemErrorMessage(errSharingViolation));
+    EXPECT_EQ(verdicts[6].Error, "Файл занят другой программой");
     EXPECT_EQ(verdicts[7].Kind, vkFile);
 }
 

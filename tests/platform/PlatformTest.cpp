@@ -180,7 +180,7 @@ TEST(PlatformTest, SpecialFilesAreNotRegularFiles_Linux) {
             EXPECT_EQ(error.Message(), "Cannot open file \"" + path + "\". Not a regular file");
         }
         const TResult<TFixedFileInfo> block = Os().FileVersionBlock(path);
-        EXPECT_EQ(block.Status().Message(Os()), "Not a regular file") << path;
+        EXPECT_EQ(Os().SystemErrorMessage(block.Status().Code()), "Not a regular file") << path;
     }
 }
 
@@ -200,7 +200,8 @@ TEST(PlatformTest, MissingPathsAreMissingAtAnyDepth_Linux) {
         const std::string path = dir.PathOf(row.Path);
         const TResult<TFileAttributes> attributes = Os().FileAttributes(path);
         EXPECT_EQ(attributes.Status().Code(), row.Code) << row.Path;
-        EXPECT_EQ(attributes.Status().Message(Os()), "No such file or directory") << row.Path;
+        EXPECT_EQ(Os().SystemErrorMessage(attributes.Status().Code()), "No such file or directory")
+            << row.Path;
         try {
             Os().OpenRead(path, TShareMode::shDenyNone);
             ADD_FAILURE() << row.Path << " opened";

@@ -30,43 +30,6 @@ TEST(StatusTest, NotFoundIsAMissingFileOrFolder) {
         EXPECT_EQ(TStatus(row.Code).IsNotFound(), row.NotFound) << row.Code;
 }
 
-// A system whose texts are known, one for each failure it tells apart.
-class TKnownTextsPlatform : public TPlatformWrapper {
-  public:
-    TKnownTextsPlatform() : TPlatformWrapper(TPlatform::Default()) {}
-    std::string SystemErrorMessage(uint32_t code) override {
-        switch (code) {
-            case errFileNotFound:
-                return "The file is not there";
-            case errAccessDenied:
-                return "Access is not granted";
-            default:
-                return "Something else went wrong";
-        }
-    }
-};
-
-TEST(StatusTest, MessageTellsEachFailureInTheSystemsWords) {
-    TKnownTextsPlatform os;
-    EXPECT_EQ(TStatus(errFileNotFound).Message(os), "The file is not there");
-    EXPECT_EQ(TStatus(errAccessDenied).Message(os), "Access is not granted");
-    EXPECT_EQ(TStatus(errSharingViolation).Message(os), "Something else went wrong");
-}
-
-TEST(StatusTest, MessageOfTheRealSystemNamesTheFailure) {
-    TPlatform& os = TPlatform::Default();
-    const std::string missing = TStatus(errFileNotFound).Message(os);
-    const std::string denied = TStatus(errAccessDenied).Message(os);
-    EXPECT_FALSE(missing.empty());
-    EXPECT_FALSE(denied.empty());
-    EXPECT_NE(missing, denied);
-    if (!IsWindowsBuild) {
-        EXPECT_EQ(missing, "No such file or directory");
-        EXPECT_EQ(denied, "Permission denied");
-        EXPECT_EQ(TStatus(errDirectoryName).Message(os), "Not a directory");
-    }
-}
-
 TEST(ResultTest, HoldsTheValueOrTheFailure) {
     const TResult<std::string> value = std::string("data");
     EXPECT_TRUE(value.IsOk());

@@ -103,11 +103,23 @@ TEST(DetectEditionTest, OtherErrorsAskTheFolderSearch) {
     }
 }
 
-TEST(DetectEditionTest, EditionTexts) {
-    EXPECT_STREQ(EditionText(geUnknown), "Неизвестна");
-    EXPECT_STREQ(EditionText(geBase), "Heroes of Might and Magic V");
-    EXPECT_STREQ(EditionText(geAddon1), "Heroes of Might and Magic V - Владыки Севера");
-    EXPECT_STREQ(EditionText(geAddon2), "Heroes of Might and Magic V - Повелители Орды");
+TEST(DetectEditionTest, EditionTextsInBothLanguages) {
+    const struct {
+        TGameEdition Edition;
+        const char* Russian;
+        const char* English;
+    } rows[] = {
+        {geUnknown, "Неизвестна", "Unknown"},
+        {geBase, "Heroes of Might and Magic V", "Heroes of Might and Magic V"},
+        {geAddon1, "Heroes of Might and Magic V - Владыки Севера",
+         "Heroes of Might and Magic V - Hammers of Fate"},
+        {geAddon2, "Heroes of Might and Magic V - Повелители Орды",
+         "Heroes of Might and Magic V - Tribes of the East"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_STREQ(EditionText(row.Edition, lgRussian), row.Russian);
+        EXPECT_STREQ(EditionText(row.Edition, lgEnglish), row.English);
+    }
 }
 
 TEST(FileVersionTest, OnlyTheFileVersionIsRead) {

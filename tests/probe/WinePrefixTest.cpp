@@ -155,14 +155,14 @@ TEST_F(WinePrefixTest, APrefixThatGivesNothingSaysWhy) {
     };
     for (const auto& row : cases) {
         Registry(row.Association, row.AppPath);
-        const TPrefixSearch search = SearchWinePrefix(Prefix);
+        const TPrefixSearch search = SearchWinePrefix(Prefix, lgEnglish);
         EXPECT_EQ(search.Finds.empty(), *row.Nothing != '\0') << row.Name;
         EXPECT_EQ(search.Nothing, row.Nothing) << row.Name;
     }
     Dir.WriteFile("prefix/system.reg", "not a registry");
-    EXPECT_EQ(SearchWinePrefix(Prefix).Nothing, "system.reg: not a Wine registry file");
+    EXPECT_EQ(SearchWinePrefix(Prefix, lgEnglish).Nothing, "system.reg: not a Wine registry file");
     Dir.RemoveFile("prefix/system.reg");
-    EXPECT_EQ(SearchWinePrefix(Prefix).Nothing, "system.reg: missing");
+    EXPECT_EQ(SearchWinePrefix(Prefix, lgEnglish).Nothing, "system.reg: missing");
 }
 
 TEST_F(WinePrefixTest, WholeFileReadsSayWhyTheyGaveNothing) {

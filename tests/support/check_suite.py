@@ -1,8 +1,17 @@
 """Counts the checks of a test script and prints the closing line CTest's readers look for."""
 
+import os
+
+# The variables whose first one set names the language rot-check speaks.
+LOCALE_VARIABLES = ("LC_ALL", "LC_MESSAGES", "LANG")
+
 
 class Suite:
     def __init__(self):
+        # The programs run by a script speak the language of no locale (Russian) unless a check
+        # names one, whatever the shell that started the tests was set to.
+        for name in LOCALE_VARIABLES:
+            os.environ.pop(name, None)
         self.passed = 0
         self.failed = 0
         self.skipped = 0

@@ -27,26 +27,16 @@ NOT_THE_PROGRAMS_WORDS = {
 NOT_YET_IN_A_TABLE = {
     "actions/CheckRun.cpp",
     "actions/GameCommand.cpp",
-    "actions/InstallationList.cpp",
     "actions/LaunchGuard.cpp",
     "actions/ModsCheck.cpp",
     "actions/PlayNotice.cpp",
     "actions/SetAsideWorkflow.cpp",
     "actions/StartFailure.cpp",
-    "app/CommandLine.cpp",
     "app/DesktopShortcut.h",
     "app/ListDialog.cpp",
-    "app/ModsCommands.cpp",
     "app/PlayRemedy.cpp",
-    "app/RotCheckMain.cpp",
     "app/SetAsideWindow.cpp",
     "app/UMainForm.cpp",
-    "platform/PlatformPosix.cpp",
-    "platform/PlatformWin32.cpp",
-    "probe/FileLookup.cpp",
-    "probe/InstallationSearch.cpp",
-    "probe/UHoMM5Locate.cpp",
-    "probe/WinePrefix.cpp",
 }
 
 STRING = re.compile(r'"(?:\\.|[^"\\\n])*"')

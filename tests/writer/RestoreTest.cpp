@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/SystemErrorTexts.h"
 #include "tests/writer/WriterFixture.h"
 #include "writer/SetAsideJournal.h"
 
@@ -216,8 +217,9 @@ TEST_F(RestoreTest, WhatCannotBeRemovedAfterAWholeRestoreIsSaidWithItsReason) {
             << restore.Complaints[0];
         EXPECT_NE(restore.Complaints[0].find(platform.KeepFolder + ": "), std::string::npos)
             << restore.Complaints[0];
-        EXPECT_NE(restore.Complaints[0].find(TStatus(errAccessDenied).Message(Os)),
-                  std::string::npos);
+        EXPECT_NE(
+            restore.Complaints[0].find(SystemErrorText(TStatus(errAccessDenied), Os, lgEnglish)),
+            std::string::npos);
         EXPECT_EQ(Tree(FDir.Path()), Original);
     }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/InstallationLayout.h"
+#include "platform/SystemErrorTexts.h"
 #include "tests/support/BuildKind.h"
 #include "tests/support/MemPlatform.h"
 #include "tests/writer/WriterFixture.h"
@@ -90,19 +91,18 @@ TEST_F(SetAsideTest, AFailedFolderFlushIsSaid) {
     TCollect output;
     EXPECT_FALSE(SetAside(FDir.Path(), Plan(), faults, output));
     EXPECT_TRUE(output.Complained("cannot flush "));
-    EXPECT_TRUE(output.Complained(Os.SystemErrorMessage(errWriteProtect)));
+    EXPECT_TRUE(output.Complained(SystemErrorText(TStatus(errWriteProtect), Os, lgEnglish)));
     ExpectSetAside();
     ExpectRestored();
 }
 
-// The system's own words for what stands in the way: a file where the store should be is no
+// What stands in the way is named: a file where the store should be is no
 // folder.
-TEST_F(SetAsideTest, AFileNamedLikeTheStoreIsSaidAsTheSystemSaysIt) {
+TEST_F(SetAsideTest, AFileNamedLikeTheStoreIsSaidToBeNoFolder) {
     FDir.WriteFile(std::string(SetAsideFolderName), "a player's file");
     TCollect output;
     EXPECT_FALSE(SetAside(FDir.Path(), Plan(), Os, output));
-    EXPECT_TRUE(output.Complained(Os.SystemErrorMessage(errDirectoryName)))
-        << ::testing::PrintToString(output.Complaints);
+    EXPECT_TRUE(output.Complained("Not a folder")) << ::testing::PrintToString(output.Complaints);
     EXPECT_TRUE(output.Complained("nothing was moved"));
     EXPECT_TRUE(FDir.ChangedFiles().empty());
     EXPECT_EQ(Tree(FDir.Path()), Original);
@@ -280,7 +280,7 @@ TEST(MemPlatformWritesTest, EveryWriteIsRefused) {
     TCollect output;
     EXPECT_FALSE(TSetAsideLock::Take(root, memory, lgEnglish, output));
     EXPECT_EQ(memory.RefusedWrites, 1);
-    EXPECT_TRUE(output.Complained(memory.SystemErrorMessage(errWriteProtect)));
+    EXPECT_TRUE(output.Complained(SystemErrorText(TStatus(errWriteProtect), memory, lgEnglish)));
     EXPECT_FALSE(fs::exists(Native(root)));
 }
 
