@@ -16,7 +16,7 @@ namespace {
 // A failed gate or a missing file. Its text is never shown: the run's handler writes its own.
 class ERunFailure : public EBaseException {
   public:
-    ERunFailure() : EBaseException("check failed") {}
+    ERunFailure() : EBaseException(RunTexts::RunFailed.English) {}
     const char* ClassName() const override { return "ERunFailure"; }
 };
 
@@ -72,12 +72,14 @@ void TCheckRun::RunCheck(const std::string& root) {
 }
 
 void TCheckRun::CheckGates(const std::string& root, TGameEdition edition) {
+    // The gate's reason says whether the folder is the game's at all.
+    if (edition != RequiredEdition) TellNotGameFolder(root);
     Append(FillText(RunTexts::LineFormat, {RunTexts::EditionLabel.In(FLanguage),
                                            EditionDisplayText(edition, FLanguage)}));
-    Explain([&] { return EditionReasonText(edition, FLanguage); });
+    Explain([&] { return EditionReasonText(FReport, FLanguage); });
     if (edition != RequiredEdition) {
         FReport.Stop = rsEditionGate;
-        NoteNotGameFolder(root);
+        if (FReport.NotGameFolder) Append(NotGameFolderText(FReport, FPlatform, FLanguage));
         throw ERunFailure();
     }
     // The executable is not read for another edition.
@@ -93,18 +95,25 @@ void TCheckRun::CheckGates(const std::string& root, TGameEdition edition) {
     }
 }
 
-void TCheckRun::NoteNotGameFolder(const std::string& root) {
+void TCheckRun::TellNotGameFolder(const std::string& root) {
     // Without any of them the player most likely picked the wrong folder: say so, not only why
     // the gate failed.
     // An empty root names no folder, so nothing relative to the current one is looked at.
-    if (!root.empty() &&
-        (FPlatform.FileExists(InstallationFile(FPlatform, root, GameExecutable)) ||
-         FPlatform.DirectoryExists(InstallationFolder(FPlatform, root, ProfilesFolder)) ||
-         FPlatform.DirectoryExists(InstallationFolder(FPlatform, root, DataFolder)))) {
+    if (root.empty()) {
+        FReport.NotGameFolder = true;
         return;
     }
-    FReport.NotGameFolder = true;
-    Append(NotGameFolderText(FPlatform, FLanguage));
+    // A folder that cannot be read is there all the same.
+    const TResult<TFileAttributes> attributes = FPlatform.FileAttributes(root);
+    if (attributes.IsOk() ? !attributes->IsDirectory() : attributes.Status().IsNotFound()) {
+        FReport.NotGameFolder = true;
+        FReport.FolderMissing = true;
+        return;
+    }
+    FReport.NotGameFolder =
+        !FPlatform.FileExists(InstallationFile(FPlatform, root, GameExecutable)) &&
+        !FPlatform.DirectoryExists(InstallationFolder(FPlatform, root, ProfilesFolder)) &&
+        !FPlatform.DirectoryExists(InstallationFolder(FPlatform, root, DataFolder));
 }
 
 void TCheckRun::CheckModFiles(const std::string& root) {
@@ -127,7 +136,10 @@ void TCheckRun::CheckModFiles(const std::string& root) {
         if (*file.Present) {
             const TOfficialArchiveReport read = ReadArchiveWhole(file.Path, FPlatform, FLanguage);
             if (read.State == osMissing) file.Present = false;
-            if (read.State == osUnreadable) file.Damage = read.Error;
+            if (read.State == osUnreadable) {
+                file.Damage = read.Error;
+                file.DamageFault = read.Fault;
+            }
         }
         Explain([&] { return ModFileReasonText(file, FLanguage); });
         if (!*file.Present || !file.Damage.empty()) {

@@ -39,8 +39,8 @@ class TCheckRun {
   private:
     // Writes the edition and version lines and fails the run at the first gate not passed.
     void CheckGates(const std::string& root, TGameEdition edition);
-    // After a failed gate: a line when root holds nothing of the game's.
-    void NoteNotGameFolder(const std::string& root);
+    // Before the edition gate fails: whether root is there, and holds anything of the game's.
+    void TellNotGameFolder(const std::string& root);
     // The checks after the gates: collect the reserved names, scan the four folders, close the
     // log. Returns true when nothing is on the closing list.
     bool ConformancePass(class TRoTChecker& checker, const std::string& root);

@@ -3,23 +3,12 @@
 #include "actions/CheckRun.h"
 #include "actions/GameCommand.h"
 #include "actions/PlayFailure.h"
+#include "actions/PlayTexts.h"
 #include "actions/StartFailure.h"
 #include "game/InstallationLayout.h"
 #include "platform/Utf8.h"
 
 namespace {
-
-struct TGuardTexts {
-    const char* CannotStart;  // %1 the program
-};
-
-constexpr TGuardTexts English = {"cannot start %1: "};
-
-constexpr TGuardTexts Russian = {"нельзя запустить %1: "};
-
-const TGuardTexts& GuardTexts(TLanguage language) {
-    return language == lgEnglish ? English : Russian;
-}
 
 // The log of a run, kept rather than shown.
 class TKeptLog : public TActionOutput {
@@ -77,7 +66,6 @@ TGameStart CheckThenStartGame(TCheckRun& run, const std::string& root, TPlatform
 int RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
                    const std::string& folder, const TEnvironmentAdditions& environment,
                    TPlatform& platform, TLanguage language, TActionOutput& output) {
-    const TGuardTexts& texts = GuardTexts(language);
     TKeptLog log;
     TCheckRun run(log, platform, language);
     run.RunCheck(root);
@@ -88,7 +76,7 @@ int RunLaunchGuard(const std::string& root, const std::vector<std::string>& comm
         const TStatus status = platform.ReplaceWithProgram(command, folder, environment);
         const std::string program = EscapeControlCharacters(command.front());
         const std::string reason = StartFailureReason(status, program, platform, language);
-        const std::string line = FillText(texts.CannotStart, {program}) + reason;
+        const std::string line = FillText(PlayTexts::CannotStart.In(language), {program}) + reason;
         output.Complain(line);
         failure.CommandFailed = true;
         failure.Program = command.front();
@@ -101,6 +89,9 @@ int RunLaunchGuard(const std::string& root, const std::vector<std::string>& comm
     output.Remark(why);
     failure.Scanned = !report.ClosingList.empty();
     failure.InTheWay = report.ClosingList.size();
+    for (const TClosingEntry& entry : report.ClosingList) {
+        if (entry.Code == ccOffending) ++failure.Offending;
+    }
     TellPlayFailure(failure, why, command, platform, language, output);
     return 1;
 }

@@ -139,7 +139,7 @@ bool WriteReservedNames(const std::string& root, TPlatform& platform, TLanguage 
             EscapeControlCharacters(root + ": " + ModsTexts::NoNameCollected.In(language)));
         return false;
     }
-    output.WriteText(
-        ReservedNamesText(NamesFileComments(root, names, platform), checker.FReservedNames));
+    output.WriteText(ReservedNamesText(NamesFileComments(root, names, platform, language),
+                                       checker.FReservedNames));
     return true;
 }

@@ -1,5 +1,6 @@
 #include "actions/ModsCheck.h"
 
+#include "actions/ModsTexts.h"
 #include "actions/Version.h"
 #include "game/InstallationLayout.h"
 #include "probe/FileVersion.h"
@@ -17,25 +18,46 @@ TCollectedNames CollectInstallationNames(TRoTChecker& checker, const std::string
     return names;
 }
 
+namespace {
+
+// path with the home folder written "~": a names file is published, whose folder is not.
+std::string HomeAsTilde(const std::string& path, TPlatform& platform) {
+    const std::string home = platform.ExcludeTrailingDelimiter(platform.HomeFolder());
+    if (home.size() <= 1 || path.size() < home.size()) return path;
+    const std::string head = path.substr(0, home.size());
+    // Windows names a folder in any letter case.
+    if (platform.IsWindows() ? !platform.SameTextIgnoreCase(head, home) : head != home) return path;
+    if (path.size() == home.size()) return "~";
+    if (path[home.size()] != platform.PathDelimiter()) return path;
+    // Appended, not added: GCC 12 warns falsely on "~" + a temporary string.
+    std::string shown(1, '~');
+    shown.append(path, home.size(), std::string::npos);
+    return shown;
+}
+
+}  // namespace
+
 std::vector<std::string> NamesFileComments(const std::string& root, const TCollectedNames& names,
-                                           TPlatform& platform) {
+                                           TPlatform& platform, TLanguage language) {
     TFileVersion version;
     const bool versionRead =
         ReadFixedFileVersion(InstallationFile(platform, root, GameExecutable), version, platform);
     std::vector<std::string> comments = {
-        "Reserved names of the game in " + root,
-        std::string("Edition: ") + EditionText(DetectEdition(root, platform), lgEnglish),
-        "Executable version: " +
-            VersionDisplayText(versionRead ? std::optional(version) : std::nullopt, lgEnglish),
+        ModsTexts::NamesFileSource.Filled(language, {HomeAsTilde(root, platform)}),
+        ModsTexts::NamesFileEdition.Filled(
+            language, {EditionDisplayText(DetectEdition(root, platform), language)}),
+        ModsTexts::NamesFileVersion.Filled(
+            language,
+            {VersionDisplayText(versionRead ? std::optional(version) : std::nullopt, language)}),
     };
-    std::string read = "Official archives read:";
+    std::string read = ModsTexts::NamesFileArchivesRead.In(language);
     for (const TOfficialArchiveReport& archive : names.OfficialArchives) {
         if (archive.State != osRead) continue;
         read += ' ';
         read.append(archive.Path, archive.Path.find_last_of(platform.PathDelimiter()) + 1);
     }
     comments.push_back(read);
-    comments.push_back("Written by rot-check " ROT_VERSION_TEXT);
+    comments.push_back(ModsTexts::NamesFileWrittenBy.Filled(language, {ROT_VERSION_TEXT}));
     return comments;
 }
 

@@ -23,10 +23,11 @@ struct TCollectedNames {
 TCollectedNames CollectInstallationNames(TRoTChecker& checker, const std::string& root,
                                          TPlatform& platform);
 
-// The comment lines of a names file collected from the installation at root: the game, edition
-// and version, the official archives read, and the program's version.
+// The comment lines of a names file collected from the installation at root, in language: the
+// game's folder with the home folder as "~" (nothing else of the machine), edition and version,
+// the official archives read, and the program's version.
 std::vector<std::string> NamesFileComments(const std::string& root, const TCollectedNames& names,
-                                           TPlatform& platform);
+                                           TPlatform& platform, TLanguage language);
 
 // The verdict on the archive file (any name, any extension) against checker's set; its path is
 // file as given, though a relative one is opened against the current folder.

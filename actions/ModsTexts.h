@@ -25,4 +25,19 @@ inline constexpr TText ModsWithoutGame{
 inline constexpr TText NoNameCollected{"официальные архивы игры не дали ни одного занятого имени",
                                        "the game's official archives gave no reserved name"};
 
+// The comment lines of a names file that --reserved-names writes.
+// %1 the installation, the home folder written "~"
+inline constexpr TText NamesFileSource{"Зарезервированные имена игры в %1",
+                                       "Reserved names of the game in %1"};
+// %1 the edition's name
+inline constexpr TText NamesFileEdition{"Версия HoMM5: %1", "Edition: %1"};
+// %1 the executable's version
+inline constexpr TText NamesFileVersion{"Версия exe-файла: %1", "Executable version: %1"};
+// The names of the official archives read follow, each after a blank.
+inline constexpr TText NamesFileArchivesRead{"Прочитаны официальные архивы:",
+                                             "Official archives read:"};
+// %1 the program's version
+inline constexpr TText NamesFileWrittenBy{"Записано программой rot-check %1",
+                                          "Written by rot-check %1"};
+
 }  // namespace ModsTexts

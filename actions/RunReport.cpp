@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "actions/RemedyTexts.h"
 #include "actions/RunTexts.h"
+#include "actions/ShellQuote.h"
 #include "game/InstallationLayout.h"
+#include "platform/Utf8.h"
 
 std::string EditionDisplayText(TGameEdition edition, TLanguage language) {
     return RunTexts::Editions[edition].In(language);
@@ -16,7 +19,15 @@ std::string VersionDisplayText(const std::optional<TFileVersion>& version, TLang
                      std::to_string(version->Release), std::to_string(version->Revision)});
 }
 
-std::string EditionReasonText(TGameEdition edition, TLanguage language) {
+std::string EditionReasonText(const TRunReport& report, TLanguage language) {
+    if (report.Edition != RequiredEdition) {
+        if (report.Root.empty()) return RunTexts::NoFolderReason.In(language);
+        if (report.FolderMissing) return RunTexts::FolderMissingReason.In(language);
+        if (report.NotGameFolder)
+            return RunTexts::NotGameFolderReason.Filled(
+                language, {std::string(ProfilesFolder), std::string(DataFolder)});
+    }
+    const TGameEdition edition = report.Edition;
     const std::string required = EditionDisplayText(RequiredEdition, language);
     if (edition == RequiredEdition)
         return FillText(RunTexts::EditionPassed.In(language), {required});
@@ -38,16 +49,29 @@ std::string VersionReasonText(const TRunReport& report, TLanguage language) {
 std::string ModFileReasonText(const TModFile& file, TLanguage language) {
     if (!file.Error.empty())
         return FillText(RunTexts::ModFileUnreadable.In(language), {file.Error});
-    if (!file.Damage.empty()) return FillText(RunTexts::ModFileDamaged.In(language), {file.Damage});
+    if (!file.Damage.empty())
+        return FillText(RunTexts::ModFileDamaged.In(language),
+                        {ReadErrorText(file.Damage, file.DamageFault, language)});
     return file.Present.value_or(false) ? RunTexts::ModFilePresent.In(language)
                                         : RunTexts::ModFileMissing.In(language);
 }
 
-std::string NotGameFolderText(TPlatform& platform, TLanguage language) {
+std::string NotGameFolderText(const TRunReport& report, TPlatform& platform, TLanguage language) {
+    if (report.FolderMissing)
+        return RunTexts::FolderMissing.Filled(language, {EscapeControlCharacters(report.Root)});
     std::string executable = PathEnding(platform, GameExecutable);
     executable.erase(0, 1);
-    return FillText(RunTexts::NotGameFolder.In(language),
-                    {executable, std::string(ProfilesFolder), std::string(DataFolder)});
+    return RunTexts::NotGameFolder.Filled(
+        language, {executable, std::string(ProfilesFolder), std::string(DataFolder)});
+}
+
+std::string FailedCheckHint(const TRunReport& report, TPlatform& platform, TLanguage language) {
+    const bool offending =
+        std::any_of(report.ClosingList.begin(), report.ClosingList.end(),
+                    [](const TClosingEntry& entry) { return entry.Code == ccOffending; });
+    if (!offending) return RunTexts::ExplainHint.In(language);
+    return RemedyTexts::ExplainOrSetAsideHint.Filled(
+        language, {EscapeControlCharacters(ShellQuoted(report.Root, platform))});
 }
 
 std::string ClosingReasonText(const TRunReport& report, const TClosingEntry& entry,

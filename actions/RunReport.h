@@ -31,6 +31,7 @@ struct TModFile {
     // Why the file, though there, is no sound archive (read whole as an official archive is);
     // empty when it is one or was not read.
     std::string Damage;
+    TReadFault DamageFault = rfOther;
 };
 
 struct TRunReport {
@@ -40,8 +41,10 @@ struct TRunReport {
     std::string Executable;
     std::optional<TFileVersion> Version;  // unset when not read or not readable
     TRunStop Stop = rsNone;
-    // A gate failed on a folder that holds none of the game's executable, profiles and data.
+    // A gate failed on a folder that holds none of the game's executable, profiles and data;
+    // FolderMissing too when there is no such folder at all.
     bool NotGameFolder = false;
+    bool FolderMissing = false;
     std::vector<TModFile> ModFiles;
     std::vector<TOfficialArchiveReport> OfficialArchives;
     std::vector<TVerdict> Verdicts;
@@ -58,15 +61,20 @@ std::string EditionDisplayText(TGameEdition edition, TLanguage language);
 // "A.B.C.D", or the log's word for an unknown version.
 std::string VersionDisplayText(const std::optional<TFileVersion>& version, TLanguage language);
 
-// Why each gate passed or failed, in one line.
-std::string EditionReasonText(TGameEdition edition, TLanguage language);
+// Why each gate passed or failed, in one line. The edition's reason of a folder that is not
+// the game's, or of none, says that rather than which edition is required.
+std::string EditionReasonText(const TRunReport& report, TLanguage language);
 std::string VersionReasonText(const TRunReport& report, TLanguage language);
 std::string ModFileReasonText(const TModFile& file, TLanguage language);
-// The line that tells a folder is not the game's, its names with platform's delimiter.
-std::string NotGameFolderText(TPlatform& platform, TLanguage language);
+// The line after a failed gate that tells a folder is not the game's, its names with
+// platform's delimiter, or that there is no such folder; the folder's name is escaped.
+std::string NotGameFolderText(const TRunReport& report, TPlatform& platform, TLanguage language);
 // Appends verdict to the report's verdicts, and indexes it when it may put its path on the
 // closing list.
 void NoteVerdict(TRunReport& report, const TVerdict& verdict);
+// The command line's hint after a failed check shown without reasons: how to see why, and
+// when archives offend, how to set them aside.
+std::string FailedCheckHint(const TRunReport& report, TPlatform& platform, TLanguage language);
 // Why an entry is on the closing list: an offending archive's verdict, a damaged official
 // archive, a data folder without any official archive, or a folder that could not be listed.
 std::string ClosingReasonText(const TRunReport& report, const TClosingEntry& entry,

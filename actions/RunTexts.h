@@ -77,14 +77,32 @@ inline constexpr TText ModFileUnreadable{
 inline constexpr TText ModFileDamaged{
     "файл модификации повреждён (%1): установите RoT заново; проверка на этом остановлена",
     "the modification's file is damaged (%1): install RoT again; the check stops here"};
-// The command line's hint on stderr after a failed check shown without reasons.
+// The command line's hint on stderr after a failed check shown without reasons; with archives
+// to set aside it is RemedyTexts::ExplainOrSetAsideHint.
 inline constexpr TText ExplainHint{"запустите с --explain, чтобы увидеть причину",
                                    "run with --explain to see why"};
+// The text of a failed gate's exception, which nothing shows.
+inline constexpr TText RunFailed{"проверка не пройдена", "check failed"};
 // After a failed gate, for a folder without the game's executable, profiles and data:
 // %1, %2, %3 those three, as the platform writes them.
 inline constexpr TText NotGameFolder{
     "Папка не похожа на папку игры: в ней нет %1, %2 и %3",
     "The folder does not look like the game's folder: it holds no %1, %2 or %3"};
+// After a failed gate, for a folder that is not there: %1 the folder.
+inline constexpr TText FolderMissing{"Такой папки нет: %1", "There is no such folder: %1"};
+// The edition gate's reason when the folder is not the game's (%1, %2 the profiles and data
+// folders), is not there, or was not given.
+inline constexpr TText NotGameFolderReason{
+    "это не папка игры: в ней нет ни исполняемого файла игры, ни папок %1 и %2; укажите папку, "
+    "куда установлена игра",
+    "this is not the game's folder: it holds neither the game's executable nor the folders %1 "
+    "and %2; give the folder the game is installed in"};
+inline constexpr TText FolderMissingReason{
+    "такой папки нет; укажите папку, куда установлена игра",
+    "there is no such folder; give the folder the game is installed in"};
+inline constexpr TText NoFolderReason{"папка не указана; укажите папку, куда установлена игра",
+                                      "no folder was given; give the folder the game is "
+                                      "installed in"};
 // After the success line, when archives in the scanned folders could not be read: %1 how
 // many; its reason names them, %1 the paths.
 inline constexpr TText UnreadArchives{

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "actions/RemedyTexts.h"
 #include "actions/SetAsidePlan.h"
 
 namespace {
@@ -24,28 +25,23 @@ class THeldOutput : public TSetAsideOutput {
     bool FDenied = false;
 };
 
-constexpr TWorkflowTexts English = {
-    "the check stopped before it scanned any folder: first mend what it names above; nothing "
-    "was set aside",
-    "Check after setting aside:",
-    "Check after restoring:",
-    "To undo: rot-check --restore ",
-    "To undo: the log's menu item \"Вернуть убранные архивы…\"",
-};
-
-constexpr TWorkflowTexts Russian = {
-    "проверка остановилась до просмотра папок: сначала исправьте то, что названо выше; ничего "
-    "не перемещено",
-    "Проверка после перемещения:",
-    "Проверка после возврата:",
-    "Отменить: rot-check --restore ",
-    "Отменить: пункт «Вернуть убранные архивы…» в меню журнала",
-};
-
 }  // namespace
 
 const TWorkflowTexts& WorkflowTexts(TLanguage language) {
-    return language == lgEnglish ? English : Russian;
+    // Made once for each language: the undo line names the menu item as the menu shows it.
+    static const std::string undoMenu[] = {
+        FillText(RemedyTexts::UndoMenu.Russian, {RemedyTexts::RestoreMenuItem.Russian}),
+        FillText(RemedyTexts::UndoMenu.English, {RemedyTexts::RestoreMenuItem.English}),
+    };
+    static const TWorkflowTexts texts[] = {
+        {RemedyTexts::StoppedAtGates.Russian, RemedyTexts::CheckAfterSetAside.Russian,
+         RemedyTexts::CheckAfterRestore.Russian, RemedyTexts::UndoCommand.Russian,
+         undoMenu[0].c_str()},
+        {RemedyTexts::StoppedAtGates.English, RemedyTexts::CheckAfterSetAside.English,
+         RemedyTexts::CheckAfterRestore.English, RemedyTexts::UndoCommand.English,
+         undoMenu[1].c_str()},
+    };
+    return texts[language == lgEnglish ? 1 : 0];
 }
 
 std::string RelativeToRoot(const TSetAsideFile& file, TPlatform& platform) {

@@ -199,7 +199,7 @@ json GatesJson(const TRunReport& report, TLanguage language) {
     gates["edition"] = {{"required", EditionName(RequiredEdition)},
                         {"passed", editionPassed},
                         {"reason", ReasonJson(editionPassed ? "editionFound" : "editionWrong",
-                                              EditionReasonText(report.Edition, language))},
+                                              EditionReasonText(report, language))},
                         {"notGameFolder", report.NotGameFolder}};
     if (report.Executable.empty()) {
         gates["version"] = nullptr;

@@ -141,7 +141,8 @@ int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform
         // The log goes first, so the hint stands after it on a terminal; output that could not
         // be written is said instead.
         console.Flush();
-        if (console.WriteStatus().IsOk()) console.Complain(RunTexts::ExplainHint.In(line.Language));
+        if (console.WriteStatus().IsOk())
+            console.Complain(FailedCheckHint(run.Report(), platform, line.Language));
     }
     return console.ExitStatus();
 }

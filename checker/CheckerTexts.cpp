@@ -60,8 +60,15 @@ constexpr TText ReservedFolder = {"имя папки «%1» занято офи�
 constexpr TText NotAnArchive = {"не архив по расширению (%1); не открывался",
                                 "not an archive by its extension (%1); not opened"};
 constexpr TText CannotOpen = {"не удалось открыть: %1", "could not be opened: %1"};
-constexpr TText NotZip = {"не ZIP-архив или архив повреждён: %1",
-                          "not a ZIP archive, or a damaged one: %1"};
+// What a failure to read an archive comes to, by TReadFault; the archive's own message may
+// follow in parentheses.
+constexpr TText ReadFaults[] = {
+    {"", ""},
+    {"файл повреждён или это не архив", "the file is damaged or is no archive"},
+    {"архив обрывается раньше, чем должен", "the archive ends before it should"},
+};
+static_assert(std::size(ReadFaults) == rfCutShort + 1, "words for every fault");
+constexpr const char* WithMessage = "%1 (%2)";
 constexpr TText NoReservedEntry = {"прочитан, записей: %1; ни одна не лежит под занятым именем",
                                    "read, entries: %1; none lies under a reserved name"};
 constexpr TText OnlyExemptEntries = {
@@ -93,17 +100,35 @@ constexpr TText UnlistedFolderReason = {
     "папку не удалось прочитать (%1), поэтому её содержимое не проверено",
     "the folder could not be listed (%1), so what it holds was not judged"};
 
-// The archive layer's messages; a code outside the table keeps its English text.
+// The archive layer's messages, the English ones its own; a code outside the table keeps its
+// English text.
 constexpr struct {
     int Code;
-    const char* Russian;
-} ArchiveErrorsInRussian[] = {
-    {AbUserAbort, "Процесс прерван пользователем"},
-    {AbFileNotFound, "Файл не найден"},
-    {AbZipInvalid, "Недопустимый файл — не архив PKZip"},
-    {AbFullPathRequired, "Требуется полный путь"},
-    {AbInnerArchiveRefused, "Вложенный архив отклонён"},
+    TText Text;
+} ArchiveErrors[] = {
+    {AbUserAbort, {"Процесс прерван пользователем", "Process aborted by user"}},
+    {AbFileNotFound, {"Файл не найден", "File not found"}},
+    {AbZipInvalid, {"Недопустимый файл — не архив PKZip", "Invalid file - not a PKZip file"}},
+    {AbFullPathRequired, {"Требуется полный путь", "Full Path Required"}},
+    {AbInnerArchiveRefused, {"Вложенный архив отклонён", "Inner archive refused"}},
 };
+
+constexpr bool SameText(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+// Every English text is the archive layer's message of its code, word for word.
+constexpr bool ArchiveLayerSaysTheSame() {
+    for (const auto& row : ArchiveErrors) {
+        bool found = false;
+        for (const TAbError& error : AbErrors)
+            found = found || (error.Code == row.Code && SameText(error.Text, row.Text.English));
+        if (!found) return false;
+    }
+    return true;
+}
+static_assert(ArchiveLayerSaysTheSame(), "the English texts are the archive layer's messages");
 // Why an archive inside a download was not opened, by TInnerRefusal.
 constexpr TText InnerRefusals[] = {
     {"он сжат методом, который игра не читает",
@@ -240,7 +265,8 @@ std::string VerdictReasonText(const TVerdict& verdict, TLanguage language) {
         case vrCannotOpen:
             return FillText(CannotOpen.In(language), {verdict.Error});
         case vrNotZip:
-            return FillText(NotZip.In(language), {verdict.Error});
+            if (verdict.Fault == rfOther) return FillText(CannotRead.In(language), {verdict.Error});
+            return ReadErrorText(verdict.Error, verdict.Fault, language);
         case vrNoReservedEntry:
             return FillText((verdict.OnlyExempt ? OnlyExemptEntries : NoReservedEntry).In(language),
                             {std::to_string(verdict.Entries), Listed(ExemptNames)}) +
@@ -263,7 +289,8 @@ std::string OfficialArchiveText(const TOfficialArchiveReport& archive, TLanguage
             return FillText(OfficialRead.In(language), {std::to_string(archive.Entries),
                                                         std::to_string(archive.ReservedAdded)});
         case osUnreadable:
-            return FillText(OfficialUnreadable.In(language), {archive.Error});
+            return FillText(OfficialUnreadable.In(language),
+                            {ReadErrorText(archive.Error, archive.Fault, language)});
         case osMissing:
             break;
     }
@@ -274,7 +301,11 @@ std::string FolderInsteadOfFileText(TLanguage language) { return FolderInsteadOf
 
 std::string UnreadableOfficialReasonText(const TOfficialArchiveReport& archive,
                                          TLanguage language) {
-    return FillText(UnreadableOfficialReason.In(language), {archive.Error});
+    // The archive's own message is in the reason of its scanning line.
+    const std::string why = archive.Fault == rfOther
+                                ? archive.Error
+                                : std::string(ReadFaults[archive.Fault].In(language));
+    return FillText(UnreadableOfficialReason.In(language), {why});
 }
 
 std::string MissingOfficialReasonText(TLanguage language) {
@@ -288,14 +319,18 @@ std::string NoOfficialArchiveReasonText(TLanguage language) {
 std::string ArchiveErrorText(const std::exception& error, TLanguage language) {
     if (const auto* refused = dynamic_cast<const EAbInnerArchiveRefused*>(&error))
         return InnerRefusals[refused->Reason()].In(language);
-    if (language == lgEnglish) return error.what();
     if (const auto* archiveError = dynamic_cast<const EAbException*>(&error)) {
-        for (const auto& row : ArchiveErrorsInRussian) {
-            if (row.Code == archiveError->ErrorCode()) return row.Russian;
+        for (const auto& row : ArchiveErrors) {
+            if (row.Code == archiveError->ErrorCode()) return row.Text.In(language);
         }
     }
-    if (dynamic_cast<const EReadError*>(&error) != nullptr) return StreamReadError.Russian;
+    if (dynamic_cast<const EReadError*>(&error) != nullptr) return StreamReadError.In(language);
     return error.what();
+}
+
+std::string ReadErrorText(const std::string& error, TReadFault fault, TLanguage language) {
+    if (fault == rfOther) return error;
+    return FillText(WithMessage, {ReadFaults[fault].In(language), error});
 }
 
 std::string EmptyArchiveText(TLanguage language) { return EmptyArchive.In(language); }

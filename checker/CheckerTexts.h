@@ -45,6 +45,9 @@ std::string NameHoldsNulText(TLanguage language);
 
 // An archive error's message in language: the English messages are the archive layer's own.
 std::string ArchiveErrorText(const std::exception& error, TLanguage language);
+// What error, an archive error's message, comes to in plain words, with the message after them
+// in parentheses; error alone for rfOther.
+std::string ReadErrorText(const std::string& error, TReadFault fault, TLanguage language);
 // Why an official archive that is there counts as damaged, beyond an archive error.
 std::string EmptyArchiveText(TLanguage language);
 std::string NoEntryText(TLanguage language);

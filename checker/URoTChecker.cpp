@@ -144,6 +144,13 @@ std::string TrimBlanks(const std::string& text) {
     return first < last ? std::string(first, last) : std::string();
 }
 
+// What a failure to read an archive comes to for a player.
+TReadFault ReadFaultOf(const std::exception& error) {
+    if (const auto* archiveError = dynamic_cast<const EAbException*>(&error))
+        return archiveError->ErrorCode() == AbZipInvalid ? rfNotArchive : rfOther;
+    return dynamic_cast<const EReadError*>(&error) != nullptr ? rfCutShort : rfOther;
+}
+
 // How the listing of one archive ended.
 struct TListing {
     enum TState {
@@ -154,6 +161,7 @@ struct TListing {
         lsCannotRead,  // its directory is too large, or memory ran out; Error says which
     } State = lsListed;
     std::string Error;
+    TReadFault Fault = rfOther;  // with lsNotZip
     int Entries = 0;
     // The records the end records count (the Zip64 end record's where there is one); -1 when
     // none was read.
@@ -256,6 +264,7 @@ TListing ListSource(TArchiveSource& source, TPlatform& platform, TLanguage langu
         // So does a damaged one, or one that is no ZIP archive at all.
         listing.State = TListing::lsNotZip;
         listing.Error = ArchiveErrorText(error, language);
+        listing.Fault = ReadFaultOf(error);
         if (const TAbZipArchive* zip = source.Archive()) listing.LeadingBytes = zip->LeadingBytes();
     }
     return listing;
@@ -319,6 +328,7 @@ TOfficialArchiveReport ReadWhole(TPlatform& platform, const std::string& path, T
     if (listing.State != TListing::lsListed) {
         archive.State = osUnreadable;
         archive.Error = listing.Error;
+        archive.Fault = listing.Fault;
     } else if (listing.Entries < listing.Counted) {
         // A copy cut short: the names of the records it lost are unknown.
         archive.State = osUnreadable;
@@ -371,6 +381,7 @@ void TakeListingEnd(TPlatform& platform, TLanguage language, const TListing& lis
         }
     }
     verdict.Error = listing.Error;
+    verdict.Fault = listing.Fault;
 }
 
 // Whether a folder listing's failure means the folder is not there (or holds nothing at all,

@@ -31,6 +31,14 @@ enum TVerdictReason {
     vrTooDeep,           // an archive nested deeper than a download's archives are opened
 };
 
+// How an archive that could not be read as one failed, for the words a player reads; the
+// archive error's own message stays in Error.
+enum TReadFault {
+    rfOther,       // any other failure: Error says it all
+    rfNotArchive,  // no ZIP end record or a wrong signature: damaged, or no archive at all
+    rfCutShort,    // the file ends inside a record it needs
+};
+
 struct TVerdict {
     TVerdictKind Kind = vkFile;
     bool Offending = false;
@@ -39,6 +47,7 @@ struct TVerdict {
     std::string Entry;
     std::string ReservedName;
     std::string Error;
+    TReadFault Fault = rfOther;  // with vrNotZip
     int Entries = 0;
     // With vrNoReservedEntry: every entry but directory entries lies under an exempt name.
     bool OnlyExempt = false;
@@ -65,6 +74,7 @@ struct TOfficialArchiveReport {
     int Entries = 0;        // entries read, directory entries included
     int ReservedAdded = 0;  // names it added to the set, exempt names left out
     std::string Error;
+    TReadFault Fault = rfOther;  // when it could not be read as an archive
 };
 
 // Why a path is on the closing list of a failed check.

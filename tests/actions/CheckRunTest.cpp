@@ -273,31 +273,58 @@ TEST_F(CheckRunTest, EmptyFolderTextRunsOnAnEmptyRoot) {
                Native("Папка не похожа на папку игры: в ней нет bin\\H5_Game.exe, profiles и data"),
                "", "", ErrorLine}));
     EXPECT_EQ(Run.Report().Root, "");
+    ASSERT_FALSE(Front.Reasons.empty());
+    EXPECT_EQ(Front.Reasons[0].second, "папка не указана; укажите папку, куда установлена игра");
 }
 
-TEST_F(CheckRunTest, AFolderWithNothingOfTheGameIsToldAsNotTheGamesFolder) {
+TEST_F(CheckRunTest, AFolderThatIsNotTheGamesIsToldSo) {
     const std::string russian =
         Native("Папка не похожа на папку игры: в ней нет bin\\H5_Game.exe, profiles и data");
     const std::string english = Native(
         "The folder does not look like the game's folder: it holds no bin\\H5_Game.exe, profiles "
         "or data");
+    const std::string notGame =
+        "это не папка игры: в ней нет ни исполняемого файла игры, ни папок profiles и data; "
+        "укажите папку, куда установлена игра";
+    const std::string addon =
+        "требуется второе дополнение (Heroes of Might and Magic V - Повелители Орды); найдено: "
+        "Неизвестна";
     struct {
         const char* Name;
-        std::vector<const char*> Made;  // folders end with "/"
+        std::vector<const char*> Made;  // folders end with "/"; "-" for no folder at all
         TLanguage Language;
-        std::string Line;  // after the edition line; empty for none
+        std::string Line;  // after the edition line; empty for none, "%1" for the folder
+        std::string Reason;
     } cases[] = {
-        {"empty folder", {}, lgRussian, russian},
-        {"empty folder", {}, lgEnglish, english},
-        {"other files only", {"Documents/", "notes.txt"}, lgRussian, russian},
-        {"executable only", {"bin/H5_Game.exe"}, lgRussian, ""},
-        {"profiles only", {"profiles/"}, lgEnglish, ""},
-        {"data only", {"data/"}, lgRussian, ""},
+        {"empty folder", {}, lgRussian, russian, notGame},
+        {"empty folder",
+         {},
+         lgEnglish,
+         english,
+         "this is not the game's folder: it holds neither the game's executable nor the folders "
+         "profiles and data; give the folder the game is installed in"},
+        {"other files only", {"Documents/", "notes.txt"}, lgRussian, russian, notGame},
+        {"executable only", {"bin/H5_Game.exe"}, lgRussian, "", addon},
+        {"profiles only", {"profiles/"}, lgRussian, "", addon},
+        {"data only", {"data/"}, lgRussian, "", addon},
+        {"no such folder",
+         {"-"},
+         lgRussian,
+         "Такой папки нет: %1",
+         "такой папки нет; укажите папку, куда установлена игра"},
+        {"no such folder",
+         {"-"},
+         lgEnglish,
+         "There is no such folder: %1",
+         "there is no such folder; give the folder the game is installed in"},
     };
     for (const auto& row : cases) {
         TTempDir dir;
+        std::string root = dir.Path();
         for (const std::string made : row.Made) {
-            if (made.back() == '/') {
+            if (made == "-") {
+                root = Os().AppendName(dir.Path(), "HoMM5");
+            } else if (made.back() == '/') {
                 dir.MakeFolder(made.substr(0, made.size() - 1));
             } else {
                 dir.WriteFile(made, "x");
@@ -305,16 +332,22 @@ TEST_F(CheckRunTest, AFolderWithNothingOfTheGameIsToldAsNotTheGamesFolder) {
         }
         TRecordingFrontEnd front;
         TCheckRun run(front, Os(), row.Language);
-        run.Button1Click(dir.Path());
+        run.Button1Click(root);
         ASSERT_GE(front.Log.size(), 4u) << row.Name;
         const Lines tail(front.Log.begin() + 1, front.Log.end());
         const std::string closing = row.Language == lgEnglish
                                         ? " RoT conformance check finished with errors (see above)"
                                         : ErrorLine;
+        const std::string line = FillText(row.Line, {root});
         const Lines expected =
-            row.Line.empty() ? Lines{"", "", closing} : Lines{row.Line, "", "", closing};
+            row.Line.empty() ? Lines{"", "", closing} : Lines{line, "", "", closing};
         EXPECT_EQ(tail, expected) << row.Name;
+        ASSERT_FALSE(front.Reasons.empty()) << row.Name;
+        EXPECT_EQ(front.Reasons[0].first, front.Log[0]) << row.Name;
+        EXPECT_EQ(front.Reasons[0].second, row.Reason) << row.Name;
         EXPECT_EQ(run.Report().NotGameFolder, !row.Line.empty()) << row.Name;
+        EXPECT_EQ(run.Report().FolderMissing, row.Made == std::vector<const char*>{"-"})
+            << row.Name;
         EXPECT_EQ(run.Report().Stop, rsEditionGate) << row.Name;
         EXPECT_EQ(front.BoxFlags, 0x10u) << row.Name;
     }
@@ -527,7 +560,7 @@ TEST_F(CheckRunTest, EveryGateCheckScanVerdictAndClosingLineHasItsReason) {
          "прочитан, записей: 3; ни одна не лежит под занятым именем"},
         {"[!!!]  " + Under("Maps\\Text\\"), "имя папки «text» занято официальными архивами игры"},
         {"[???]  " + Under("UserCampaigns\\Campaign.h5c"),
-         "не ZIP-архив или архив повреждён: Недопустимый файл — не архив PKZip"},
+         "файл повреждён или это не архив (Недопустимый файл — не архив PKZip)"},
         {"   " + Under("data\\Mod.pak"),
          "запись «UI/Mod/panel.xdb» лежит в «ui» — имени, занятом официальными архивами игры"},
     };
@@ -655,9 +688,13 @@ TEST_F(UnreadableOfficialTest, DamagedOfficialArchivesHeadTheClosingList) {
     ASSERT_EQ(Report.OfficialArchives.size(), 6u);
     // Fourteen bytes hold no whole end record: reading one runs past the end of the file.
     EXPECT_EQ(Reason("   " + Install.Path("data/a2p1-texts.pak") + DamagedNote),
-              "an official archive of the game could not be read (Stream read error), so the "
-              "names it reserves are unknown");
+              "an official archive of the game could not be read (the archive ends before it "
+              "should), so the names it reserves are unknown");
+    // The archive's own message stays in its error and the reason of its scanning line.
     EXPECT_EQ(Report.OfficialArchives[1].Error, "Stream read error");
+    EXPECT_EQ(Reason(" . scanning " + Install.Path("data/a2p1-texts.pak")),
+              "could not be read: the archive ends before it should (Stream read error); without "
+              "its names the check cannot vouch for the mods");
     EXPECT_EQ(Report.OfficialArchives[1].State, osUnreadable);
     EXPECT_EQ(Report.OfficialArchives[5].State, osUnreadable);
     EXPECT_EQ(Report.OfficialArchives[0].State, osRead);
@@ -840,12 +877,15 @@ TEST_F(UnreadableOfficialTest, ADamagedFileOfRoTStopsTheCheck) {
         const char* Name;
         std::optional<std::string> Bytes;  // unset: a folder in the file's place
         const char* Error;                 // empty: the file counts as missing
+        const char* Why;                   // what the reason says of it
     } const cases[] = {
-        {"cut to 100 bytes", sound.substr(0, 100), "Invalid file - not a PKZip file"},
-        {"empty", "", "the file is empty (0 bytes)"},
-        {"text", std::string("RoT 3.0 release notes\n"), "Invalid file - not a PKZip file"},
-        {"no entry", ZipOf({}), "its directory holds no entry"},
-        {"a folder", std::nullopt, ""},
+        {"cut to 100 bytes", sound.substr(0, 100), "Invalid file - not a PKZip file",
+         "the file is damaged or is no archive (Invalid file - not a PKZip file)"},
+        {"empty", "", "the file is empty (0 bytes)", "the file is empty (0 bytes)"},
+        {"text", std::string("RoT 3.0 release notes\n"), "Invalid file - not a PKZip file",
+         "the file is damaged or is no archive (Invalid file - not a PKZip file)"},
+        {"no entry", ZipOf({}), "its directory holds no entry", "its directory holds no entry"},
+        {"a folder", std::nullopt, "", ""},
     };
     for (const auto& row : cases) {
         for (const size_t index : {0u, 1u}) {
@@ -878,10 +918,9 @@ TEST_F(UnreadableOfficialTest, ADamagedFileOfRoTStopsTheCheck) {
             EXPECT_EQ(Front.Log, expected);
             EXPECT_EQ(Front.BoxFlags, 0x10u);
             const std::string reason =
-                *row.Error == '\0'
-                    ? "the modification's file is missing; the check stops here"
-                    : "the modification's file is damaged (" + std::string(row.Error) +
-                          "): install RoT again; the check stops here";
+                *row.Error == '\0' ? "the modification's file is missing; the check stops here"
+                                   : "the modification's file is damaged (" + std::string(row.Why) +
+                                         "): install RoT again; the check stops here";
             EXPECT_EQ(Reason(" . checking " + path), reason);
             const std::string json = JsonReport(Report, lgEnglish);
             const bool damaged = *row.Error != '\0';
@@ -893,10 +932,10 @@ TEST_F(UnreadableOfficialTest, ADamagedFileOfRoTStopsTheCheck) {
             }
         }
     }
-    const TModFile damaged{mod, true, "", "Недопустимый файл — не архив PKZip"};
+    const TModFile damaged{mod, true, "", "Ошибка чтения потока", rfCutShort};
     EXPECT_EQ(ModFileReasonText(damaged, lgRussian),
-              "файл модификации повреждён (Недопустимый файл — не архив PKZip): установите RoT "
-              "заново; проверка на этом остановлена");
+              "файл модификации повреждён (архив обрывается раньше, чем должен (Ошибка чтения "
+              "потока)): установите RoT заново; проверка на этом остановлена");
 }
 
 // The names a missing one reserves are unknown as a damaged one's are: it fails the check.

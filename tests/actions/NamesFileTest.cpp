@@ -1,5 +1,6 @@
 // The names file and the list of files --mods reads: what a file made by hand or by
-// --reserved-names gives, that every name reads back as itself, and names cut into pieces.
+// --reserved-names gives, that every name reads back as itself, that its comment keeps the home
+// folder to itself, and names cut into pieces.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "actions/FileList.h"
+#include "actions/ModsCheck.h"
 #include "actions/ReservedNamesFile.h"
 
 namespace {
@@ -20,6 +22,55 @@ TStrings SetOf(std::string_view text, TNamesFileProblem expected, const char* na
     TStrings names = set.Names();
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// A platform whose home folder is the test's.
+class THomePlatform : public TPlatformWrapper {
+  public:
+    THomePlatform(std::string home)
+        : TPlatformWrapper(TPlatform::Default()), FHome(std::move(home)) {}
+    std::string HomeFolder() override { return FHome; }
+
+  private:
+    std::string FHome;
+};
+
+TEST(NamesFileTest, TheCommentWritesTheHomeFolderAsTilde) {
+    TPlatform& os = TPlatform::Default();
+    const char d = os.PathDelimiter();
+    const std::string home = std::string(1, d) + "home" + d + "al";
+    const std::string games = home + d + "Games" + d + "HoMM5";
+    const struct {
+        const char* Name;
+        std::string Home;
+        std::string Root;
+        TLanguage Language;
+        std::string Expected;
+    } cases[] = {
+        {"under the home folder", home, games, lgEnglish,
+         std::string("Reserved names of the game in ~") + d + "Games" + d + "HoMM5"},
+        {"under the home folder", home, games, lgRussian,
+         std::string("Зарезервированные имена игры в ~") + d + "Games" + d + "HoMM5"},
+        {"home with a trailing delimiter", home + d, games, lgEnglish,
+         std::string("Reserved names of the game in ~") + d + "Games" + d + "HoMM5"},
+        {"the home folder itself", home, home, lgEnglish, "Reserved names of the game in ~"},
+        {"a longer name beside it", home, home + "ice" + d + "HoMM5", lgEnglish,
+         "Reserved names of the game in " + home + "ice" + d + "HoMM5"},
+        {"outside it", home, std::string(1, d) + "opt" + d + "HoMM5", lgEnglish,
+         std::string("Reserved names of the game in ") + d + "opt" + d + "HoMM5"},
+        {"no home folder", "", games, lgEnglish, "Reserved names of the game in " + games},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.Name) + (row.Language == lgEnglish ? ", English" : ""));
+        THomePlatform platform(row.Home);
+        const TStrings comments = NamesFileComments(row.Root, {}, platform, row.Language);
+        ASSERT_FALSE(comments.empty());
+        EXPECT_EQ(comments[0], row.Expected);
+        // Where the folder is shortened, no line names the home folder.
+        if (row.Expected.find('~') == std::string::npos) continue;
+        for (const std::string& line : comments)
+            EXPECT_EQ(line.find(home), std::string::npos) << line;
+    }
 }
 
 TEST(NamesFileTest, HandMadeAndWrittenFilesGiveTheirNames) {

@@ -343,7 +343,7 @@ def verdict_reasons(p, root, suite):
         "[???]  " + d("UserMODs", "NewHeroPortraits.h5u"):
             "read, entries: 3; none lies under a reserved name",
         "[???]  " + d("UserMODs", "Broken.h5u"):
-            "not a ZIP archive, or a damaged one: Invalid file - not a PKZip file",
+            "the file is damaged or is no archive (Invalid file - not a PKZip file)",
         "[???]  " + d("Maps", "Duel.h5m"):
             "read, entries: 1; all lie under names mods may use (maps, test, campaigns)",
         " . scanning " + d("data", "soundsfx.pak"): "read, entries: 301; reserved names added: 1",
@@ -396,8 +396,8 @@ def english_log(p, root, suite):
                  out)
 
 
-UNREADABLE = ("an official archive of the game could not be read (Invalid file - not a PKZip "
-              "file), so the names it reserves are unknown")
+UNREADABLE = ("an official archive of the game could not be read (the file is damaged or is no "
+              "archive), so the names it reserves are unknown")
 
 
 DAMAGED_NOTE = "  — архив игры повреждён или недоступен: восстановите игру, не удаляйте его"
@@ -423,8 +423,8 @@ def mend(p, root, suite):
                  reasons.get("   " + join(p, folder, "data", "texts.pak") + DAMAGED_NOTE_EN) ==
                  UNREADABLE and
                  reasons.get(" . scanning " + join(p, folder, "data", "texts.pak")) ==
-                 "could not be read: Invalid file - not a PKZip file; without its names the check "
-                 "cannot vouch for the mods", out)
+                 "could not be read: the file is damaged or is no archive (Invalid file - not a "
+                 "PKZip file); without its names the check cannot vouch for the mods", out)
     # The log above the closing list has the lines it always has (with texts.pak unread,
     # "text" is no longer reserved, so the marks may differ).
     small = os.path.join(root, "small")
@@ -584,6 +584,18 @@ def damaged_and_hidden(p, root, suite):
         suite.expect(f"hint after a failed check {args}",
                      status == 1 and p.last_error.splitlines() == ([hint] if hint else []),
                      p.last_error)
+    # With archives that offend it names the remedy too.
+    folder = os.path.join(root, "offending-hint")
+    p.demo(folder, "--layout", "small")
+    quoted = f'"{p.path(folder)}"' if p.wine else f"'{folder}'"
+    for args, hint in (([], "rot-check: запустите с --explain, чтобы увидеть причину; убрать "
+                            "мешающие архивы: rot-check --set-aside " + quoted),
+                       (["--lang", "en"], "rot-check: run with --explain to see why; to move the "
+                                          "offending archives aside: rot-check --set-aside "
+                                          + quoted)):
+        status, out = p.check(*args, p.path(folder))
+        suite.expect(f"hint after a check that found offending archives {args}",
+                     status == 1 and p.last_error.splitlines() == [hint], p.last_error)
 
 
 def damaged_rot_files(p, root, suite):
@@ -615,8 +627,10 @@ def damaged_rot_files(p, root, suite):
             status, out = p.check("-e", "--lang", "en", p.path(folder))
             lines = log_lines(out)
             check_line = " . checking " + join(p, folder, sub, name)
+            # The reason words the archive's message plainly; the JSON keeps it as it is.
+            said = f"the file is damaged or is no archive ({error})" if error == not_zip else error
             reason = ("the modification's file is missing; the check stops here" if error is None
-                      else f"the modification's file is damaged ({error}): install RoT again; "
+                      else f"the modification's file is damaged ({said}): install RoT again; "
                       "the check stops here")
             suite.expect(f"{label}: the check stops at the file, saying why",
                          status == 1 and lines[-4:] == [check_line, "", "",

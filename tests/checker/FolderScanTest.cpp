@@ -499,4 +499,35 @@ TEST(ArchiveErrorTextTest, EveryArchiveErrorHasARussianText) {
     }
 }
 
+// An archive that is no archive, or ends too soon, is said in plain words; its own message
+// follows, and stays in Error as it is.
+TEST(ArchiveErrorTextTest, ReadErrorsAreSaidInPlainWords) {
+    const struct {
+        TReadFault Fault;
+        TLanguage Language;
+        const char* Error;
+        const char* Reason;
+    } cases[] = {
+        {rfNotArchive, lgRussian, "Недопустимый файл — не архив PKZip",
+         "файл повреждён или это не архив (Недопустимый файл — не архив PKZip)"},
+        {rfNotArchive, lgEnglish, "Invalid file - not a PKZip file",
+         "the file is damaged or is no archive (Invalid file - not a PKZip file)"},
+        {rfCutShort, lgRussian, "Ошибка чтения потока",
+         "архив обрывается раньше, чем должен (Ошибка чтения потока)"},
+        {rfCutShort, lgEnglish, "Stream read error",
+         "the archive ends before it should (Stream read error)"},
+        {rfOther, lgRussian, "Файл не найден", "не удалось прочитать: Файл не найден"},
+        {rfOther, lgEnglish, "File not found", "could not be read: File not found"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Reason);
+        TVerdict verdict;
+        verdict.Kind = vkArchive;
+        verdict.Reason = vrNotZip;
+        verdict.Error = row.Error;
+        verdict.Fault = row.Fault;
+        EXPECT_EQ(VerdictReasonText(verdict, row.Language), row.Reason);
+    }
+}
+
 }  // namespace

@@ -30,7 +30,11 @@ MANUAL_SOURCE = os.path.join(ROOT, "docs", "rot-check.1.scd")
 DEB_COPYRIGHT = "/usr/share/doc/rot-check/copyright"
 EXE_CHECKS = os.path.join(ROOT, "tests", "gui", "exe_checks.py")
 OPTIONS = ["--explain", "--lang", "--json", "--list", "--help", "--version", "EXIT STATUS",
-           "[!!!]", "[???]", "WINEPREFIX"]
+           "[!!!]", "[???]", "[ OK]", "WINEPREFIX"]
+# The actions whose exit status the documents give, beside the check's.
+ACTIONS = ["--mods", "--play", "--set-aside", "--restore", "--reserved-names", "--list"]
+# What the descriptions say of writing: the check reads, the remedy alone moves files.
+NEVER_WRITES = "never writes"
 LINUX_LIBRARIES = {"libc.so.6", "libgcc_s.so.1", "ld-linux-x86-64.so.2", "libz.so.1"}
 
 
@@ -76,6 +80,40 @@ def expect_readme_tells_the_remedy(suite, what, readme_path):
     missing = [words for words in wanted if words not in text]
     suite.expect(f"{what}: README.txt names the remedy, --mods, and that the check only reads",
                  not missing, f"missing {missing}")
+    for heading in ("Коды завершения rot-check", "rot-check's exit status"):
+        unnamed = [action for action in ACTIONS if action not in section(text, heading)]
+        suite.expect(f"{what}: README.txt's \"{heading}\" names every action's exit status",
+                     not unnamed, f"missing {unnamed}")
+    for heading in ("Проверить мод до установки", "Checking a mod before installing it"):
+        suite.expect(f"{what}: README.txt's \"{heading}\" gives [ OK] for --mods and the drop",
+                     section(text, heading).count("[ OK]") >= 2, section(text, heading))
+
+
+def section(text, heading):
+    """The text under heading, up to the next heading: a line underlined with dashes in
+    README.txt, a line in capitals in a manual page as man shows it."""
+    start = text.find(heading + "\n")
+    if start < 0:
+        return ""
+    rest = text[start + len(heading) + 1:]
+    following = re.search(r"^[^\n]+\n-{3,}$|^[A-Z][A-Z ]+$", rest, re.M)
+    return rest[:following.start()] if following else rest
+
+
+def readme_md(suite):
+    """README.md: [ OK] for --mods and a drop, the remedy, and every action's exit status."""
+    with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as readme:
+        text = readme.read()
+    table = text[text.find("Every exit status, by action"):]
+    table = table[: table.find("\n\n", table.find("|"))]
+    unnamed = [action for action in ACTIONS if f"`{action}`" not in table]
+    suite.expect("README.md: one table gives every action's exit status", not unnamed,
+                 f"missing {unnamed}\n{table}")
+    dropped = text[text.find("Archives dragged from Explorer"):][:400]
+    suite.expect("README.md: --mods and a drop give [ OK] too",
+                 "`[ OK]` it was read whole" in text and "[ OK]" in dropped, dropped)
+    suite.expect("README.md: the check only reads, the remedy alone moves files",
+                 "never writes" not in text and "only the remedy moves files" in text)
 
 
 def example_lines():
@@ -152,6 +190,16 @@ def manual_page(suite, what, page):
                  not missing, f"missing {missing}")
     suite.expect(f"{what}: the manual page carries the version",
                  f"rot-check {project_version()}" in text)
+    description = re.sub(r"\s+", " ", section(text, "DESCRIPTION")).replace("- ", "-")
+    suite.expect(f"{what}: the manual page's DESCRIPTION says the check reads and only the "
+                 "remedy moves files",
+                 NEVER_WRITES not in description and "The check only reads" in description and
+                 "only the remedy moves files: --set-aside and --restore" in description,
+                 description)
+    exit_status = re.sub(r"\s+", " ", section(text, "EXIT STATUS")).replace("- ", "-")
+    unnamed = [action for action in ACTIONS if action not in exit_status]
+    suite.expect(f"{what}: the manual page's EXIT STATUS names every action", not unnamed,
+                 f"missing {unnamed}\n{exit_status}")
     # Each command on a line of its own, neither run together nor broken.
     shown_examples = text[text.find("\nEXAMPLES\n"):]
     shown_examples = re.split(r"\n(?=[A-Z])", shown_examples[1:])[0]
@@ -180,6 +228,11 @@ def debian_package(suite, deb, linux_build, work):
                  is not None, fields["Depends"])
     suite.expect("deb: Recommends a notifier for a failed --play",
                  fields["Recommends"] == "libnotify-bin | zenity | kdialog", fields["Recommends"])
+    description = re.sub(r"\s+", " ", fields["Description"])
+    suite.expect("deb: the description says the check reads and only the remedy moves files",
+                 NEVER_WRITES not in description and "The check only reads" in description and
+                 "only the remedy moves files" in description and "--set-aside" in description,
+                 fields["Description"])
     control = run(["dpkg-deb", "-f", deb]).stdout.decode()
     placeholders = re.findall(
         r"@[A-Z_]+@|example\.(?:org|com|net)\b|placeholder|\bTODO\b|\bFIXME\b", control, re.I)
@@ -320,6 +373,7 @@ def main():
     names = [f"RoT-Checker-{version}-windows-x64.zip", f"rot-check_{version}_amd64.deb",
              f"rot-check-{version}-linux-x86_64.tar.gz"]
     suite = Suite()
+    readme_md(suite)
     present = sorted(os.listdir(DIST))
     suite.expect("dist holds the three packages and SHA256SUMS",
                  present == sorted(names + ["SHA256SUMS"]), str(present))

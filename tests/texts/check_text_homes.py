@@ -25,13 +25,6 @@ NOT_THE_PROGRAMS_WORDS = {
 
 # Files that still hold words outside a table; this list only ever shrinks.
 NOT_YET_IN_A_TABLE = {
-    "actions/CheckRun.cpp",
-    "actions/GameCommand.cpp",
-    "actions/LaunchGuard.cpp",
-    "actions/ModsCheck.cpp",
-    "actions/PlayNotice.cpp",
-    "actions/SetAsideWorkflow.cpp",
-    "actions/StartFailure.cpp",
     "app/DesktopShortcut.h",
     "app/ListDialog.cpp",
     "app/PlayRemedy.cpp",
