@@ -9,7 +9,7 @@
 #include "platform/Utf8.h"
 
 std::string EditionDisplayText(TGameEdition edition, TLanguage language) {
-    return RunTexts::Editions[edition].In(language);
+    return EditionText(edition, language);
 }
 
 std::string VersionDisplayText(const std::optional<TFileVersion>& version, TLanguage language) {

@@ -35,15 +35,6 @@ inline constexpr TText FinishedWithErrorsBecauseOf{
 inline constexpr TText FinishedSuccessfully{
     " Проверка на соотв. требованиям RoT успешно завершена.",
     " RoT conformance check finished successfully."};
-// Edition names by TGameEdition.
-inline constexpr TText Editions[] = {
-    {"Неизвестна", "Unknown"},
-    {"Heroes of Might and Magic V", "Heroes of Might and Magic V"},
-    {"Heroes of Might and Magic V - Владыки Севера",
-     "Heroes of Might and Magic V - Hammers of Fate"},
-    {"Heroes of Might and Magic V - Повелители Орды",
-     "Heroes of Might and Magic V - Tribes of the East"},
-};
 // Reasons: %1, %2 ... are filled in.
 // %1 the required edition
 inline constexpr TText EditionPassed{
