@@ -14,9 +14,7 @@ std::string EditionDisplayText(TGameEdition edition, TLanguage language) {
 
 std::string VersionDisplayText(const std::optional<TFileVersion>& version, TLanguage language) {
     if (!version) return RunTexts::UnknownVersion.In(language);
-    return FillText(RunTexts::VersionFormat,
-                    {std::to_string(version->Major), std::to_string(version->Minor),
-                     std::to_string(version->Release), std::to_string(version->Revision)});
+    return VersionNumberText(*version);
 }
 
 std::string EditionReasonText(const TRunReport& report, TLanguage language) {

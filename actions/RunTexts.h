@@ -8,7 +8,6 @@ namespace RunTexts {
 
 // %1, %2 ... are filled in, as in every text.
 inline constexpr const char* LineFormat = " * %1: %2";
-inline constexpr const char* VersionFormat = "%1.%2.%3.%4";
 inline constexpr const char* OffenderIndent = "   ";
 inline constexpr TText ClosingCaption{"Проверка завершена", "Check finished"};
 inline constexpr TText ClosingBoxFailure{

@@ -102,11 +102,6 @@ const char* StateName(TOfficialState state) {
     return "missing";
 }
 
-std::string VersionString(const TFileVersion& v) {
-    return std::to_string(v.Major) + "." + std::to_string(v.Minor) + "." +
-           std::to_string(v.Release) + "." + std::to_string(v.Revision);
-}
-
 json ReasonJson(const std::string& code, const std::string& words) {
     return json{{"code", code}, {"text", words}};
 }
@@ -249,7 +244,7 @@ std::string JsonReport(const TRunReport& report, TLanguage language) {
     document["edition"] = {{"name", EditionName(report.Edition)},
                            {"text", EditionText(report.Edition, language)}};
     document["executableVersion"] =
-        report.Version ? json(VersionString(*report.Version)) : json(nullptr);
+        report.Version ? json(VersionNumberText(*report.Version)) : json(nullptr);
     document["requiredVersion"] = {{"atLeast", LowestVersionText()},
                                    {"below", FirstVersionAboveText()}};
     const char* stop = StopName(report.Stop);

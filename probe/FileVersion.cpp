@@ -18,3 +18,8 @@ bool ReadFixedFileVersion(const std::string& path, TFileVersion& version,
         return false;
     }
 }
+
+std::string VersionNumberText(const TFileVersion& version) {
+    return std::to_string(version.Major) + "." + std::to_string(version.Minor) + "." +
+           std::to_string(version.Release) + "." + std::to_string(version.Revision);
+}

@@ -14,6 +14,9 @@ struct TFileVersion {
     uint16_t Revision = 0;
 };
 
+// "A.B.C.D", as Windows shows a file's version.
+std::string VersionNumberText(const TFileVersion& version);
+
 // True with version filled when the file at path has a fixed file version; false with four
 // zeros otherwise.
 bool ReadFixedFileVersion(const std::string& path, TFileVersion& version,
