@@ -149,7 +149,9 @@ struct THandleDeleter {
 // While a menu, a box or a dialog is open, the log pane's hint stays hidden: it would cover them.
 class THintPause {
   public:
-    explicit THintPause(HWND hint) : FHint(hint) {
+    // pauses counts the pauses under way: a hint whose timer started before one shows no text.
+    THintPause(HWND hint, int& pauses) : FHint(hint), FPauses(pauses) {
+        ++FPauses;
         if (FHint == nullptr) return;
         ::SendMessageW(FHint, TTM_ACTIVATE, FALSE, 0);
         ::SendMessageW(FHint, TTM_POP, 0, 0);
@@ -157,11 +159,13 @@ class THintPause {
     THintPause(const THintPause&) = delete;
     THintPause& operator=(const THintPause&) = delete;
     ~THintPause() {
+        --FPauses;
         if (FHint != nullptr) ::SendMessageW(FHint, TTM_ACTIVATE, TRUE, 0);
     }
 
   private:
     HWND FHint;
+    int& FPauses;
 };
 
 TRemedy VerdictRemedy(const TVerdict& verdict) {
@@ -527,7 +531,7 @@ void TMainForm::OnLogPaneMenu(LPARAM lParam) {
     ::AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
     add(ShortcutItemId, ShortcutItem, CanCreateShortcut());
     // The choice comes back as a command, so the action runs from the window's own loop.
-    const THintPause pause(FHint);
+    const THintPause pause(FHint, FHintPauses);
     ::TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
                      FHandle, nullptr);
 }
@@ -579,7 +583,7 @@ void TMainForm::ShortcutClick() {
 }
 
 bool TMainForm::Ask(const TListDialogContent& content) {
-    const THintPause pause(FHint);
+    const THintPause pause(FHint, FHintPauses);
     return ShowListDialog(FHandle, content);
 }
 
@@ -599,7 +603,7 @@ void TMainForm::RunElevated(const wchar_t* elevatedSwitch, const std::string& ro
     // Declined at the system's prompt: nothing more to do.
     if (!::ShellExecuteExW(&execute) || execute.hProcess == nullptr) return;
     const std::unique_ptr<void, THandleDeleter> process(execute.hProcess);
-    const THintPause pause(FHint);
+    const THintPause pause(FHint, FHintPauses);
     SetControlsEnabled(false);
     struct TEnableAgain {
         TMainForm& Form;
@@ -640,7 +644,9 @@ int TMainForm::LineAtPointer() const {
 
 void TMainForm::OnHintText(NMTTDISPINFOW& info) {
     FHintLine = LineAtPointer();
-    FHintText = HintText(FHintLine);
+    // A tip without text never shows: a menu or a box opened before its timer ran out stays
+    // uncovered.
+    FHintText = FHintPauses > 0 ? std::wstring() : HintText(FHintLine);
     info.lpszText = FHintText.data();
     info.hinst = nullptr;
 }
@@ -935,7 +941,7 @@ void TMainForm::ShowReason(int line) {
         if (const std::string remedy = RemedyText(subject.Remedy, language); !remedy.empty())
             text += "\n\n" + remedy;
     }
-    const THintPause pause(FHint);
+    const THintPause pause(FHint, FHintPauses);
     ::MessageBoxW(FHandle, ShownWideFromUtf8(text).c_str(),
                   ShownWideFromUtf8(ReasonCaption.In(language)).c_str(),
                   MB_OK | MB_ICONINFORMATION);
@@ -951,7 +957,7 @@ void TMainForm::BrowseForFolder() {
     browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
     browse.lpfn = BrowseCallback;
     browse.lParam = reinterpret_cast<LPARAM>(start.c_str());
-    const THintPause pause(FHint);
+    const THintPause pause(FHint, FHintPauses);
     const std::unique_ptr<ITEMIDLIST, TItemListDeleter> chosen(::SHBrowseForFolderW(&browse));
     if (!chosen) return;
     wchar_t path[MAX_PATH] = {};
@@ -1044,7 +1050,7 @@ void TMainForm::ShowClosingBox(const std::string& text, const std::string& capti
 
 void TMainForm::ShowRunBox(const std::string& shown, const std::string& caption, unsigned flags) {
     ShowLogEnd();
-    const THintPause pause(FHint);
+    const THintPause pause(FHint, FHintPauses);
     ::MessageBoxW(FHandle, ShownWideFromUtf8(shown).c_str(), ShownWideFromUtf8(caption).c_str(),
                   flags);
 }

@@ -193,6 +193,8 @@ class TMainForm : public TActionOutput {
     // What it shows now, and for which line.
     std::wstring FHintText;
     int FHintLine = -1;
+    // Menus, boxes and dialogs open over the window, during which the hint stays hidden.
+    int FHintPauses = 0;
     // The log pane once a run has started; nothing writes to the log before.
     HWND FLog = nullptr;
     int FLogLines = 0;

@@ -594,7 +594,17 @@ void TDriver::CheckHintAndMenu() {
         client.right >= text.cx + 4 && client.bottom >= text.cy,
         Describe(client) + " for text " + std::to_string(text.cx) + "x" + std::to_string(text.cy));
     Shot("hint", tip);
-    ::PostMessageW(FMemo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(FMemo), -1);
+    // From the keyboard, with the hint showing: Shift+F10 on the focused log pane.
+    ::PostMessageW(FMain, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(FMemo), TRUE);
+    WaitFor([&] { return Focus() == FMemo; }, 5000);
+    INPUT keys[4] = {};
+    const WORD sequence[4][2] = {{VK_SHIFT, 0}, {VK_F10, 0}, {VK_F10, 1}, {VK_SHIFT, 1}};
+    for (int i = 0; i < 4; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = sequence[i][0];
+        keys[i].ki.dwFlags = sequence[i][1] ? KEYEVENTF_KEYUP : 0;
+    }
+    ::SendInput(4, keys, sizeof(INPUT));
     HWND menu = nullptr;
     FSuite.Expect("the log pane's menu opens",
                   WaitFor([&] { return (menu = MenuWindow()) != nullptr; }, 10000));
