@@ -169,7 +169,7 @@ class THintPause {
 };
 
 TRemedy VerdictRemedy(const TVerdict& verdict) {
-    if (verdict.Offending) return rmSetAside;
+    if (verdict.Offending) return verdict.Kind == vkFolder ? rmRemoveFolder : rmSetAside;
     switch (verdict.Reason) {
         case vrNotZip:
         case vrCannotOpen:
@@ -207,8 +207,12 @@ TLineSubject SubjectOf(const std::string& line, const TRunReport& report) {
     };
     if (line.rfind(RunTexts::OffenderIndent, 0) == 0) {
         for (const TClosingEntry& entry : report.ClosingList) {
-            const bool folder = entry.Code == ccNoOfficial || entry.Code == ccUnlisted;
-            consider(entry.Path, folder, ClosingRemedy(entry.Code));
+            const bool folder =
+                entry.Code == ccNoOfficial || entry.Code == ccUnlisted ||
+                (!entry.Path.empty() && entry.Path.back() == TPlatform::Default().PathDelimiter());
+            consider(
+                entry.Path, folder,
+                folder && entry.Code == ccOffending ? rmRemoveFolder : ClosingRemedy(entry.Code));
         }
         return subject;
     }
@@ -237,6 +241,8 @@ std::string RemedyText(TRemedy remedy, TLanguage language) {
     switch (remedy) {
         case rmSetAside:
             return DoSetAside.Filled(language, {SetAsideItem.In(language)});
+        case rmRemoveFolder:
+            return DoRemoveFolder.In(language);
         case rmRepairGame:
             return DoRepairGame.In(language);
         case rmReinstallRoT:

@@ -31,7 +31,7 @@ bool ParseWindowLanguage(const std::string& value, TLanguage& language);
 std::wstring LanguageArguments();
 
 // What the player can do about a line's file.
-enum TRemedy { rmNone, rmSetAside, rmRepairGame, rmReinstallRoT, rmDownloadAgain };
+enum TRemedy { rmNone, rmSetAside, rmRemoveFolder, rmRepairGame, rmReinstallRoT, rmDownloadAgain };
 
 // The file a log line names, as its report knows it.
 struct TLineSubject {

@@ -40,6 +40,10 @@ inline constexpr TText ReasonFolder{"Папка: %1", "Folder: %1"};
 inline constexpr TText DoSetAside{
     "Что делать: уберите его пунктом «%1» в меню журнала (правая кнопка мыши) или удалите.",
     "What to do: move it aside with \"%1\" in the log's menu (right-click) or delete it."};
+// The menu moves files only: a folder is the player's to take away.
+inline constexpr TText DoRemoveFolder{
+    "Что делать: удалите эту папку из установки или перенесите её в другое место.",
+    "What to do: delete this folder from the installation or move it elsewhere."};
 inline constexpr TText DoRepairGame{
     "Что делать: восстановите игру: проверьте целостность её файлов (в Steam, GOG) или "
     "переустановите её.",

@@ -1477,6 +1477,8 @@ void TDriver::CheckHintPath(int line, const std::string& expected) {
     const LRESULT at = ::SendMessageW(FMemo, EM_POSFROMCHAR, start + 2, 0);
     POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at)) + 3};
     ::ClientToScreen(FMemo, &point);
+    // Moved onto the line, so that the tip sees the pointer arrive wherever it was.
+    ::SetCursorPos(point.x + 6, point.y);
     ::SetCursorPos(point.x, point.y);
     const std::string wanted = expected + "\u00a0\u00a0";
     const bool shown = WaitFor(
