@@ -25,6 +25,7 @@
 #include "app/Resources.h"
 #include "app/WindowTexts.h"
 #include "game/InstallationLayout.h"
+#include "platform/AsciiCase.h"
 #include "platform/Utf8.h"
 #include "platform/Win32Text.h"
 
@@ -265,6 +266,12 @@ bool HoldsGame(const std::string& root) {
             platform.DirectoryExists(InstallationFolder(platform, root, DataFolder)));
 }
 
+// The arguments that hand the window's language to another instance: "--lang xx ".
+std::wstring LanguageArguments(TLanguage language) {
+    return WideFromUtf8(std::string(LanguageSwitchText) +
+                        (language == lgEnglish ? " en " : " ru "));
+}
+
 std::optional<TLanguage>& ChosenLanguage() {
     static std::optional<TLanguage> language;
     return language;
@@ -281,16 +288,10 @@ TLanguage WindowLanguage() {
 void SetWindowLanguage(TLanguage language) { ChosenLanguage() = language; }
 
 bool ParseWindowLanguage(const std::string& value, TLanguage& language) {
-    std::string lower;
-    for (const char c : value) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    const std::string lower = LowerAscii(value);
     if (lower != "ru" && lower != "en") return false;
     language = lower == "ru" ? lgRussian : lgEnglish;
     return true;
-}
-
-std::wstring LanguageArguments() {
-    return WideFromUtf8(std::string(LanguageSwitchText) +
-                        (WindowLanguage() == lgEnglish ? " en " : " ru "));
 }
 
 void ShowFailureBox(HWND owner, const std::exception& failure) {
@@ -597,7 +598,8 @@ void TMainForm::RunElevated(const wchar_t* elevatedSwitch, const std::string& ro
     const std::wstring exe = ThisProgramPath();
     if (exe.empty()) return;
     // The elevated instance speaks as this one does, whatever made this one choose.
-    const std::wstring parameters = LanguageArguments() + SwitchArguments(elevatedSwitch, root);
+    const std::wstring parameters =
+        LanguageArguments(WindowLanguage()) + SwitchArguments(elevatedSwitch, root);
     SHELLEXECUTEINFOW execute{};
     execute.cbSize = sizeof execute;
     execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
@@ -643,7 +645,7 @@ int TMainForm::LineAtPointer() const {
     // Below the last line the pane names the last line; no line is under the pointer there.
     const LRESULT start =
         ::SendMessageW(Memo1, EM_POSFROMCHAR, ::SendMessageW(Memo1, EM_LINEINDEX, line, 0), 0);
-    if (start != -1 && at.y >= static_cast<short>(HIWORD(start)) + Scale(LogFontHeight) * 2)
+    if (start != -1 && at.y >= static_cast<short>(HIWORD(start)) + Scale(LogFontHeight) * 3 / 2)
         return -1;
     return line;
 }
@@ -657,7 +659,7 @@ void TMainForm::OnHintText(NMTTDISPINFOW& info) {
     info.hinst = nullptr;
 }
 
-void TMainForm::OnLogPaneMouseMove(LPARAM) {
+void TMainForm::OnLogPaneMouseMove() {
     // The tip follows the pointer from line to line, naming each line's file.
     if (FHint == nullptr || !::IsWindowVisible(FHint)) return;
     if (LineAtPointer() != FHintLine) ::SendMessageW(FHint, TTM_UPDATE, 0, 0);
@@ -913,7 +915,7 @@ LRESULT CALLBACK TMainForm::LogPaneProc(HWND pane, UINT message, WPARAM wParam, 
             ::PostMessageW(owner, WmShowReason, static_cast<WPARAM>(caretLine()), 0);
             return 0;
         case WM_MOUSEMOVE:
-            reinterpret_cast<TMainForm*>(form)->OnLogPaneMouseMove(lParam);
+            reinterpret_cast<TMainForm*>(form)->OnLogPaneMouseMove();
             break;
         case WM_KEYDOWN:
             if (wParam != VK_RETURN) break;

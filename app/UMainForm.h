@@ -27,8 +27,6 @@ TLanguage WindowLanguage();
 void SetWindowLanguage(TLanguage language);
 // What --lang takes: "ru" or "en", in either case; false for anything else.
 bool ParseWindowLanguage(const std::string& value, TLanguage& language);
-// The arguments that hand the window's language to another instance: "--lang xx ".
-std::wstring LanguageArguments();
 
 // What the player can do about a line's file.
 enum TRemedy { rmNone, rmSetAside, rmRemoveFolder, rmRepairGame, rmReinstallRoT, rmDownloadAgain };
@@ -114,7 +112,7 @@ class TMainForm : public TActionOutput {
     std::wstring HintText(int line) const;
     // The log's line under the pointer; -1 for none.
     int LineAtPointer() const;
-    void OnLogPaneMouseMove(LPARAM lParam);
+    void OnLogPaneMouseMove();
     // The brush for a label or the read-only log pane; nullptr leaves the control to the system.
     HBRUSH OnCtlColorStatic(HDC dc, HWND control);
     void OnNextDlgCtl(WPARAM wParam, LPARAM lParam);

@@ -8,7 +8,7 @@ namespace WindowTexts {
 
 // The controls and the start-up text of the log pane.
 inline constexpr TText FolderCaption{"Папка с установленными HoMM5 (и RoT)",
-                                     "Folder of the installed HoMM5 (and RoT)"};
+                                     "Folder where HoMM5 (and RoT) is installed"};
 inline constexpr TText CheckCaption{"Проверка", "Check"};
 inline constexpr TText ReasonCaption{"Причина", "Reason"};
 inline constexpr TText StartupLines[] = {
@@ -22,7 +22,8 @@ inline constexpr TText StartupLines[] = {
 // The log pane's menu; the items are named by other texts as well.
 inline constexpr TText SetAsideItem{"Убрать мешающие архивы…",
                                     "Move the offending archives aside…"};
-inline constexpr TText RestoreItem{"Вернуть убранные архивы…", "Bring the archives back…"};
+inline constexpr TText RestoreItem{"Вернуть убранные архивы…",
+                                   "Bring back the archives set aside…"};
 inline constexpr TText ShortcutItem{"Создать ярлык «Проверить и играть»",
                                     "Create the \"Check and play\" shortcut"};
 
@@ -121,7 +122,8 @@ inline constexpr TText ShortcutFailed{"Ярлык не создан.", "The shor
 // The set-aside and the restore.
 inline constexpr TText SetAsideCaption{"Убрать мешающие архивы",
                                        "Move the offending archives aside"};
-inline constexpr TText RestoreCaption{"Вернуть убранные архивы", "Bring the archives back"};
+inline constexpr TText RestoreCaption{"Вернуть убранные архивы",
+                                      "Bring back the archives set aside"};
 // %1 the menu's restore item
 inline constexpr TText SetAsideQuestion{
     "Переместить эти архивы из установки? Вернуть их можно пунктом «%1» в меню журнала.",

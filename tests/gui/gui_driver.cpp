@@ -76,7 +76,7 @@ constexpr const char* WindowCaption = "RoT Checker";
 // The window's texts in the language it is expected to speak (--language).
 TLanguage Language = lgRussian;
 constexpr TText FolderCaption{"Папка с установленными HoMM5 (и RoT)",
-                              "Folder of the installed HoMM5 (and RoT)"};
+                              "Folder where HoMM5 (and RoT) is installed"};
 constexpr TText CheckCaption{"Проверка", "Check"};
 constexpr TText BoxCaption{"Проверка завершена", "Check finished"};
 constexpr TText ReasonCaption{"Причина", "Reason"};
@@ -99,7 +99,7 @@ constexpr TText CreditLines[] = {
      "The same check runs from the command line: rot-check."},
 };
 constexpr TText SetAsideCaption{"Убрать мешающие архивы", "Move the offending archives aside"};
-constexpr TText RestoreCaption{"Вернуть убранные архивы", "Bring the archives back"};
+constexpr TText RestoreCaption{"Вернуть убранные архивы", "Bring back the archives set aside"};
 constexpr TText MoveDone{"Готово.", "Done."};
 constexpr TText MoveFailed{"Сделано не всё.", "Not everything was done."};
 constexpr TText CheckAfterRestoreHeading{"Проверка после возврата:", "Check after restoring:"};
