@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/Texts.h"
+
 enum class TShortcutResult {
     srWritten,
     srExists,  // a file of its name was there, and was left as it is
@@ -17,16 +19,13 @@ struct TShortcutOutcome {
     std::string Path;
     // Why it was not written, in the system's words.
     std::string Error;
+    // With srExists, when the file there is a shortcut: what it starts, the program and its
+    // arguments, in UTF-8.
+    std::string ExistingTarget;
 };
 
-// The shortcut's file name on the desktop.
-inline constexpr const char* PlayShortcutName = "Проверить и играть.lnk";
-// Its comment, shown as its hint.
-inline constexpr const char* PlayShortcutDescription =
-    "Проверяет игру для RoT и запускает её, только если проверка пройдена";
-
-// Writes the shortcut for root on the desktop: it runs this program with --play "root" in
-// root's bin folder and shows the icon of root's game. The name is taken before anything is
-// written, so a file that holds it, or takes it meanwhile, is never touched. Needs COM on the
-// calling thread.
-TShortcutOutcome CreatePlayShortcut(const std::string& root);
+// Writes the shortcut for root on the desktop, named and described in language: it runs this
+// program with --play "root" in root's bin folder and shows the icon of root's game. The name is
+// taken before anything is written, so a file that holds it, or takes it meanwhile, is never
+// touched. Needs COM on the calling thread.
+TShortcutOutcome CreatePlayShortcut(const std::string& root, TLanguage language);

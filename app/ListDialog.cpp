@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "app/UMainForm.h"
+#include "app/WindowTexts.h"
 #include "platform/Win32Text.h"
 
 namespace {
-
-constexpr const char* CancelCaption = "Отмена";
-constexpr const char* CloseCaption = "Закрыть";
 
 // Pixels at 96 dots per inch. The client area leaves room for the frame on an 800 x 600 screen
 // with a task bar.
@@ -108,8 +107,9 @@ class TListDialog {
 
         // From the bottom up: the buttons, the extra line, then the list takes what is left.
         const int buttonsTop = client.bottom - Scale(Margin) - Scale(ButtonHeight);
-        const std::wstring cancel =
-            ShownWideFromUtf8(FContent.ActionButton.empty() ? CloseCaption : CancelCaption);
+        const std::wstring cancel = ShownWideFromUtf8(
+            (FContent.ActionButton.empty() ? WindowTexts::CloseCaption : WindowTexts::CancelCaption)
+                .In(WindowLanguage()));
         const int cancelWidth = ButtonWidthFor(cancel);
         const int cancelLeft = client.right - Scale(Margin) - cancelWidth;
         int listBottom = buttonsTop - Scale(Gap);

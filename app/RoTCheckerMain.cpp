@@ -2,7 +2,8 @@
 // exit code 0 when the window is closed. Its command line is empty, except when the window starts
 // itself elevated for one action on an installation (--set-aside-elevated ROOT or
 // --restore-elevated ROOT), and in a shortcut that starts the game only when the check passes:
-// --play [FOLDER], exit code 0 once the game is started.
+// --play [FOLDER], exit code 0 once the game is started. Any of these may add --lang ru|en, the
+// window's language instead of the system's; another value is refused with exit code 2.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/UMainForm.h"
+#include "app/WindowTexts.h"
 #include "game/InstallationLayout.h"
 #include "platform/Win32Text.h"
 #include "probe/UHoMM5Locate.h"
@@ -47,6 +49,41 @@ std::vector<std::wstring> CommandLineArguments() {
     return std::vector<std::wstring>(arguments.get(), arguments.get() + count);
 }
 
+// Takes --lang VALUE or --lang=VALUE out of arguments and sets the window's language by it.
+// False, with the value in bad, when the value is not one the window speaks.
+bool TakeLanguage(std::vector<std::wstring>& arguments, std::string& bad) {
+    const std::wstring name = L"--lang";
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        std::wstring value;
+        size_t taken = 1;
+        if (arguments[i] == name) {
+            if (i + 1 < arguments.size()) value = arguments[i + 1];
+            taken = i + 1 < arguments.size() ? 2 : 1;
+        } else if (arguments[i].rfind(name + L"=", 0) == 0) {
+            value = arguments[i].substr(name.size() + 1);
+        } else {
+            continue;
+        }
+        TLanguage language = lgRussian;
+        if (!ParseWindowLanguage(Utf8FromWide(value), language)) {
+            bad = Utf8FromWide(value);
+            return false;
+        }
+        SetWindowLanguage(language);
+        arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                        arguments.begin() + static_cast<std::ptrdiff_t>(i + taken));
+        return true;
+    }
+    return true;
+}
+
+// Says that value is no language the window speaks, in both, since neither was chosen.
+void ShowBadLanguage(const std::string& value) {
+    const std::string text = WindowTexts::BadLanguage.Filled(lgRussian, {value}) + "\n" +
+                             WindowTexts::BadLanguage.Filled(lgEnglish, {value});
+    ::MessageBoxW(nullptr, ShownWideFromUtf8(text).c_str(), L"RoT Checker", MB_OK | MB_ICONERROR);
+}
+
 // The elevated action the command line asks for, and its installation; empty when none.
 std::wstring ElevatedAction(const std::vector<std::wstring>& arguments, std::wstring& root) {
     if (arguments.size() != 3) return L"";
@@ -74,7 +111,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     ::InitCommonControlsEx(&controls);
     const TOleScope ole;
     try {
-        const std::vector<std::wstring> arguments = CommandLineArguments();
+        std::vector<std::wstring> arguments = CommandLineArguments();
+        std::string badLanguage;
+        if (!TakeLanguage(arguments, badLanguage)) {
+            ShowBadLanguage(EscapeControlCharacters(badLanguage));
+            return 2;
+        }
         std::wstring elevatedRoot;
         const std::wstring action = ElevatedAction(arguments, elevatedRoot);
         if (!action.empty()) return RunElevatedAction(action, Utf8FromWide(elevatedRoot));

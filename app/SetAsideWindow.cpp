@@ -11,26 +11,12 @@
 #include "actions/SetAsideWorkflow.h"
 #include "app/ListDialog.h"
 #include "app/UMainForm.h"
+#include "app/WindowTexts.h"
 #include "platform/Utf8.h"
 
 namespace {
 
-constexpr const char* SetAsideCaption = "Убрать мешающие архивы";
-constexpr const char* RestoreCaption = "Вернуть убранные архивы";
-constexpr const char* SetAsideQuestion =
-    "Переместить эти архивы из установки? Вернуть их можно пунктом «Вернуть убранные архивы…» "
-    "в меню журнала.";
-constexpr const char* RestoreQuestion = "Вернуть архивы последнего набора на их прежние места?";
-constexpr const char* SetAsideButton = "Переместить";
-constexpr const char* RestoreButton = "Вернуть";
-// The set the files go to, or come from: %1, inside the installation as the files are.
-constexpr const char* SetAsideFolderLine = "Куда: %1";
-constexpr const char* RestoreFolderLine = "Откуда: %1";
-constexpr const char* MoveDone = "Готово.";
-constexpr const char* MoveFailed = "Сделано не всё.";
-constexpr const char* ElevateQuestion =
-    "Windows не даёт доступа к папкам игры. Выполнить это действие от имени администратора?";
-constexpr const char* ElevateButton = "От имени администратора";
+using namespace WindowTexts;
 
 // shown, a text with paths as shown, each path under root without root, as the files are
 // listed: a line stays short enough to read its names.
@@ -58,11 +44,11 @@ class TCollectedLines : public TSetAsideFrontEnd {
   public:
     // The action's texts, and how its checks show.
     struct TAction {
-        const char* Caption;
-        const char* Question = "";
-        const char* Button = "";
-        const char* FolderLine = "";  // %1 the set
-        const char* Undo = nullptr;   // how to undo what moved, when it can be
+        std::string Caption;
+        std::string Question;
+        std::string Button;
+        const TText* FolderLine = nullptr;  // %1 the set
+        std::string Undo;                   // how to undo what moved, when it can be
         // The check that plans a set-aside stays out of the log, which shows the last check
         // already.
         int SilentChecks = 0;
@@ -76,7 +62,7 @@ class TCollectedLines : public TSetAsideFrontEnd {
     void Say(const std::string& line) override {
         if (line.empty()) return;
         Lines.push_back(line);
-        const TWorkflowTexts& texts = WorkflowTexts(WindowLanguage);
+        const TWorkflowTexts& texts = WorkflowTexts(WindowLanguage());
         FHeading = line == texts.CheckAfterSetAside || line == texts.CheckAfterRestore;
     }
     void Complain(const std::string& line) override { Lines.push_back(line); }
@@ -95,7 +81,9 @@ class TCollectedLines : public TSetAsideFrontEnd {
         for (const std::string& line : lines) files.push_back(EscapeControlCharacters(line));
         const std::string shownSet = InsideRoot(EscapeControlCharacters(set), FRoot, platform);
         return FWindow.Ask({FAction.Caption, FAction.Question, files,
-                            set.empty() ? "" : FillText(FAction.FolderLine, {shownSet}),
+                            set.empty() || !FAction.FolderLine
+                                ? ""
+                                : FAction.FolderLine->Filled(WindowLanguage(), {shownSet}),
                             FAction.Button});
     }
     void SayHowToUndo(const std::string&) override {}
@@ -104,12 +92,12 @@ class TCollectedLines : public TSetAsideFrontEnd {
     void Moved(bool ok) override {
         if (!FWindow.Ask || (!ok && Denied)) return;
         Told = true;
-        if (ok && FAction.Undo != nullptr) Lines.push_back(FAction.Undo);
+        if (ok && !FAction.Undo.empty()) Lines.push_back(FAction.Undo);
         FWindow.Ask(Result(ok));
     }
     // The result as the dialog shows it.
     TListDialogContent Result(bool ok) const {
-        return {FAction.Caption, ok ? MoveDone : MoveFailed,
+        return {FAction.Caption, (ok ? MoveDone : MoveFailed).In(WindowLanguage()),
                 InsideRoot(Lines, FRoot, TPlatform::Default()), "", ""};
     }
 
@@ -120,7 +108,7 @@ class TCollectedLines : public TSetAsideFrontEnd {
   private:
     const TRunReport& RunCheck(const std::string& root) {
         if (FWindow.Show && FChecks++ >= FAction.SilentChecks) return FWindow.Show(root);
-        FSilentRun = std::make_unique<TCheckRun>(FSilent, TPlatform::Default(), WindowLanguage);
+        FSilentRun = std::make_unique<TCheckRun>(FSilent, TPlatform::Default(), WindowLanguage());
         FSilentRun->RunCheck(root);
         return FSilentRun->Report();
     }
@@ -128,16 +116,16 @@ class TCollectedLines : public TSetAsideFrontEnd {
     void SayVerdict(const TRunReport& report) {
         auto trimmed = [](const char* text) { return std::string(text + (*text == ' ')); };
         if (report.Success) {
-            Lines.push_back(trimmed(RunTexts::FinishedSuccessfully.In(WindowLanguage)));
+            Lines.push_back(trimmed(RunTexts::FinishedSuccessfully.In(WindowLanguage())));
         } else if (!report.ClosingList.empty()) {
-            Lines.push_back(trimmed(RunTexts::FinishedWithErrorsBecauseOf.In(WindowLanguage)));
+            Lines.push_back(trimmed(RunTexts::FinishedWithErrorsBecauseOf.In(WindowLanguage())));
             for (const TClosingEntry& entry : report.ClosingList) {
                 Lines.push_back(RunTexts::OffenderIndent + EscapeControlCharacters(entry.Path));
             }
         } else {
             Lines.push_back(FWindow.Show
-                                ? trimmed(RunTexts::FinishedWithErrorsSeeAbove.In(WindowLanguage))
-                                : RunTexts::ClosingBoxFailure.In(WindowLanguage));
+                                ? trimmed(RunTexts::FinishedWithErrorsSeeAbove.In(WindowLanguage()))
+                                : RunTexts::ClosingBoxFailure.In(WindowLanguage()));
         }
     }
 
@@ -153,12 +141,12 @@ class TCollectedLines : public TSetAsideFrontEnd {
 int RunElevatedAction(const std::wstring& elevatedSwitch, const std::string& root) {
     TPlatform& platform = TPlatform::Default();
     const bool setAside = elevatedSwitch == SetAsideElevatedSwitch;
-    const char* caption = setAside ? SetAsideCaption : RestoreCaption;
+    const std::string caption = (setAside ? SetAsideCaption : RestoreCaption).In(WindowLanguage());
     // The plan comes from a fresh check under the lock: the window's report may be stale.
-    TCollectedLines done(root, {}, {caption});
+    TCollectedLines done(root, {}, {caption, "", "", nullptr, "", 0});
     const TWorkflowOutcome outcome =
-        setAside ? RunSetAsideWorkflow(root, platform, WindowLanguage, false, done)
-                 : RunRestoreWorkflow(root, platform, WindowLanguage, done);
+        setAside ? RunSetAsideWorkflow(root, platform, WindowLanguage(), false, done)
+                 : RunRestoreWorkflow(root, platform, WindowLanguage(), done);
     const bool ok = outcome.Result != TWorkflowResult::wrFailed;
     ShowListDialog(nullptr, done.Result(ok));
     return ok ? 0 : 1;
@@ -177,11 +165,15 @@ void TMainForm::SetAsideClick() {
     if (!CanSetAside()) return;
     RunBusy([&] {
         const std::string root = FRun.Report().Root;
-        TCollectedLines done(root, Window(),
-                             {SetAsideCaption, SetAsideQuestion, SetAsideButton, SetAsideFolderLine,
-                              WorkflowTexts(WindowLanguage).UndoMenu, 1});
+        const TLanguage language = WindowLanguage();
+        const std::string restoreItem = RestoreItem.In(language);
+        TCollectedLines done(
+            root, Window(),
+            {SetAsideCaption.In(language), SetAsideQuestion.Filled(language, {restoreItem}),
+             SetAsideButton.In(language), &SetAsideFolderLine,
+             UndoSetAside.Filled(language, {restoreItem}), 1});
         const TWorkflowOutcome outcome =
-            RunSetAsideWorkflow(root, TPlatform::Default(), WindowLanguage, false, done);
+            RunSetAsideWorkflow(root, TPlatform::Default(), WindowLanguage(), false, done);
         FinishMove(done, outcome, SetAsideElevatedSwitch, root);
     });
 }
@@ -190,10 +182,12 @@ void TMainForm::RestoreClick() {
     if (!CanRestore()) return;
     RunBusy([&] {
         const std::string root = FolderRoot();
+        const TLanguage language = WindowLanguage();
         TCollectedLines done(root, Window(),
-                             {RestoreCaption, RestoreQuestion, RestoreButton, RestoreFolderLine});
+                             {RestoreCaption.In(language), RestoreQuestion.In(language),
+                              RestoreButton.In(language), &RestoreFolderLine, "", 0});
         const TWorkflowOutcome outcome =
-            RunRestoreWorkflow(root, TPlatform::Default(), WindowLanguage, done);
+            RunRestoreWorkflow(root, TPlatform::Default(), WindowLanguage(), done);
         FinishMove(done, outcome, RestoreElevatedSwitch, root);
     });
 }
@@ -213,8 +207,8 @@ void TMainForm::FinishMove(const TCollectedLines& done, const TWorkflowOutcome& 
     TListDialogContent result = done.Result(ok);
     // Windows may let an administrator do what it refused: offered in the result itself.
     if (!ok && done.Denied) {
-        result.Question += std::string(" ") + ElevateQuestion;
-        result.ActionButton = ElevateButton;
+        result.Question += std::string(" ") + ElevateQuestion.In(WindowLanguage());
+        result.ActionButton = ElevateButton.In(WindowLanguage());
     }
     if (Ask(result) && !result.ActionButton.empty()) {
         RunElevated(elevatedSwitch, root);

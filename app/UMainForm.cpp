@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "actions/LaunchGuard.h"
@@ -22,42 +23,22 @@
 #include "app/ListDialog.h"
 #include "app/PlayRemedy.h"
 #include "app/Resources.h"
+#include "app/WindowTexts.h"
 #include "game/InstallationLayout.h"
+#include "platform/AsciiCase.h"
 #include "platform/Utf8.h"
 #include "platform/Win32Text.h"
+
+using namespace WindowTexts;
 
 namespace {
 
 constexpr const char* FormCaption = "RoT Checker";
-constexpr const char* FolderCaption = "Папка с установленными HoMM5 (и RoT)";
-constexpr const char* CheckCaption = "Проверка";
-constexpr const char* ReasonCaption = "Причина";
-constexpr const char* StartupLines[] = {
-    "RoT Checker",
-    "Version :  " ROT_VERSION_TEXT,
-    "",
-    "Проверяет, подходит ли установленная игра «Герои Меча и Магии V» для модификации RoT.",
-    "Та же проверка запускается из командной строки: rot-check.",
-};
+constexpr const char* StartupTitle = "Version :  " ROT_VERSION_TEXT;
 constexpr const wchar_t* ClassName = L"TMainForm";
-// The log pane's menu, its boxes and the lines of a drop.
-constexpr const char* SetAsideItem = "Убрать мешающие архивы…";
-constexpr const char* RestoreItem = "Вернуть убранные архивы…";
-constexpr const char* ShortcutItem = "Создать ярлык «Проверить и играть»";
-constexpr const char* ShortcutCaption = "Ярлык «Проверить и играть»";
-constexpr const char* ShortcutWritten =
-    "Ярлык создан на рабочем столе. Он проверяет игру и запускает её, только если проверка "
-    "пройдена; иначе открывает это окно с журналом проверки.";
-constexpr const char* ShortcutExists =
-    "На рабочем столе уже есть файл с этим именем; он оставлен как есть, новый ярлык не создан.";
-constexpr const char* ShortcutFailed = "Ярлык не создан.";
-constexpr const char* NamesNotCollected =
-    " Архивы не проверены: зарезервированные имена не собраны из-за следующих файлов/папок:";
-// Said over the window when --play did not start the game.
-constexpr const char* PlayRefused =
-    "Игра не запущена: проверка на соотв. требованиям RoT завершена с ошибками (см. логи).";
-// %1 the game's executable, %2 the system's reason.
-constexpr const char* PlayNotStarted = "Проверка пройдена, но игру запустить не удалось: %1: %2";
+constexpr const char* LanguageSwitchText = "--lang";
+// A program and why it could not be started, when the reason does not name it.
+constexpr TText ProgramAndReason{"%1: %2", "%1: %2"};
 
 // Sizes and positions in pixels at 96 dots per inch.
 struct TDesignBox {
@@ -169,7 +150,9 @@ struct THandleDeleter {
 // While a menu, a box or a dialog is open, the log pane's hint stays hidden: it would cover them.
 class THintPause {
   public:
-    explicit THintPause(HWND hint) : FHint(hint) {
+    // pauses counts the pauses under way: a hint whose timer started before one shows no text.
+    THintPause(HWND hint, int& pauses) : FHint(hint), FPauses(pauses) {
+        ++FPauses;
         if (FHint == nullptr) return;
         ::SendMessageW(FHint, TTM_ACTIVATE, FALSE, 0);
         ::SendMessageW(FHint, TTM_POP, 0, 0);
@@ -177,14 +160,139 @@ class THintPause {
     THintPause(const THintPause&) = delete;
     THintPause& operator=(const THintPause&) = delete;
     ~THintPause() {
+        --FPauses;
         if (FHint != nullptr) ::SendMessageW(FHint, TTM_ACTIVATE, TRUE, 0);
     }
 
   private:
     HWND FHint;
+    int& FPauses;
 };
 
+TRemedy VerdictRemedy(const TVerdict& verdict) {
+    if (verdict.Offending) return verdict.Kind == vkFolder ? rmRemoveFolder : rmSetAside;
+    switch (verdict.Reason) {
+        case vrNotZip:
+        case vrCannotOpen:
+        case vrInsideNotJudged:
+            return rmDownloadAgain;
+        default:
+            return rmNone;
+    }
+}
+
+TRemedy ClosingRemedy(TClosingCode code) {
+    switch (code) {
+        case ccOffending:
+            return rmSetAside;
+        case ccDamagedOfficial:
+        case ccMissingOfficial:
+        case ccNoOfficial:
+            return rmRepairGame;
+        case ccUnlisted:
+            break;
+    }
+    return rmNone;
+}
+
+// The file of line among those report names, the longest path the line holds: a folder's
+// verdict comes before the verdicts on what it holds. A line of the closing list is matched
+// against that list alone, since a verdict names the same path.
+TLineSubject SubjectOf(const std::string& line, const TRunReport& report) {
+    TLineSubject subject;
+    const auto consider = [&](const std::string& path, bool folder, TRemedy remedy) {
+        const std::string shown = EscapeControlCharacters(path);
+        if (shown.empty() || shown.size() <= subject.Path.size()) return;
+        if (line.find(shown) == std::string::npos) return;
+        subject = {shown, folder, remedy};
+    };
+    if (line.rfind(RunTexts::OffenderIndent, 0) == 0) {
+        for (const TClosingEntry& entry : report.ClosingList) {
+            const bool folder =
+                entry.Code == ccNoOfficial || entry.Code == ccUnlisted ||
+                (!entry.Path.empty() && entry.Path.back() == TPlatform::Default().PathDelimiter());
+            consider(
+                entry.Path, folder,
+                folder && entry.Code == ccOffending ? rmRemoveFolder : ClosingRemedy(entry.Code));
+        }
+        return subject;
+    }
+    for (const TVerdict& verdict : report.Verdicts)
+        consider(verdict.Path, verdict.Kind == vkFolder, VerdictRemedy(verdict));
+    for (const TOfficialArchiveReport& archive : report.OfficialArchives)
+        consider(archive.Path, false, archive.State == osRead ? rmNone : rmRepairGame);
+    for (const TModFile& file : report.ModFiles) {
+        const bool mended = !file.Present.value_or(true) || !file.Damage.empty();
+        consider(file.Path, false, mended ? rmReinstallRoT : rmNone);
+    }
+    return subject;
+}
+
+// path as shown, without the root it lies under.
+std::string InsideInstallation(const std::string& path, const std::string& root) {
+    const std::string base =
+        EscapeControlCharacters(TPlatform::Default().IncludeTrailingDelimiter(root));
+    if (root.empty() || path.size() <= base.size() ||
+        !TPlatform::Default().SamePathText(std::string_view(path).substr(0, base.size()), base))
+        return path;
+    return path.substr(base.size());
+}
+
+std::string RemedyText(TRemedy remedy, TLanguage language) {
+    switch (remedy) {
+        case rmSetAside:
+            return DoSetAside.Filled(language, {SetAsideItem.In(language)});
+        case rmRemoveFolder:
+            return DoRemoveFolder.In(language);
+        case rmRepairGame:
+            return DoRepairGame.In(language);
+        case rmReinstallRoT:
+            return DoReinstallRoT.In(language);
+        case rmDownloadAgain:
+            return DoDownloadAgain.In(language);
+        case rmNone:
+            break;
+    }
+    return std::string();
+}
+
+// Whether root holds any of the game's executable, profiles and data, as a check tells a folder
+// that is not the game's.
+bool HoldsGame(const std::string& root) {
+    TPlatform& platform = TPlatform::Default();
+    return !root.empty() &&
+           (platform.FileExists(InstallationFile(platform, root, GameExecutable)) ||
+            platform.DirectoryExists(InstallationFolder(platform, root, ProfilesFolder)) ||
+            platform.DirectoryExists(InstallationFolder(platform, root, DataFolder)));
+}
+
+// The arguments that hand the window's language to another instance: "--lang xx ".
+std::wstring LanguageArguments(TLanguage language) {
+    return WideFromUtf8(std::string(LanguageSwitchText) +
+                        (language == lgEnglish ? " en " : " ru "));
+}
+
+std::optional<TLanguage>& ChosenLanguage() {
+    static std::optional<TLanguage> language;
+    return language;
+}
+
 }  // namespace
+
+TLanguage WindowLanguage() {
+    std::optional<TLanguage>& language = ChosenLanguage();
+    if (!language) language = TPlatform::Default().UserLanguage();
+    return *language;
+}
+
+void SetWindowLanguage(TLanguage language) { ChosenLanguage() = language; }
+
+bool ParseWindowLanguage(const std::string& value, TLanguage& language) {
+    const std::string lower = LowerAscii(value);
+    if (lower != "ru" && lower != "en") return false;
+    language = lower == "ru" ? lgRussian : lgEnglish;
+    return true;
+}
 
 void ShowFailureBox(HWND owner, const std::exception& failure) {
     std::string text = failure.what();
@@ -215,7 +323,8 @@ std::wstring SwitchArguments(const wchar_t* programSwitch, const std::string& ro
     return std::wstring(programSwitch) + L" \"" + folder + L"\"";
 }
 
-TMainForm::TMainForm(HINSTANCE instance) : FInstance(instance), FRun(*this) {}
+TMainForm::TMainForm(HINSTANCE instance)
+    : FInstance(instance), FRun(*this, TPlatform::Default(), WindowLanguage()) {}
 
 TMainForm::~TMainForm() {
     if (FHandle != nullptr) ::DestroyWindow(FHandle);
@@ -281,19 +390,23 @@ TMainForm::TPlayOutcome TMainForm::Play(const std::string& root, int showCommand
         FLogShowsCheck = true;
     });
     FQuietRun = false;
-    std::string box = std::string(PlayRefused) + "\n\n" +
-                      PlayRemedyText(FRun.Report(), CanSetAside(), WindowLanguage);
+    const TLanguage language = WindowLanguage();
+    // The way to the menu item reads as the check's own box does: on the line after it.
+    std::string box = PlayRefused.In(language) + std::string(CanSetAside() ? "\n" : "\n\n") +
+                      PlayRemedyText(FRun.Report(), CanSetAside(), language);
     if (start.CheckPassed) {
         if (start.Started.IsOk()) return TPlayOutcome::poGameStarted;
         const std::string program =
             EscapeControlCharacters(start.Command.empty() ? root : start.Command.front());
-        box = FillText(PlayNotStarted, {program, StartFailureReason(start.Started, program,
-                                                                    platform, WindowLanguage)});
+        const std::string reason = StartFailureReason(start.Started, program, platform, language);
+        // Some of the system's texts name the program already.
+        box = PlayNotStarted.Filled(language,
+                                    {reason.find(program) != std::string::npos
+                                         ? reason
+                                         : ProgramAndReason.Filled(language, {program, reason})});
     }
     Reveal(showCommand);
-    RunBusy([&] {
-        ShowClosingBox(box, RunTexts::ClosingCaption.In(WindowLanguage), mbOk | mbIconError);
-    });
+    RunBusy([&] { ShowRunBox(box, RunTexts::ClosingCaption.In(language), mbOk | mbIconError); });
     return TPlayOutcome::poShown;
 }
 
@@ -343,10 +456,12 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnLogPaneMenu(lParam);
             return 0;
         case WM_NOTIFY:
-            if (reinterpret_cast<const NMHDR*>(lParam)->hwndFrom != FHint ||
-                reinterpret_cast<const NMHDR*>(lParam)->code != TTN_SHOW) {
-                break;
+            if (reinterpret_cast<const NMHDR*>(lParam)->hwndFrom != FHint) break;
+            if (reinterpret_cast<const NMHDR*>(lParam)->code == TTN_GETDISPINFOW) {
+                OnHintText(*reinterpret_cast<NMTTDISPINFOW*>(lParam));
+                return 0;
             }
+            if (reinterpret_cast<const NMHDR*>(lParam)->code != TTN_SHOW) break;
             OnHintShow();
             return TRUE;
         case WM_DROPFILES:
@@ -413,16 +528,17 @@ void TMainForm::OnLogPaneMenu(LPARAM lParam) {
     }
     const std::unique_ptr<std::remove_pointer_t<HMENU>, TMenuDeleter> menu(::CreatePopupMenu());
     if (!menu) return;
-    const auto add = [&](int id, const char* caption, bool enabled) {
+    const auto add = [&](int id, const TText& caption, bool enabled) {
         ::AppendMenuW(menu.get(), MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED),
-                      static_cast<UINT_PTR>(id), ShownWideFromUtf8(caption).c_str());
+                      static_cast<UINT_PTR>(id),
+                      ShownWideFromUtf8(caption.In(WindowLanguage())).c_str());
     };
     add(SetAsideItemId, SetAsideItem, CanSetAside());
     add(RestoreItemId, RestoreItem, CanRestore());
     ::AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
     add(ShortcutItemId, ShortcutItem, CanCreateShortcut());
     // The choice comes back as a command, so the action runs from the window's own loop.
-    const THintPause pause(FHint);
+    const THintPause pause(FHint, FHintPauses);
     ::TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
                      FHandle, nullptr);
 }
@@ -452,13 +568,20 @@ bool TMainForm::CanCreateShortcut() const {
 void TMainForm::ShortcutClick() {
     if (!CanCreateShortcut()) return;
     RunBusy([&] {
-        const TShortcutOutcome outcome = CreatePlayShortcut(FolderRoot());
-        TListDialogContent content{ShortcutCaption, ShortcutFailed, {}, "", ""};
+        const TLanguage language = WindowLanguage();
+        const TShortcutOutcome outcome = CreatePlayShortcut(FolderRoot(), language);
+        TListDialogContent content{
+            ShortcutCaption.In(language), ShortcutFailed.In(language), {}, "", ""};
         if (!outcome.Path.empty()) content.Lines.push_back(EscapeControlCharacters(outcome.Path));
         if (outcome.Result == TShortcutResult::srWritten) {
-            content.Question = ShortcutWritten;
+            content.Question = ShortcutWritten.In(language);
         } else if (outcome.Result == TShortcutResult::srExists) {
-            content.Question = ShortcutExists;
+            content.Question =
+                ShortcutExists.In(language) + std::string(" ") + ShortcutReplace.In(language);
+            if (!outcome.ExistingTarget.empty()) {
+                content.Extra = ShortcutPointsTo.Filled(
+                    language, {EscapeControlCharacters(outcome.ExistingTarget)});
+            }
         } else {
             content.Lines.push_back(outcome.Error);
         }
@@ -467,14 +590,16 @@ void TMainForm::ShortcutClick() {
 }
 
 bool TMainForm::Ask(const TListDialogContent& content) {
-    const THintPause pause(FHint);
+    const THintPause pause(FHint, FHintPauses);
     return ShowListDialog(FHandle, content);
 }
 
 void TMainForm::RunElevated(const wchar_t* elevatedSwitch, const std::string& root) {
     const std::wstring exe = ThisProgramPath();
     if (exe.empty()) return;
-    const std::wstring parameters = SwitchArguments(elevatedSwitch, root);
+    // The elevated instance speaks as this one does, whatever made this one choose.
+    const std::wstring parameters =
+        LanguageArguments(WindowLanguage()) + SwitchArguments(elevatedSwitch, root);
     SHELLEXECUTEINFOW execute{};
     execute.cbSize = sizeof execute;
     execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
@@ -486,7 +611,7 @@ void TMainForm::RunElevated(const wchar_t* elevatedSwitch, const std::string& ro
     // Declined at the system's prompt: nothing more to do.
     if (!::ShellExecuteExW(&execute) || execute.hProcess == nullptr) return;
     const std::unique_ptr<void, THandleDeleter> process(execute.hProcess);
-    const THintPause pause(FHint);
+    const THintPause pause(FHint, FHintPauses);
     SetControlsEnabled(false);
     struct TEnableAgain {
         TMainForm& Form;
@@ -498,6 +623,46 @@ void TMainForm::RunElevated(const wchar_t* elevatedSwitch, const std::string& ro
            WAIT_OBJECT_0 + 1) {
         ProcessMessages();
     }
+}
+
+std::wstring TMainForm::HintText(int line) const {
+    // Wine sizes the tip as if it had no border, which then hides the text's last pixels: two
+    // blanks that cannot be trimmed take them.
+    const std::string path = LinePath(line);
+    return ShownWideFromUtf8(path.empty() ? RunTexts::LogPaneHint.In(WindowLanguage()) : path) +
+           L"\u00a0\u00a0";
+}
+
+int TMainForm::LineAtPointer() const {
+    POINT at{};
+    ::GetCursorPos(&at);
+    ::ScreenToClient(Memo1, &at);
+    const LRESULT found = ::SendMessageW(Memo1, EM_CHARFROMPOS, 0, MAKELPARAM(at.x, at.y));
+    if (found == -1) return -1;
+    // The pane gives the line in 16 bits; the first line in view gives the rest.
+    const auto first = static_cast<int>(::SendMessageW(Memo1, EM_GETFIRSTVISIBLELINE, 0, 0));
+    const int line = first + ((static_cast<int>(HIWORD(found)) - first) & 0xFFFF);
+    // Below the last line the pane names the last line; no line is under the pointer there.
+    const LRESULT start =
+        ::SendMessageW(Memo1, EM_POSFROMCHAR, ::SendMessageW(Memo1, EM_LINEINDEX, line, 0), 0);
+    if (start != -1 && at.y >= static_cast<short>(HIWORD(start)) + Scale(LogFontHeight) * 3 / 2)
+        return -1;
+    return line;
+}
+
+void TMainForm::OnHintText(NMTTDISPINFOW& info) {
+    FHintLine = LineAtPointer();
+    // A tip without text never shows: a menu or a box opened before its timer ran out stays
+    // uncovered.
+    FHintText = FHintPauses > 0 ? std::wstring() : HintText(FHintLine);
+    info.lpszText = FHintText.data();
+    info.hinst = nullptr;
+}
+
+void TMainForm::OnLogPaneMouseMove() {
+    // The tip follows the pointer from line to line, naming each line's file.
+    if (FHint == nullptr || !::IsWindowVisible(FHint)) return;
+    if (LineAtPointer() != FHintLine) ::SendMessageW(FHint, TTM_UPDATE, 0, 0);
 }
 
 void TMainForm::OnHintShow() {
@@ -540,7 +705,7 @@ void TMainForm::JudgeDroppedFiles(const std::vector<std::string>& files) {
     TModsRequest request;
     request.Root = FolderRoot();
     request.Files = files;
-    request.Language = WindowLanguage;
+    request.Language = WindowLanguage();
     FLogShowsCheck = false;
     ClearLog();
     JudgeMods(request, TPlatform::Default(), *this);
@@ -549,7 +714,13 @@ void TMainForm::JudgeDroppedFiles(const std::vector<std::string>& files) {
 
 void TMainForm::NamesIncomplete(const std::vector<std::string>& lines,
                                 const std::vector<std::string>& reasons) {
-    AppendLine(NamesNotCollected);
+    // Without the game's files the gaps are the folder's, not the game's: the field is wrong.
+    if (!HoldsGame(FolderRoot())) {
+        AppendLine(DropOnWrongFolder.In(WindowLanguage()));
+        ExplainLine(PickGameFolder.In(WindowLanguage()));
+        return;
+    }
+    AppendLine(NamesNotCollected.In(WindowLanguage()));
     for (size_t i = 0; i < lines.size(); ++i) {
         AppendLine(RunTexts::OffenderIndent + EscapeControlCharacters(lines[i]));
         ExplainLine(EscapeControlCharacters(reasons[i]));
@@ -602,7 +773,7 @@ bool TMainForm::CreateControls() {
     if (!FFont || !FLogFont) return false;
 
     // Creation order is the tab order: folder edit, log pane, check button.
-    const std::wstring folderCaption = ShownWideFromUtf8(FolderCaption);
+    const std::wstring folderCaption = ShownWideFromUtf8(FolderCaption.In(WindowLanguage()));
     lblHMM5Path = CreateChild(FHandle, L"STATIC", folderCaption, SS_LEFT | SS_NOPREFIX, 0, LabelId,
                               FFont.get());
     JvDirectoryEdit1 = CreateChild(FHandle, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP,
@@ -614,7 +785,7 @@ bool TMainForm::CreateControls() {
                         ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL |
                             WS_HSCROLL | WS_TABSTOP,
                         WS_EX_CLIENTEDGE, MemoId, FLogFont.get());
-    Button1 = CreateChild(FHandle, L"BUTTON", ShownWideFromUtf8(CheckCaption),
+    Button1 = CreateChild(FHandle, L"BUTTON", ShownWideFromUtf8(CheckCaption.In(WindowLanguage())),
                           BS_PUSHBUTTON | WS_TABSTOP, 0, ButtonId, FFont.get());
     // Placed by LayOut, so that its height is the window's rather than its font's.
     StatusBar1 =
@@ -654,10 +825,9 @@ bool TMainForm::PrepareLogPane() {
     if (!::SetWindowSubclass(Memo1, &TMainForm::LogPaneProc, 0, reinterpret_cast<DWORD_PTR>(this)))
         return false;
     AddLogPaneHint();
-    std::string startup;
-    for (size_t i = 0; i < std::size(StartupLines); ++i) {
-        startup += (i > 0 ? "\r\n" : "") + std::string(StartupLines[i]);
-    }
+    std::string startup = std::string(FormCaption) + "\r\n" + StartupTitle + "\r\n";
+    for (const TText& line : StartupLines)
+        startup += "\r\n" + std::string(line.In(WindowLanguage()));
     ::SetWindowTextW(Memo1, ShownWideFromUtf8(startup).c_str());
     return true;
 }
@@ -672,16 +842,14 @@ void TMainForm::AddLogPaneHint() {
     // Without it the window works as before; the hint is a courtesy.
     if (tip == nullptr) return;
     FHint = tip;
-    // Wine sizes the tip as if it had no border, which then hides the text's last pixels: two
-    // blanks that cannot be trimmed take them.
-    std::wstring hint =
-        ShownWideFromUtf8(RunTexts::LogPaneHint.In(WindowLanguage)) + L"\u00a0\u00a0";
+    const std::wstring hint = HintText(-1);
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = FHandle;
     tool.uId = reinterpret_cast<UINT_PTR>(Memo1);
-    tool.lpszText = hint.data();
+    // Asked for each time it shows: the line under the pointer may name a file.
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
     ::SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     // Measured in the font it is drawn in: with the system's own, Wine cut its end off.
     ::SendMessageW(tip, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.get()), FALSE);
@@ -741,11 +909,14 @@ LRESULT CALLBACK TMainForm::LogPaneProc(HWND pane, UINT message, WPARAM wParam, 
     const auto caretLine = [&] { return ::SendMessageW(pane, EM_LINEFROMCHAR, WPARAM(-1), 0); };
     const HWND owner = reinterpret_cast<TMainForm*>(form)->FHandle;
     switch (message) {
-        case WM_LBUTTONDBLCLK: {
-            const LRESULT result = ::DefSubclassProc(pane, message, wParam, lParam);
+        case WM_LBUTTONDBLCLK:
+            // The first click put the caret on the line; the edit's own double-click would
+            // select a word as well.
             ::PostMessageW(owner, WmShowReason, static_cast<WPARAM>(caretLine()), 0);
-            return result;
-        }
+            return 0;
+        case WM_MOUSEMOVE:
+            reinterpret_cast<TMainForm*>(form)->OnLogPaneMouseMove();
+            break;
         case WM_KEYDOWN:
             if (wParam != VK_RETURN) break;
             ::PostMessageW(owner, WmShowReason, static_cast<WPARAM>(caretLine()), 0);
@@ -768,14 +939,25 @@ LRESULT CALLBACK TMainForm::LogPaneProc(HWND pane, UINT message, WPARAM wParam, 
 void TMainForm::ShowReason(int line) {
     const auto reason = FReasons.find(line);
     if (FRunning || reason == FReasons.end()) return;
-    const THintPause pause(FHint);
-    ::MessageBoxW(FHandle, ShownWideFromUtf8(reason->second).c_str(),
-                  ShownWideFromUtf8(ReasonCaption).c_str(), MB_OK | MB_ICONINFORMATION);
+    const TLanguage language = WindowLanguage();
+    // Under a long installation path the line's name may be out of view: the box names it.
+    std::string text = reason->second;
+    if (const std::string path = LinePath(line); !path.empty()) {
+        const TLineSubject subject = Subject(line);
+        text =
+            (subject.Folder ? ReasonFolder : ReasonFile).Filled(language, {path}) + "\n\n" + text;
+        if (const std::string remedy = RemedyText(subject.Remedy, language); !remedy.empty())
+            text += "\n\n" + remedy;
+    }
+    const THintPause pause(FHint, FHintPauses);
+    ::MessageBoxW(FHandle, ShownWideFromUtf8(text).c_str(),
+                  ShownWideFromUtf8(ReasonCaption.In(language)).c_str(),
+                  MB_OK | MB_ICONINFORMATION);
 }
 
 void TMainForm::BrowseForFolder() {
     const std::wstring start = WindowText(JvDirectoryEdit1);
-    const std::wstring title = ShownWideFromUtf8(FolderCaption);
+    const std::wstring title = ShownWideFromUtf8(FolderCaption.In(WindowLanguage()));
     BROWSEINFOW browse{};
     browse.hwndOwner = FHandle;
     browse.lpszTitle = title.c_str();
@@ -783,7 +965,7 @@ void TMainForm::BrowseForFolder() {
     browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
     browse.lpfn = BrowseCallback;
     browse.lParam = reinterpret_cast<LPARAM>(start.c_str());
-    const THintPause pause(FHint);
+    const THintPause pause(FHint, FHintPauses);
     const std::unique_ptr<ITEMIDLIST, TItemListDeleter> chosen(::SHBrowseForFolderW(&browse));
     if (!chosen) return;
     wchar_t path[MAX_PATH] = {};
@@ -795,6 +977,33 @@ void TMainForm::ClearLog() {
     FLog = Memo1;
     FLogLines = 0;
     FReasons.clear();
+    FLines.clear();
+    FDropped.clear();
+}
+
+TLineSubject TMainForm::Subject(int line) const {
+    if (line < 0 || static_cast<size_t>(line) >= FLines.size()) return {};
+    if (FLogShowsCheck) return SubjectOf(FLines[static_cast<size_t>(line)], FRun.Report());
+    const auto dropped = FDropped.find(line);
+    if (dropped == FDropped.end()) return {};
+    return {EscapeControlCharacters(dropped->second), false, rmNone};
+}
+
+std::string TMainForm::LinePath(int line) const {
+    const TLineSubject subject = Subject(line);
+    if (subject.Path.empty()) return std::string();
+    // A dropped file lies outside the installation and keeps its whole path.
+    return FLogShowsCheck ? InsideInstallation(subject.Path, FRun.Report().Root) : subject.Path;
+}
+
+void TMainForm::Judged(const TVerdict& verdict, const std::string& reason) {
+    TActionOutput::Judged(verdict, reason);
+    if (FLogLines > 0) FDropped[FLogLines - 1] = verdict.Path;
+}
+
+void TMainForm::JudgedInside(const TVerdict& verdict, const std::string& reason) {
+    TActionOutput::Judged(verdict, reason);
+    if (FLogLines > 0) FDropped[FLogLines - 1] = verdict.Path;
 }
 
 void TMainForm::AppendLine(const std::string& line) {
@@ -802,6 +1011,7 @@ void TMainForm::AppendLine(const std::string& line) {
     // Appended at the end, never by setting the whole text, so a long run stays linear.
     std::wstring text = FLogLines++ > 0 ? L"\r\n" : L"";
     text += ShownWideFromUtf8(line);
+    FLines.push_back(line);
     const LRESULT end = ::SendMessageW(FLog, WM_GETTEXTLENGTH, 0, 0);
     ::SendMessageW(FLog, EM_SETSEL, static_cast<WPARAM>(end), end);
     ::SendMessageW(FLog, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
@@ -836,9 +1046,20 @@ void TMainForm::ProcessMessages() {
 void TMainForm::ShowClosingBox(const std::string& text, const std::string& caption,
                                unsigned flags) {
     if (FQuietRun) return;
+    // A failure the menu can mend says where the menu is, on the line after the check's text.
+    std::string shown = text;
+    const TRunReport& report = FRun.Report();
+    if ((flags & mbIconError) != 0 && !report.Success &&
+        !PlanSetAside(report, TPlatform::Default()).empty()) {
+        shown += "\n" + SetAsideWayOutText(WindowLanguage());
+    }
+    ShowRunBox(shown, caption, flags);
+}
+
+void TMainForm::ShowRunBox(const std::string& shown, const std::string& caption, unsigned flags) {
     ShowLogEnd();
-    const THintPause pause(FHint);
-    ::MessageBoxW(FHandle, ShownWideFromUtf8(text).c_str(), ShownWideFromUtf8(caption).c_str(),
+    const THintPause pause(FHint, FHintPauses);
+    ::MessageBoxW(FHandle, ShownWideFromUtf8(shown).c_str(), ShownWideFromUtf8(caption).c_str(),
                   flags);
 }
 

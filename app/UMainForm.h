@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <exception>
@@ -20,8 +21,22 @@
 
 #include "actions/CheckRun.h"
 
-// The language of the window's log, reasons and boxes.
-inline constexpr TLanguage WindowLanguage = lgRussian;
+// The language of the window's log, reasons, boxes, menu and dialogs: set once at start, before
+// the window is made, and the system's user language until then.
+TLanguage WindowLanguage();
+void SetWindowLanguage(TLanguage language);
+// What --lang takes: "ru" or "en", in either case; false for anything else.
+bool ParseWindowLanguage(const std::string& value, TLanguage& language);
+
+// What the player can do about a line's file.
+enum TRemedy { rmNone, rmSetAside, rmRemoveFolder, rmRepairGame, rmReinstallRoT, rmDownloadAgain };
+
+// The file a log line names, as its report knows it.
+struct TLineSubject {
+    std::string Path;  // escaped, as the line shows it; empty for a line without one
+    bool Folder = false;
+    TRemedy Remedy = rmNone;
+};
 
 // How the set-aside workflow shows a check of a root and asks, in a window.
 struct TWorkflowWindow {
@@ -69,6 +84,9 @@ class TMainForm : public TActionOutput {
     // Dropped archives judged against names that are not whole: none is, and why is shown.
     void NamesIncomplete(const std::vector<std::string>& lines,
                          const std::vector<std::string>& reasons) override;
+    // A dropped file's line, kept with its file for the reason box and the hint.
+    void Judged(const TVerdict& verdict, const std::string& reason) override;
+    void JudgedInside(const TVerdict& verdict, const std::string& reason) override;
 
   private:
     struct TFontDeleter {
@@ -88,6 +106,13 @@ class TMainForm : public TActionOutput {
     void OnDropFiles(HDROP drop);
     // The hint about to show: kept whole on its monitor.
     void OnHintShow();
+    // The hint's text, asked for as it shows: the path inside the installation of the line
+    // under the pointer, or where the reasons are.
+    void OnHintText(NMTTDISPINFOW& info);
+    std::wstring HintText(int line) const;
+    // The log's line under the pointer; -1 for none.
+    int LineAtPointer() const;
+    void OnLogPaneMouseMove();
     // The brush for a label or the read-only log pane; nullptr leaves the control to the system.
     HBRUSH OnCtlColorStatic(HDC dc, HWND control);
     void OnNextDlgCtl(WPARAM wParam, LPARAM lParam);
@@ -143,6 +168,12 @@ class TMainForm : public TActionOutput {
     // Shows the reason of the log's line in a box owned by the window; nothing for a line
     // without one, or while a run is under way.
     void ShowReason(int line);
+    // The file the log's line names, and what can be done about it; none for other lines.
+    TLineSubject Subject(int line) const;
+    // The path of that file inside the installation, escaped; empty for a line without one.
+    std::string LinePath(int line) const;
+    // A box over the window as a run's closing box shows, its text as given.
+    void ShowRunBox(const std::string& shown, const std::string& caption, unsigned flags);
     // Scrolls the log pane to its left edge with the last line in view, where the marks are.
     void ShowLogEnd();
     int Scale(int designPixels) const;
@@ -157,11 +188,19 @@ class TMainForm : public TActionOutput {
     HWND StatusBar1 = nullptr;
     // The log pane's hint, a tooltip; null when it could not be made.
     HWND FHint = nullptr;
+    // What it shows now, and for which line.
+    std::wstring FHintText;
+    int FHintLine = -1;
+    // Menus, boxes and dialogs open over the window, during which the hint stays hidden.
+    int FHintPauses = 0;
     // The log pane once a run has started; nothing writes to the log before.
     HWND FLog = nullptr;
     int FLogLines = 0;
     // The reasons of the log's lines, by line index.
     std::map<int, std::string> FReasons;
+    // The log's lines as appended, and the files of a drop's lines, by line index.
+    std::vector<std::string> FLines;
+    std::map<int, std::string> FDropped;
     // The focused control before a switch to another window, and before a run.
     HWND FFocus = nullptr;
     HWND FRunFocus = nullptr;

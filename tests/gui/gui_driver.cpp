@@ -67,43 +67,67 @@
 
 #include "app/ListDialog.h"
 #include "platform/Platform.h"
+#include "platform/Texts.h"
 #include "platform/Win32Text.h"
 
 namespace {
 
 constexpr const char* WindowCaption = "RoT Checker";
-constexpr const char* FolderCaption = "Папка с установленными HoMM5 (и RoT)";
-constexpr const char* CheckCaption = "Проверка";
-constexpr const char* BoxCaption = "Проверка завершена";
-constexpr const char* ReasonCaption = "Причина";
-constexpr const char* SuccessBoxText = "Проверка на соотв. требованиям RoT успешно завершена.";
-constexpr const char* FailureBoxText =
-    "Проверка на соотв. требованиям RoT завершена с ошибками (см. логи)";
-constexpr const char* HintText =
-    "Двойной щелчок по строке (или Enter) показывает, почему она такова";
-constexpr const char* CreditLines[] = {
-    "Проверяет, подходит ли установленная игра «Герои Меча и Магии V» для модификации RoT.",
-    "Та же проверка запускается из командной строки: rot-check.",
+// The window's texts in the language it is expected to speak (--language).
+TLanguage Language = lgRussian;
+constexpr TText FolderCaption{"Папка с установленными HoMM5 (и RoT)",
+                              "Folder where HoMM5 (and RoT) is installed"};
+constexpr TText CheckCaption{"Проверка", "Check"};
+constexpr TText BoxCaption{"Проверка завершена", "Check finished"};
+constexpr TText ReasonCaption{"Причина", "Reason"};
+constexpr TText SuccessBoxText{"Проверка на соотв. требованиям RoT успешно завершена.",
+                               "The RoT conformance check finished successfully."};
+constexpr TText FailureBoxText{"Проверка на соотв. требованиям RoT завершена с ошибками (см. логи)",
+                               "The RoT conformance check finished with errors (see the log)"};
+// After the failure's text, on a line of its own, when the menu can move the offenders aside.
+constexpr TText WayOutLine{
+    "Убрать мешающие архивы: щёлкните журнал правой кнопкой → «Убрать мешающие архивы…»",
+    "To move the offending archives aside: right-click the log → \"Move the offending archives "
+    "aside…\""};
+constexpr TText HintText{"Двойной щелчок по строке (или Enter) показывает, почему она такова",
+                         "Double-click a line (or press Enter) to see why it is so"};
+constexpr TText CreditLines[] = {
+    {"Проверяет, подходит ли установленная игра «Герои Меча и Магии V» для модификации RoT.",
+     "Checks whether the installed game Heroes of Might and Magic V suits the RoT "
+     "modification."},
+    {"Та же проверка запускается из командной строки: rot-check.",
+     "The same check runs from the command line: rot-check."},
 };
-constexpr const char* SetAsideCaption = "Убрать мешающие архивы";
-constexpr const char* RestoreCaption = "Вернуть убранные архивы";
-constexpr const char* MoveDone = "Готово.";
-constexpr const char* MoveFailed = "Сделано не всё.";
-constexpr const char* CheckAfterRestoreHeading = "Проверка после возврата:";
-constexpr const char* SetAsideButton = "Переместить";
-constexpr const char* RestoreButton = "Вернуть";
-constexpr const char* CancelButton = "Отмена";
+constexpr TText SetAsideCaption{"Убрать мешающие архивы", "Move the offending archives aside"};
+constexpr TText RestoreCaption{"Вернуть убранные архивы", "Bring back the archives set aside"};
+constexpr TText MoveDone{"Готово.", "Done."};
+constexpr TText MoveFailed{"Сделано не всё.", "Not everything was done."};
+constexpr TText CheckAfterRestoreHeading{"Проверка после возврата:", "Check after restoring:"};
+constexpr TText SetAsideButton{"Переместить", "Move"};
+constexpr TText RestoreButton{"Вернуть", "Bring back"};
+constexpr TText CancelButton{"Отмена", "Cancel"};
 // Where sets lie inside the installation.
 constexpr const char* SetStore = "RoT-set-aside\\";
-constexpr const char* CloseButton = "Закрыть";
-constexpr const char* SuccessLine = " Проверка на соотв. требованиям RoT успешно завершена.";
-constexpr const char* PlayRefusedText =
-    "Игра не запущена: проверка на соотв. требованиям RoT завершена с ошибками (см. логи).";
-// Then the game's path, ": " and the system's reason.
-constexpr const char* PlayNotStartedText = "Проверка пройдена, но игру запустить не удалось: ";
-constexpr const char* ShortcutCaption = "Ярлык «Проверить и играть»";
-constexpr const char* ShortcutWritten = "Ярлык создан на рабочем столе.";
-constexpr const char* ShortcutExists = "На рабочем столе уже есть файл с этим именем";
+constexpr TText CloseButton{"Закрыть", "Close"};
+constexpr TText SuccessLine{" Проверка на соотв. требованиям RoT успешно завершена.",
+                            " RoT conformance check finished successfully."};
+constexpr TText PlayRefusedText{
+    "Игра не запущена: проверка на соотв. требованиям RoT завершена с ошибками (см. логи).",
+    "The game was not started: the RoT conformance check finished with errors (see the log)."};
+// Then the system's reason, which names the game's path once.
+constexpr TText PlayNotStartedText{"Проверка пройдена, но игру запустить не удалось: ",
+                                   "The check passed, but the game could not be started: "};
+constexpr TText ShortcutCaption{"Ярлык «Проверить и играть»", "The \"Check and play\" shortcut"};
+constexpr TText ShortcutWritten{"Ярлык создан на рабочем столе.",
+                                "The shortcut is on the desktop."};
+constexpr TText ShortcutExists{"На рабочем столе уже есть файл с этим именем",
+                               "The desktop already holds a file of this name"};
+constexpr TText ShortcutReplace{
+    "Чтобы заменить его, удалите или переименуйте этот файл и создайте ярлык снова.",
+    "To replace it, delete or rename that file and create the shortcut again."};
+constexpr TText ShortcutPointsTo{"Он указывает на: ", "It points to: "};
+constexpr TText SetAsideFolder{"Куда: ", "To: "};
+constexpr TText RestoreFolder{"Откуда: ", "From: "};
 constexpr int SetAsideItem = 0;
 constexpr int RestoreItem = 1;
 // After a separator, which the keyboard passes over.
@@ -119,7 +143,16 @@ struct TRun {
     std::string Folder;
     std::string ExpectedLog;
     bool Success = false;
+    // Failed on offending archives the menu can move aside: the box says where the menu is.
+    bool Offending = false;
 };
+
+// The closing box's text of a check that passed, or failed (on offending archives or not).
+std::string ClosingBoxText(bool success, bool offending) {
+    if (success) return SuccessBoxText.In(Language);
+    return FailureBoxText.In(Language) +
+           (offending ? std::string("\n") + WayOutLine.In(Language) : std::string());
+}
 
 struct TReason {
     bool Enter = false;  // pressed Enter on the line rather than double-clicked it
@@ -163,6 +196,11 @@ struct TOptions {
     std::string PlayRemedy;
     std::string ShortcutLink;
     std::string NoGameFolder;
+    // Arguments the program is started with, each after a blank.
+    std::wstring ExeArguments;
+    int HintLine = -1;
+    std::string HintExpected;
+    std::string BadLanguage;
 };
 
 class TSuite {
@@ -327,6 +365,10 @@ class TDriver {
     void CheckPlayRefused(const std::string& folder, const std::string& expectedLog, bool passes,
                           const std::string& remedy);
     void CheckShortcut(const std::string& link, const std::string& noGameFolder);
+    // The pointer rests on line: the hint names the line's file inside the installation.
+    void CheckHintPath(int line, const std::string& expected);
+    // A start with --lang value the window does not speak: a box says so, and it ends.
+    void CheckBadLanguage(const std::string& value);
     // The program started as the window starts it elevated, to bring back a set of folder.
     void CheckElevatedRestore(const std::string& folder);
     // The same for a folder that holds a set.
@@ -347,7 +389,7 @@ class TDriver {
     int Scale(int pixels) const { return ::MulDiv(pixels, FDpi, 96); }
     // Starts the program with arguments (each after a blank).
     bool Launch(const std::wstring& arguments);
-    HWND FindBox(const char* caption = BoxCaption) const;
+    HWND FindBox(const char* caption = BoxCaption.In(Language)) const;
     bool ControlsEnabled() const {
         return ::IsWindowEnabled(FEdit) && ::IsWindowEnabled(FBrowse) && ::IsWindowEnabled(FButton);
     }
@@ -355,7 +397,7 @@ class TDriver {
         return !::IsWindowEnabled(FEdit) && !::IsWindowEnabled(FBrowse) &&
                !::IsWindowEnabled(FButton);
     }
-    void CheckBox(HWND box, const std::string& name, bool success);
+    void CheckBox(HWND box, const std::string& name, const TRun& run);
     void CheckLayout(const std::string& name, int grownWidth, int grownHeight);
     void CheckFonts();
     void CheckEnd(const std::string& name);
@@ -414,7 +456,7 @@ bool TDriver::Launch(const std::wstring& arguments) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     const std::wstring exe = WideFromUtf8(FOptions.Exe);
-    std::wstring commandLine = L"\"" + exe + L"\"" + arguments;
+    std::wstring commandLine = L"\"" + exe + L"\"" + FOptions.ExeArguments + arguments;
     if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                           nullptr, &startup, &FProcess)) {
         FSuite.Expect("program starts", false,
@@ -429,12 +471,14 @@ void TDriver::CheckElevatedRestoreOfASet(const std::string& folder) {
     const std::string name = "elevated restore of a set";
     if (!Launch(L" --restore-elevated \"" + WideFromUtf8(folder) + L"\"")) return;
     HWND done = nullptr;
-    FSuite.Expect(name + ": a dialog says what happened",
-                  WaitFor([&] { return (done = FindBox(RestoreCaption)) != nullptr; }, 20000));
+    FSuite.Expect(
+        name + ": a dialog says what happened",
+        WaitFor([&] { return (done = FindBox(RestoreCaption.In(Language))) != nullptr; }, 20000));
     if (done == nullptr) return;
     const std::vector<std::string> lines = ListLines(::GetDlgItem(done, ListDialogListId));
     // The check after the restore is told under its heading, never a heading alone.
-    const auto heading = std::find(lines.begin(), lines.end(), CheckAfterRestoreHeading);
+    const auto heading =
+        std::find(lines.begin(), lines.end(), CheckAfterRestoreHeading.In(Language));
     FSuite.Expect(name + ": the check after it is told under its heading",
                   heading != lines.end() && heading + 1 != lines.end() && !(heading + 1)->empty(),
                   Join(lines));
@@ -446,13 +490,14 @@ void TDriver::CheckElevatedRestore(const std::string& folder) {
     const std::string name = "elevated restore with no set";
     if (!Launch(L" --restore-elevated \"" + WideFromUtf8(folder) + L"\"")) return;
     HWND done = nullptr;
-    FSuite.Expect(name + ": a dialog says what happened",
-                  WaitFor([&] { return (done = FindBox(RestoreCaption)) != nullptr; }, 20000));
+    FSuite.Expect(
+        name + ": a dialog says what happened",
+        WaitFor([&] { return (done = FindBox(RestoreCaption.In(Language))) != nullptr; }, 20000));
     if (done == nullptr) return;
     CheckListDialog(done, name, nullptr, nullptr);
     const std::vector<std::string> lines = ListLines(::GetDlgItem(done, ListDialogListId));
     FSuite.Expect(name + ": not done, and why",
-                  Text(::GetDlgItem(done, ListDialogQuestionId)) == MoveFailed &&
+                  Text(::GetDlgItem(done, ListDialogQuestionId)) == MoveFailed.In(Language) &&
                       lines.size() == 1 && lines[0].find(folder) == std::string::npos &&
                       lines[0].find("RoT-set-aside") != std::string::npos,
                   Join(lines));
@@ -500,7 +545,8 @@ bool TDriver::Start(const std::wstring& arguments) {
             } else if (name == "Edit") {
                 ((style & ES_MULTILINE) ? driver.FMemo : driver.FEdit) = child;
             } else if (name == "Button") {
-                (Text(child) == CheckCaption ? driver.FButton : driver.FBrowse) = child;
+                (Text(child) == CheckCaption.In(Language) ? driver.FButton : driver.FBrowse) =
+                    child;
             } else if (name == "msctls_statusbar32") {
                 driver.FStatusBar = child;
             } else {
@@ -539,8 +585,8 @@ void TDriver::CheckHintAndMenu() {
     FSuite.Expect("the hint lies whole within the work area", shown && Inside(rect, work),
                   Describe(rect));
     // The text, in the window's font, has room inside the tip's border and margins.
-    const SIZE text =
-        Extent(WideFromUtf8(HintText), L"Tahoma", 11, DEFAULT_CHARSET, VARIABLE_PITCH | FF_SWISS);
+    const SIZE text = Extent(WideFromUtf8(HintText.In(Language)), L"Tahoma", 11, DEFAULT_CHARSET,
+                             VARIABLE_PITCH | FF_SWISS);
     RECT client{};
     ::GetClientRect(tip, &client);
     FSuite.Expect(
@@ -548,7 +594,17 @@ void TDriver::CheckHintAndMenu() {
         client.right >= text.cx + 4 && client.bottom >= text.cy,
         Describe(client) + " for text " + std::to_string(text.cx) + "x" + std::to_string(text.cy));
     Shot("hint", tip);
-    ::PostMessageW(FMemo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(FMemo), -1);
+    // From the keyboard, with the hint showing: Shift+F10 on the focused log pane.
+    ::PostMessageW(FMain, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(FMemo), TRUE);
+    WaitFor([&] { return Focus() == FMemo; }, 5000);
+    INPUT keys[4] = {};
+    const WORD sequence[4][2] = {{VK_SHIFT, 0}, {VK_F10, 0}, {VK_F10, 1}, {VK_SHIFT, 1}};
+    for (int i = 0; i < 4; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = sequence[i][0];
+        keys[i].ki.dwFlags = sequence[i][1] ? KEYEVENTF_KEYUP : 0;
+    }
+    ::SendInput(4, keys, sizeof(INPUT));
     HWND menu = nullptr;
     FSuite.Expect("the log pane's menu opens",
                   WaitFor([&] { return (menu = MenuWindow()) != nullptr; }, 10000));
@@ -560,14 +616,16 @@ void TDriver::CheckHintAndMenu() {
 }
 
 void TDriver::CheckStartUp() {
-    FSuite.Expect("label caption", Text(FLabel) == FolderCaption, Text(FLabel));
-    FSuite.Expect("check button caption", Text(FButton) == CheckCaption, Text(FButton));
+    FSuite.Expect("label caption", Text(FLabel) == FolderCaption.In(Language), Text(FLabel));
+    FSuite.Expect("check button caption", Text(FButton) == CheckCaption.In(Language),
+                  Text(FButton));
     FSuite.Expect("status bar shows no text", Text(FStatusBar).empty(), Text(FStatusBar));
 
     const std::vector<std::string> lines = Lines(Text(FMemo));
     FSuite.Expect("five start-up lines, the credit lines in Russian",
                   lines.size() == 5 && lines[0] == "RoT Checker" && lines[1] == "Version :  1.0" &&
-                      lines[2].empty() && lines[3] == CreditLines[0] && lines[4] == CreditLines[1],
+                      lines[2].empty() && lines[3] == CreditLines[0].In(Language) &&
+                      lines[4] == CreditLines[1].In(Language),
                   Text(FMemo));
     FSuite.Expect("folder pre-filled from the registry", Text(FEdit) == FOptions.StartupFolder,
                   "got [" + Text(FEdit) + "] expected [" + FOptions.StartupFolder + "]");
@@ -669,8 +727,8 @@ void TDriver::CheckLayout(const std::string& name, int grownWidth, int grownHeig
 
 void TDriver::CheckFonts() {
     // The label's caption must not be cut, whichever font stands in for Tahoma.
-    CheckTextWidth("label sized from its caption in Tahoma", FLabel, FolderCaption, L"Tahoma", 11,
-                   DEFAULT_CHARSET, VARIABLE_PITCH | FF_SWISS);
+    CheckTextWidth("label sized from its caption in Tahoma", FLabel, FolderCaption.In(Language),
+                   L"Tahoma", 11, DEFAULT_CHARSET, VARIABLE_PITCH | FF_SWISS);
     // Characters sit where the requested fonts put them.
     CheckTextWidth("log pane in Lucida Console, Cyrillic character set", FMemo, "RoT Checker",
                    L"Lucida Console", 12, RUSSIAN_CHARSET, FIXED_PITCH | FF_MODERN);
@@ -832,10 +890,10 @@ int Differences(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) 
     return count + static_cast<int>(std::max(a.size(), b.size()) - std::min(a.size(), b.size()));
 }
 
-void TDriver::CheckBox(HWND box, const std::string& name, bool success) {
+void TDriver::CheckBox(HWND box, const std::string& name, const TRun& run) {
     FSuite.Expect(name + ": box owned by the window", ::GetWindow(box, GW_OWNER) == FMain);
     FSuite.Expect(name + ": box text",
-                  Text(::GetDlgItem(box, BoxTextId)) == (success ? SuccessBoxText : FailureBoxText),
+                  Text(::GetDlgItem(box, BoxTextId)) == ClosingBoxText(run.Success, run.Offending),
                   Text(::GetDlgItem(box, BoxTextId)));
     int buttons = 0;
     ::EnumChildWindows(
@@ -864,15 +922,15 @@ void TDriver::CheckBox(HWND box, const std::string& name, bool success) {
             const std::vector<COLORREF> shown = Capture(rect);
             // The icon's corners are transparent: they show the box's background.
             const COLORREF background = shown.empty() ? 0 : shown[0];
-            expected = Differences(
-                shown, Render(success ? InformationIcon : ErrorIcon, width, height, background));
-            other = Differences(
-                shown, Render(success ? ErrorIcon : InformationIcon, width, height, background));
+            expected = Differences(shown, Render(run.Success ? InformationIcon : ErrorIcon, width,
+                                                 height, background));
+            other = Differences(shown, Render(run.Success ? ErrorIcon : InformationIcon, width,
+                                              height, background));
             return expected == 0;
         },
         3000);
     FSuite.Expect(
-        name + std::string(": box shows the ") + (success ? "information" : "error") + " icon",
+        name + std::string(": box shows the ") + (run.Success ? "information" : "error") + " icon",
         width > 0 && expected == 0 && other > width * height / 10,
         Describe(rect) + ", pixels differing from the expected icon " + std::to_string(expected) +
             ", from the other " + std::to_string(other));
@@ -919,7 +977,7 @@ void TDriver::CheckRun(const TRun& run, int number) {
     const std::string log = Text(FMemo);
     FSuite.Expect(name + ": log pane shows the command line's log",
                   !expected.empty() && log == expected, FirstDifference(log, expected));
-    CheckBox(box, name, run.Success);
+    CheckBox(box, name, run);
     CheckLogInView(name + ", its box open");
     Shot("run-" + std::to_string(number) + "-box");
 
@@ -951,7 +1009,8 @@ void TDriver::CheckReason(const TReason& reason) {
         ::PostMessageA(FMemo, WM_LBUTTONUP, 0, at);
     }
     HWND box = nullptr;
-    const bool shown = WaitFor([&] { return (box = FindBox(ReasonCaption)) != nullptr; }, 10000);
+    const bool shown =
+        WaitFor([&] { return (box = FindBox(ReasonCaption.In(Language))) != nullptr; }, 10000);
     FSuite.Expect(name + ": box appears", shown);
     if (!shown) return;
     FSuite.Expect(name + ": box owned by the window", ::GetWindow(box, GW_OWNER) == FMain);
@@ -963,6 +1022,12 @@ void TDriver::CheckReason(const TReason& reason) {
     ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
     FSuite.Expect(name + ": box closes", WaitFor([&] { return !::IsWindow(box); }, 10000));
+    DWORD from = 0;
+    DWORD to = 0;
+    ::SendMessageA(FMemo, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                   reinterpret_cast<LPARAM>(&to));
+    FSuite.Expect(name + ": nothing is selected", from == to,
+                  std::to_string(from) + ".." + std::to_string(to));
 }
 
 // Whether the screen shows a control there rather than an empty patch: a drawn button has its
@@ -1034,7 +1099,7 @@ void TDriver::CheckCloseDuringRun(const TRun& run) {
                   closed && partial > 0,
                   std::to_string(lengths.size()) + " answers, " + std::to_string(partial) +
                       " with part of the log");
-    CheckBox(box, name, run.Success);
+    CheckBox(box, name, run);
     ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
     CheckEnd(name + ": the program ends after the box");
@@ -1122,7 +1187,7 @@ std::string TDriver::RunAndDismiss(const std::string& name, const std::string& f
     if (!shown) return "";
     const std::string text = Text(::GetDlgItem(box, BoxTextId));
     FSuite.Expect(name + std::string(": the check ") + (success ? "passes" : "fails"),
-                  text == (success ? SuccessBoxText : FailureBoxText), text);
+                  text == ClosingBoxText(success, true), text);
     const std::string log = Text(FMemo);
     CloseBox(box, IDOK);
     WaitFor([&] { return ControlsEnabled(); }, 10000);
@@ -1156,10 +1221,11 @@ void TDriver::CheckListDialog(HWND dialog, const std::string& name, const char* 
     HWND ok = ::GetDlgItem(dialog, IDOK);
     HWND cancel = ::GetDlgItem(dialog, IDCANCEL);
     const bool asks = action != nullptr;
-    FSuite.Expect(name + (asks ? ": its action's button and Cancel" : ": one button, Close"),
-                  (asks ? ok != nullptr && Text(ok) == action && Text(cancel) == CancelButton
-                        : ok == nullptr && Text(cancel) == CloseButton),
-                  (ok ? Text(ok) : std::string("-")) + " / " + Text(cancel));
+    FSuite.Expect(
+        name + (asks ? ": its action's button and Cancel" : ": one button, Close"),
+        (asks ? ok != nullptr && Text(ok) == action && Text(cancel) == CancelButton.In(Language)
+              : ok == nullptr && Text(cancel) == CloseButton.In(Language)),
+        (ok ? Text(ok) : std::string("-")) + " / " + Text(cancel));
     for (HWND button : {ok, cancel}) {
         if (button == nullptr) continue;
         RECT rect{};
@@ -1275,7 +1341,7 @@ void TDriver::CheckMenu(const TMenuRound& round) {
         CheckListDialog(done, name + " result", nullptr, nullptr);
         const std::string head = Text(::GetDlgItem(done, ListDialogQuestionId));
         FSuite.Expect(name + " result: done, every file named",
-                      head.rfind(MoveDone, 0) == 0 &&
+                      head.rfind(MoveDone.In(Language), 0) == 0 &&
                           (back ? lists(done, " -> ", "\n") : lists(done, ": ", " -> ")),
                       head + "\n" + Join(ListLines(::GetDlgItem(done, ListDialogListId))));
         Shot(name + "-result", done);
@@ -1283,7 +1349,7 @@ void TDriver::CheckMenu(const TMenuRound& round) {
         FSuite.Expect(name + " result: Enter closes it", gone(done));
     };
     // The check that follows, with its log in view.
-    const auto checkAgain = [&](const std::string& name, const char* boxText) {
+    const auto checkAgain = [&](const std::string& name, const std::string& boxText) {
         HWND closing = nullptr;
         FSuite.Expect(name + ": the check runs again",
                       WaitFor([&] { return (closing = FindBox()) != nullptr; }, 120000));
@@ -1299,28 +1365,29 @@ void TDriver::CheckMenu(const TMenuRound& round) {
     };
 
     CheckHintAndMenu();
-    disabled("menu before any run: set-aside disabled", SetAsideItem, SetAsideCaption);
-    disabled("menu before any run: restore disabled", RestoreItem, RestoreCaption);
+    disabled("menu before any run: set-aside disabled", SetAsideItem, SetAsideCaption.In(Language));
+    disabled("menu before any run: restore disabled", RestoreItem, RestoreCaption.In(Language));
     RunAndDismiss("menu: clean run", round.Clean, true);
-    disabled("menu after a passing run: set-aside disabled", SetAsideItem, SetAsideCaption);
+    disabled("menu after a passing run: set-aside disabled", SetAsideItem,
+             SetAsideCaption.In(Language));
 
     RunAndDismiss("menu: failing run", round.Failing, false);
     CheckLogInView("menu: failing run");
-    disabled("menu with no set: restore disabled", RestoreItem, RestoreCaption);
-    HWND ask = ChooseMenuItem(SetAsideItem, SetAsideCaption, true);
+    disabled("menu with no set: restore disabled", RestoreItem, RestoreCaption.In(Language));
+    HWND ask = ChooseMenuItem(SetAsideItem, SetAsideCaption.In(Language), true);
     FSuite.Expect("menu after a failed run, from the keyboard: set-aside enabled, asks first",
                   ask != nullptr);
     if (ask == nullptr) return;
-    CheckListDialog(ask, "set-aside question", SetAsideButton, &relative);
+    CheckListDialog(ask, "set-aside question", SetAsideButton.In(Language), &relative);
     const std::string extra = Text(::GetDlgItem(ask, ListDialogExtraId));
     FSuite.Expect("set-aside question: names the set inside the installation, as the files are",
-                  extra.rfind(std::string("Куда: ") + SetStore, 0) == 0, extra);
+                  extra.rfind(std::string(SetAsideFolder.In(Language)) + SetStore, 0) == 0, extra);
     Shot("set-aside-ask", ask);
     Press(VK_ESCAPE);
     FSuite.Expect("set-aside question: Esc closes it", gone(ask));
     FSuite.Expect("set-aside cancelled: nothing moved", allThere(true));
 
-    ask = ChooseMenuItem(SetAsideItem, SetAsideCaption);
+    ask = ChooseMenuItem(SetAsideItem, SetAsideCaption.In(Language));
     FSuite.Expect("set-aside chosen again: asks", ask != nullptr);
     if (ask == nullptr) return;
     // Shift+Tab from Cancel reaches the action's button; Enter there moves.
@@ -1328,29 +1395,31 @@ void TDriver::CheckMenu(const TMenuRound& round) {
     FSuite.Expect("set-aside question: the focus goes to the move button",
                   WaitFor([&] { return Focus() == ::GetDlgItem(ask, IDOK); }, 5000));
     Press(VK_RETURN);
-    result("set-aside", ask, SetAsideCaption, false);
+    result("set-aside", ask, SetAsideCaption.In(Language), false);
     FSuite.Expect("set-aside: the files left their folders", allThere(false));
-    const std::vector<std::string> log = checkAgain("set-aside", SuccessBoxText);
+    const std::vector<std::string> log = checkAgain("set-aside", SuccessBoxText.In(Language));
     // The success line may be followed by the count of archives the check could not read.
     FSuite.Expect("set-aside: the new check passes, shown in the log",
-                  std::find(log.begin(), log.end(), SuccessLine) != log.end(), Join(log));
-    disabled("menu after the set-aside: set-aside disabled", SetAsideItem, SetAsideCaption);
+                  std::find(log.begin(), log.end(), SuccessLine.In(Language)) != log.end(),
+                  Join(log));
+    disabled("menu after the set-aside: set-aside disabled", SetAsideItem,
+             SetAsideCaption.In(Language));
 
-    ask = ChooseMenuItem(RestoreItem, RestoreCaption);
+    ask = ChooseMenuItem(RestoreItem, RestoreCaption.In(Language));
     FSuite.Expect("menu with a set: restore enabled, asks first", ask != nullptr);
     if (ask == nullptr) return;
-    CheckListDialog(ask, "restore question", RestoreButton, &relative);
+    CheckListDialog(ask, "restore question", RestoreButton.In(Language), &relative);
     const std::string from = Text(::GetDlgItem(ask, ListDialogExtraId));
-    const std::string prefix = "Откуда: ";
+    const std::string prefix = RestoreFolder.In(Language);
     FSuite.Expect(
         "restore question: names the set it comes from, inside the installation",
         from.rfind(prefix + SetStore, 0) == 0 && Exists(root + from.substr(prefix.size())), from);
     Shot("restore-ask", ask);
     CloseBox(ask, IDOK);
-    result("restore", ask, RestoreCaption, true);
+    result("restore", ask, RestoreCaption.In(Language), true);
     FSuite.Expect("restore: the files are back", allThere(true));
-    checkAgain("restore", FailureBoxText);
-    disabled("menu after the restore: restore disabled", RestoreItem, RestoreCaption);
+    checkAgain("restore", ClosingBoxText(false, true));
+    disabled("menu after the restore: restore disabled", RestoreItem, RestoreCaption.In(Language));
 }
 
 void TDriver::CheckPlayRefused(const std::string& folder, const std::string& expectedLog,
@@ -1362,14 +1431,20 @@ void TDriver::CheckPlayRefused(const std::string& folder, const std::string& exp
                   WaitFor([&] { return (box = FindBox()) != nullptr; }, 120000));
     if (box == nullptr) return;
     const std::string text = Text(::GetDlgItem(box, BoxTextId));
-    const std::string game = folder + "\\bin\\H5_Game.exe: ";
-    FSuite.Expect(name + ": the game was not started, and why",
-                  passes ? text.rfind(PlayNotStartedText + game, 0) == 0 &&
-                               text.size() > std::strlen(PlayNotStartedText) + game.size()
-                         : Unwrapped(text) ==
-                               (remedy.empty() ? std::string(PlayRefusedText)
-                                               : PlayRefusedText + std::string("\n\n") + remedy),
-                  text);
+    const std::string game = folder + "\\bin\\H5_Game.exe";
+    const size_t named = text.find(game);
+    // The way to the menu follows on the next line, as in the check's own box.
+    const char* gap = remedy == WayOutLine.In(Language) ? "\n" : "\n\n";
+    FSuite.Expect(
+        name + ": the game was not started, and why, naming the game once",
+        passes
+            ? text.rfind(PlayNotStartedText.In(Language), 0) == 0 && named != std::string::npos &&
+                  text.find(game, named + 1) == std::string::npos &&
+                  text.size() > std::strlen(PlayNotStartedText.In(Language)) + game.size()
+            : Unwrapped(text) == (remedy.empty()
+                                      ? std::string(PlayRefusedText.In(Language))
+                                      : PlayRefusedText.In(Language) + std::string(gap) + remedy),
+        text);
     FSuite.Expect(name + ": box owned by the window", ::GetWindow(box, GW_OWNER) == FMain);
     FSuite.Expect(name + ": the folder edit holds the installation", Text(FEdit) == folder,
                   Text(FEdit));
@@ -1383,8 +1458,8 @@ void TDriver::CheckPlayRefused(const std::string& folder, const std::string& exp
     FSuite.Expect(name + ": box closes, the controls are enabled",
                   !::IsWindow(box) && WaitFor([&] { return ControlsEnabled(); }, 10000));
     // The menu offers the set-aside only where the box sends the player to it.
-    if (passes || remedy.find(SetAsideCaption) == std::string::npos) return;
-    HWND ask = ChooseMenuItem(SetAsideItem, SetAsideCaption);
+    if (passes || remedy.find(SetAsideCaption.In(Language)) == std::string::npos) return;
+    HWND ask = ChooseMenuItem(SetAsideItem, SetAsideCaption.In(Language));
     FSuite.Expect(name + ": the menu offers to set the offending archives aside", ask != nullptr);
     if (ask == nullptr) return;
     Press(VK_ESCAPE);
@@ -1392,11 +1467,54 @@ void TDriver::CheckPlayRefused(const std::string& folder, const std::string& exp
                   WaitFor([&] { return !::IsWindow(ask); }, 10000));
 }
 
+void TDriver::CheckHintPath(int line, const std::string& expected) {
+    const std::string name = "hint on line " + std::to_string(line);
+    HWND tip = Hint();
+    const LRESULT start = ::SendMessageW(FMemo, EM_LINEINDEX, line, 0);
+    ::SendMessageW(FMemo, EM_SETSEL, start, start);
+    ::SendMessageW(FMemo, EM_SCROLLCARET, 0, 0);
+    ::SendMessageW(FMemo, WM_HSCROLL, SB_LEFT, 0);
+    const LRESULT at = ::SendMessageW(FMemo, EM_POSFROMCHAR, start + 2, 0);
+    POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at)) + 3};
+    ::ClientToScreen(FMemo, &point);
+    // Moved onto the line, so that the tip sees the pointer arrive wherever it was.
+    ::SetCursorPos(point.x + 6, point.y);
+    ::SetCursorPos(point.x, point.y);
+    const std::string wanted = expected + "\u00a0\u00a0";
+    const bool shown = WaitFor(
+        [&] { return tip != nullptr && ::IsWindowVisible(tip) && Text(tip) == wanted; }, 10000);
+    FSuite.Expect(name + ": names the line's file inside the installation", shown,
+                  tip != nullptr ? Text(tip) : "no hint");
+    Shot("hint-path");
+    ::SetCursorPos(0, 0);
+    WaitFor([&] { return !::IsWindowVisible(tip); }, 10000);
+}
+
+void TDriver::CheckBadLanguage(const std::string& value) {
+    const std::string name = "--lang " + value;
+    if (!Launch(L" --lang " + WideFromUtf8(value))) return;
+    HWND box = nullptr;
+    FSuite.Expect(name + ": a box says so",
+                  WaitFor([&] { return (box = FindBox(WindowCaption)) != nullptr; }, 20000));
+    if (box == nullptr) return;
+    const std::string text = Text(::GetDlgItem(box, BoxTextId));
+    FSuite.Expect(name + ": in both languages, naming the value",
+                  text == "--lang принимает ru или en, а не «" + value +
+                              "»\n--lang takes ru or en, not \"" + value + "\"",
+                  text);
+    Shot("bad-language", box);
+    CloseBox(box, IDOK);
+    DWORD code = STILL_ACTIVE;
+    WaitFor([&] { return ::GetExitCodeProcess(FProcess.hProcess, &code) && code != STILL_ACTIVE; },
+            10000);
+    FSuite.Expect(name + ": the program ends with exit status 2", code == 2, std::to_string(code));
+}
+
 void TDriver::CheckShortcut(const std::string& link, const std::string& noGameFolder) {
     const std::string name = "shortcut";
     const std::string folder = Text(FEdit);
     SetText(FEdit, noGameFolder);
-    HWND box = ChooseMenuItem(ShortcutItem, ShortcutCaption);
+    HWND box = ChooseMenuItem(ShortcutItem, ShortcutCaption.In(Language));
     FSuite.Expect(name + ": disabled for a folder without the game", box == nullptr);
     if (box != nullptr) CloseBox(box, IDCANCEL);
     SetText(FEdit, folder);
@@ -1405,10 +1523,11 @@ void TDriver::CheckShortcut(const std::string& link, const std::string& noGameFo
     std::string written;
     for (const bool first : {true, false}) {
         const std::string round = name + (first ? " written" : " already there");
-        box = ChooseMenuItem(ShortcutItem, ShortcutCaption, !first);
+        box = ChooseMenuItem(ShortcutItem, ShortcutCaption.In(Language), !first);
         // The shell's first link may take longer than a menu item's usual box.
         if (box == nullptr) {
-            WaitFor([&] { return (box = FindBox(ShortcutCaption)) != nullptr; }, 20000);
+            WaitFor([&] { return (box = FindBox(ShortcutCaption.In(Language))) != nullptr; },
+                    20000);
         }
         FSuite.Expect(round + ": a dialog says what happened", box != nullptr);
         if (box == nullptr) return;
@@ -1416,9 +1535,19 @@ void TDriver::CheckShortcut(const std::string& link, const std::string& noGameFo
         const std::string head = Text(::GetDlgItem(box, ListDialogQuestionId));
         const std::vector<std::string> lines = ListLines(::GetDlgItem(box, ListDialogListId));
         FSuite.Expect(round + ": says so, and where",
-                      head.rfind(first ? ShortcutWritten : ShortcutExists, 0) == 0 &&
+                      head.rfind(first ? ShortcutWritten.In(Language) : ShortcutExists.In(Language),
+                                 0) == 0 &&
                           lines == std::vector<std::string>{link},
                       head + "\n" + Join(lines));
+        if (!first) {
+            // What the shortcut there starts, and how to put a new one in its place.
+            const std::string extra = Text(::GetDlgItem(box, ListDialogExtraId));
+            FSuite.Expect(round + ": says where it points and how to replace it",
+                          head.find(ShortcutReplace.In(Language)) != std::string::npos &&
+                              extra.rfind(ShortcutPointsTo.In(Language), 0) == 0 &&
+                              extra.find("--play \"" + folder + "\"") != std::string::npos,
+                          head + "\n" + extra);
+        }
         Shot(first ? "shortcut-written" : "shortcut-exists", box);
         Press(VK_ESCAPE);
         FSuite.Expect(round + ": Esc closes it", WaitFor([&] { return !::IsWindow(box); }, 10000));
@@ -1474,6 +1603,7 @@ bool ParseRun(const std::vector<std::string>& args, int& i, TRun& run) {
     run.Folder = args[++i];
     run.ExpectedLog = args[++i];
     run.Success = args[++i] == "success";
+    run.Offending = args[i] == "offending";
     return true;
 }
 
@@ -1534,6 +1664,15 @@ int main(int argc, char** argv) {
         } else if (arg == "--shortcut" && i + 2 < count) {
             options.ShortcutLink = args[++i];
             options.NoGameFolder = args[++i];
+        } else if (arg == "--language" && i + 1 < count) {
+            Language = args[++i] == "en" ? lgEnglish : lgRussian;
+        } else if (arg == "--exe-arg" && i + 1 < count) {
+            options.ExeArguments += L" " + WideFromUtf8(args[++i]);
+        } else if (arg == "--hint" && i + 2 < count) {
+            options.HintLine = std::atoi(args[++i].c_str());
+            options.HintExpected = args[++i];
+        } else if (arg == "--bad-language" && i + 1 < count) {
+            options.BadLanguage = args[++i];
         } else if (arg == "--close-during-run") {
             ok = options.CloseGiven = ParseRun(args, i, options.CloseDuringRun);
         } else {
@@ -1558,7 +1697,9 @@ int main(int argc, char** argv) {
         if (!options.ElevatedRestoreSet.empty()) {
             driver.CheckElevatedRestoreOfASet(options.ElevatedRestoreSet);
         }
-        if (!options.ElevatedRestore.empty()) {
+        if (!options.BadLanguage.empty()) {
+            driver.CheckBadLanguage(options.BadLanguage);
+        } else if (!options.ElevatedRestore.empty()) {
             driver.CheckElevatedRestore(options.ElevatedRestore);
         } else if (!options.PlayFolder.empty()) {
             if (driver.Start(L" --play \"" + WideFromUtf8(options.PlayFolder) + L"\"")) {
@@ -1579,6 +1720,7 @@ int main(int argc, char** argv) {
             }
             for (const TDrop& drop : options.Drops) driver.CheckDrop(drop);
             for (const TReason& reason : options.Reasons) driver.CheckReason(reason);
+            if (options.HintLine >= 0) driver.CheckHintPath(options.HintLine, options.HintExpected);
             if (options.Resize) driver.CheckResize();
             if (options.CloseGiven) {
                 driver.CheckCloseDuringRun(options.CloseDuringRun);

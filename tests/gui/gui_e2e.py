@@ -31,6 +31,14 @@ SCALED_DPI = 120
 # The offending archives of the installation whose files the log pane's menu moves.
 MENU_OFFENDERS = 40
 COMMAND_KEY = ASSOCIATION_KEY + r"\shell\open\command"
+# The reason box of a line that names a file: the file inside the installation first, then the
+# reason, then what to do about an offending archive.
+REASON_BOX = {
+    "ru": ("Файл: ", "Что делать: уберите его пунктом «Убрать мешающие архивы…» в меню журнала "
+                     "(правая кнопка мыши) или удалите."),
+    "en": ("File: ", "What to do: move it aside with \"Move the offending archives aside…\" in "
+                     "the log's menu (right-click) or delete it."),
+}
 
 
 def windows_path(path):
@@ -85,9 +93,9 @@ def literal_log(folder_text, path):
     return windows_path(path)
 
 
-def explained_lines(wine, rot_check, folder_text):
+def explained_lines(wine, rot_check, folder_text, lang="ru"):
     """rot-check's log lines, each with its reason or None, as UTF-8 bytes."""
-    out = wine.run(rot_check, "--explain", folder_text).stdout
+    out = wine.run(rot_check, "--lang", lang, "--explain", folder_text).stdout
     lines = []
     for line in out.split(b"\n")[:-1]:
         # Reasons are indented by seven blanks, deeper than any line of the log.
@@ -108,18 +116,41 @@ def moved_list(wine, rot_check, folder, path):
     return moved
 
 
-def reason_arguments(wine, rot_check, folder_text, root):
-    """--reason arguments: a double-click on the first offending verdict, Enter on the edition
-    line."""
-    lines = explained_lines(wine, rot_check, folder_text)
-    verdict = next(i for i, (line, _) in enumerate(lines) if line.startswith(b"[!!!]"))
+def offending_verdict(lines, folder_text):
+    """The index of the first offending verdict among rot-check's lines, and its file inside the
+    installation."""
+    index = next(i for i, (line, _) in enumerate(lines) if line.startswith(b"[!!!]"))
+    return index, lines[index][0][len(b"[!!!]  "):].decode("utf-8")[len(folder_text) + 1:]
+
+
+def reason_arguments(wine, rot_check, folder_text, root, lang="ru"):
+    """--reason arguments: a double-click on the first offending verdict, whose box names its
+    file and says what to do, and Enter on the edition line, whose box gives the reason alone."""
+    lines = explained_lines(wine, rot_check, folder_text, lang)
+    verdict, inside = offending_verdict(lines, folder_text)
+    file_line, remedy = REASON_BOX[lang]
     arguments = []
     for mode, index in (("double-click", verdict), ("enter", 0)):
-        path = os.path.join(root, f"reason-{index}.txt")
+        path = os.path.join(root, f"reason-{lang}-{index}.txt")
+        reason = lines[index][1]
+        if index == verdict:
+            reason = (file_line + inside + "\n\n").encode() + reason + ("\n\n" + remedy).encode()
         with open(path, "wb") as file:
-            file.write(lines[index][1])
+            file.write(reason)
         arguments += ["--reason", mode, str(index), windows_path(path)]
     return arguments
+
+
+def check_verdict(log_path, verdict):
+    """A failing run's verdict for gui-driver: "offending" when the log's closing list names an
+    archive judged [!!!], whose box then says where the menu that moves it is."""
+    if verdict != "failure":
+        return verdict
+    with open(log_path[2:].replace("\\", "/"), encoding="utf-8", newline="") as file:
+        lines = file.read().split("\r\n")
+    offenders = {line[len("[!!!]  "):] for line in lines if line.startswith("[!!!]  ")}
+    listed = [line[3:] for line in lines if line.startswith("   ")]
+    return "offending" if any(path in offenders for path in listed) else verdict
 
 
 def read_ppm(data):
@@ -277,12 +308,13 @@ def main():
             suite.expect(f"rot-check's log has [!!!] for {name}",
                          "[!!!]  " + windows_path(names) + name in names_log, f"  {names_log}")
         for (folder_text, _, verdict), log in zip(runs, logs):
-            arguments += ["--run", folder_text, log, verdict]
+            arguments += ["--run", folder_text, log, check_verdict(log, verdict)]
         # On the last run's log.
         arguments += reason_arguments(wine, rot_check, runs[-1][0], root)
-        arguments += ["--close-during-run", windows_path(large),
-                      expected_log(wine, rot_check, windows_path(large),
-                                   os.path.join(root, "large.log")), "failure"]
+        large_log = expected_log(wine, rot_check, windows_path(large),
+                                 os.path.join(root, "large.log"))
+        arguments += ["--close-during-run", windows_path(large), large_log,
+                      check_verdict(large_log, "failure")]
         common = arguments[:5]
 
         # The log pane's menu sets the offending archives of a failing installation aside and
@@ -318,9 +350,16 @@ def main():
         reasons = [line[7:] for line in out.split(b"\n") if line.startswith(b" " * 7)]
         with open(drop_log, "wb") as file:
             file.write(b"\r\n".join(verdicts))
+        # A dropped file lies outside the installation: its box names it whole.
         drop_reason = os.path.join(root, "drop-reason.txt")
         with open(drop_reason, "wb") as file:
-            file.write(reasons[0] if reasons else b"")
+            file.write(("Файл: " + dropped[0] + "\n\n").encode() + reasons[0] if reasons else b"")
+        # A folder field that names no game: the drop says to pick the game's folder.
+        nowhere = os.path.join(root, "nowhere")
+        os.makedirs(nowhere)
+        nowhere_log = os.path.join(root, "drop-nowhere.log")
+        with open(nowhere_log, "w", encoding="utf-8", newline="") as file:
+            file.write(" Архивы не проверены: в поле папки указана не папка игры.")
         suite.expect("rot-check judges the dropped files [!!!], then [ OK], then the download "
                      "and the archive inside it",
                      [line.decode("utf-8") for line in verdicts] ==
@@ -341,6 +380,7 @@ def main():
                       windows_path(os.path.join(root, "moved.txt"))]
         menu_arguments = common + ["--name", "menu"] + menu_round + [
             "--drop", windows_path(mend), windows_path(damaged_log), *dropped,
+            "--drop", windows_path(nowhere), windows_path(nowhere_log), *dropped,
             "--drop", windows_path(clean), windows_path(drop_log), *dropped,
             "--reason", "double-click", "0", windows_path(drop_reason)]
 
@@ -359,10 +399,33 @@ def main():
                 "--elevated-restore-set", windows_path(held)], screen, pictures)
             # Russian texts read the same on a system with another code page.
             command, environment = foreign_locale(wine_run, "C.UTF-8")
+            # That system's language is English: the window is told to speak Russian.
             statuses["cp1252"] = drive(command, driver, common + [
-                "--name", "cp1252", "--code-page", "1252", "--run", runs[2][0], logs[2],
-                runs[2][2], "--run", runs[3][0], logs[3], runs[3][2]], screen, pictures,
-                environment)
+                "--name", "cp1252", "--code-page", "1252", "--exe-arg", "--lang", "--exe-arg",
+                "ru", "--run", runs[2][0], logs[2], runs[2][2], "--run", runs[3][0], logs[3],
+                check_verdict(logs[3], runs[3][2])], screen, pictures, environment)
+            # An English system: the window speaks English, its log and reasons as rot-check's
+            # in English; the pointer on a line names its file.
+            english_log = os.path.join(root, "small-en.log")
+            with open(english_log, "wb") as file:
+                file.write("\r\n".join(small_installation_log(
+                    lambda *names: windows_path(small) + "".join("\\" + name for name in names),
+                    "en")).encode("utf-8"))
+            verdict, inside = offending_verdict(
+                explained_lines(wine, rot_check, windows_path(small), "en"), windows_path(small))
+            command, environment = foreign_locale(wine_run, "en_US.UTF-8")
+            statuses["english"] = drive(command, driver, common + [
+                "--name", "english", "--language", "en", "--code-page", "1252",
+                "--run", windows_path(small), windows_path(english_log), "offending",
+                *reason_arguments(wine, rot_check, windows_path(small), root, "en"),
+                "--hint", str(verdict), inside], screen, pictures, environment)
+            # --lang in either case outweighs the system's language; a value it does not take
+            # is refused.
+            statuses["lang"] = drive([wine_run], driver, common[:2] + [
+                "--startup-folder", windows_path(clean), "--name", "lang-en", "--language", "en",
+                "--exe-arg", "--lang", "--exe-arg", "EN"], screen, pictures)
+            statuses["bad-lang"] = drive([wine_run], driver, common[:2] + [
+                "--name", "bad-lang", "--bad-language", "de"], screen, pictures)
             # Every program reads the DPI setting when it starts; the window scales itself by it,
             # and so do its dialogs.
             dpi = wine.dpi_setting()

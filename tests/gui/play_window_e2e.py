@@ -33,9 +33,8 @@ SHELL_FOLDERS_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Us
 SHORTCUT_NAME = "Проверить и играть.lnk"
 MARKER = "game-started.txt"
 # What the box over the window says to do, by why the check failed.
-SET_ASIDE_REMEDY = ("Чтобы убрать мешающие архивы, щёлкните по журналу правой кнопкой мыши (или "
-                    "нажмите Shift+F10) и выберите «Убрать мешающие архивы…», затем запустите "
-                    "игру снова.")
+SET_ASIDE_REMEDY = ("Убрать мешающие архивы: щёлкните журнал правой кнопкой → "
+                    "«Убрать мешающие архивы…»")
 MOD_FILES_REMEDY = ("Переустановите RoT: файлы модификации отсутствуют или повреждены "
                     "(см. журнал).")
 SHELL_LINK_CLSID = uuid.UUID("00021401-0000-0000-C000-000000000046").bytes_le

@@ -23,15 +23,6 @@ NOT_THE_PROGRAMS_WORDS = {
     "actions/ReservedNamesFile.h",
 }
 
-# Files that still hold words outside a table; this list only ever shrinks.
-NOT_YET_IN_A_TABLE = {
-    "app/DesktopShortcut.h",
-    "app/ListDialog.cpp",
-    "app/PlayRemedy.cpp",
-    "app/SetAsideWindow.cpp",
-    "app/UMainForm.cpp",
-}
-
 STRING = re.compile(r'"(?:\\.|[^"\\\n])*"')
 CYRILLIC = re.compile("[\u0400-\u04ff]")
 # Two words or more: what a person reads, not a name, an option or a format.
@@ -55,8 +46,6 @@ def main(root):
                 continue
             name = path.relative_to(root).as_posix()
             if re.search(r"Texts\.(h|cpp)$", path.name) or name in NOT_THE_PROGRAMS_WORDS:
-                continue
-            if name in NOT_YET_IN_A_TABLE:
                 continue
             for number, line in code_lines(path.read_text(encoding="utf-8")):
                 for literal in STRING.findall(line):
