@@ -12,6 +12,7 @@
 #include "app/WindowTexts.h"
 #include "game/InstallationLayout.h"
 #include "platform/Platform.h"
+#include "platform/SystemErrorTexts.h"
 #include "platform/Win32Text.h"
 
 namespace {
@@ -30,12 +31,15 @@ struct THandleCloser {
     void operator()(HANDLE handle) const { ::CloseHandle(handle); }
 };
 
-std::string ErrorText(DWORD code) { return TPlatform::Default().SystemErrorMessage(code); }
+std::string ErrorText(DWORD code, TLanguage language) {
+    return SystemErrorText(TStatus(code), TPlatform::Default(), language);
+}
 
-std::string FailureText(HRESULT result) {
+std::string FailureText(HRESULT result, TLanguage language) {
     // The system knows its own codes better than the COM wrapper around them.
     return ErrorText(HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result)
-                                                                : static_cast<DWORD>(result));
+                                                                : static_cast<DWORD>(result),
+                     language);
 }
 
 // A new shell link object, or null.
@@ -100,7 +104,7 @@ TShortcutOutcome CreatePlayShortcut(const std::string& root, TLanguage language)
     const HRESULT located = ::SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &found);
     const std::unique_ptr<wchar_t, TTaskMemoryDeleter> desktop(found);
     if (FAILED(located) || !desktop) {
-        outcome.Error = FailureText(located);
+        outcome.Error = FailureText(located, language);
         return outcome;
     }
     std::wstring path = desktop.get();
@@ -117,7 +121,7 @@ TShortcutOutcome CreatePlayShortcut(const std::string& root, TLanguage language)
             outcome.Result = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS
                                  ? TShortcutResult::srExists
                                  : TShortcutResult::srFailed;
-            outcome.Error = ErrorText(error);
+            outcome.Error = ErrorText(error, language);
             if (outcome.Result == TShortcutResult::srExists)
                 outcome.ExistingTarget = LinkTarget(path);
             return outcome;
@@ -128,7 +132,7 @@ TShortcutOutcome CreatePlayShortcut(const std::string& root, TLanguage language)
     if (FAILED(saved)) {
         // Only the empty file made above goes.
         ::DeleteFileW(path.c_str());
-        outcome.Error = FailureText(saved);
+        outcome.Error = FailureText(saved, language);
         return outcome;
     }
     outcome.Result = TShortcutResult::srWritten;

@@ -2,6 +2,7 @@
 // dialogs and the desktop shortcut. The check's log and reasons come from the run's tables.
 #pragma once
 
+#include "actions/RemedyTexts.h"
 #include "platform/Texts.h"
 
 namespace WindowTexts {
@@ -20,10 +21,9 @@ inline constexpr TText StartupLines[] = {
 };
 
 // The log pane's menu; the items are named by other texts as well.
-inline constexpr TText SetAsideItem{"Убрать мешающие архивы…",
-                                    "Move the offending archives aside…"};
-inline constexpr TText RestoreItem{"Вернуть убранные архивы…",
-                                   "Bring back the archives set aside…"};
+// The remedy's menu items, as every other text that names them names them.
+inline constexpr const TText& SetAsideItem = RemedyTexts::SetAsideMenuItem;
+inline constexpr const TText& RestoreItem = RemedyTexts::RestoreMenuItem;
 inline constexpr TText ShortcutItem{"Создать ярлык «Проверить и играть»",
                                     "Create the \"Check and play\" shortcut"};
 
