@@ -24,9 +24,6 @@ inline constexpr TText CheckAfterRestore{"Проверка после возвр
 // The folder, quoted for the shell, follows.
 inline constexpr TText UndoCommand{"Отменить: rot-check --restore ",
                                    "To undo: rot-check --restore "};
-// %1 the menu item that brings the archives back
-inline constexpr TText UndoMenu{"Отменить: пункт «%1» в меню журнала",
-                                "To undo: the log's menu item \"%1\""};
 
 // The command line's hint after a failed check that found archives to set aside: %1 the
 // folder, quoted for the shell.

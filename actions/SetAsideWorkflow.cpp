@@ -27,23 +27,6 @@ class THeldOutput : public TSetAsideOutput {
 
 }  // namespace
 
-const TWorkflowTexts& WorkflowTexts(TLanguage language) {
-    // Made once for each language: the undo line names the menu item as the menu shows it.
-    static const std::string undoMenu[] = {
-        FillText(RemedyTexts::UndoMenu.Russian, {RemedyTexts::RestoreMenuItem.Russian}),
-        FillText(RemedyTexts::UndoMenu.English, {RemedyTexts::RestoreMenuItem.English}),
-    };
-    static const TWorkflowTexts texts[] = {
-        {RemedyTexts::StoppedAtGates.Russian, RemedyTexts::CheckAfterSetAside.Russian,
-         RemedyTexts::CheckAfterRestore.Russian, RemedyTexts::UndoCommand.Russian,
-         undoMenu[0].c_str()},
-        {RemedyTexts::StoppedAtGates.English, RemedyTexts::CheckAfterSetAside.English,
-         RemedyTexts::CheckAfterRestore.English, RemedyTexts::UndoCommand.English,
-         undoMenu[1].c_str()},
-    };
-    return texts[language == lgEnglish ? 1 : 0];
-}
-
 std::string RelativeToRoot(const TSetAsideFile& file, TPlatform& platform) {
     return file.Folder + platform.PathDelimiter() + file.Name;
 }
@@ -64,7 +47,7 @@ TWorkflowOutcome RunSetAsideWorkflow(const std::string& root, TPlatform& platfor
     outcome.CheckPassed = report.Success;
     frontEnd.Say("");
     if (report.Stop != rsNone) {
-        frontEnd.Say(WorkflowTexts(language).StoppedAtGates);
+        frontEnd.Say(RemedyTexts::StoppedAtGates.In(language));
         return outcome;
     }
     const std::vector<TSetAsideFile> plan = PlanSetAside(report, platform);
@@ -89,7 +72,7 @@ TWorkflowOutcome RunSetAsideWorkflow(const std::string& root, TPlatform& platfor
     // Nothing moved, nothing changed: the check stands as shown.
     if (!platform.EntryStatus(set).IsOk()) return outcome;
     frontEnd.Say("");
-    frontEnd.Say(WorkflowTexts(language).CheckAfterSetAside);
+    frontEnd.Say(RemedyTexts::CheckAfterSetAside.In(language));
     outcome.CheckPassed = frontEnd.Check(root).Success;
     frontEnd.SayHowToUndo(root);
     return outcome;
@@ -121,7 +104,7 @@ TWorkflowOutcome RunRestoreWorkflow(const std::string& root, TPlatform& platform
     outcome.Result = back ? TWorkflowResult::wrDone : TWorkflowResult::wrFailed;
     frontEnd.Moved(back);
     frontEnd.Say("");
-    frontEnd.Say(WorkflowTexts(language).CheckAfterRestore);
+    frontEnd.Say(RemedyTexts::CheckAfterRestore.In(language));
     outcome.CheckPassed = frontEnd.Check(root).Success;
     return outcome;
 }

@@ -46,13 +46,3 @@ TWorkflowOutcome RunRestoreWorkflow(const std::string& root, TPlatform& platform
 
 // A file of plan as a path relative to root, for lists a player reads.
 std::string RelativeToRoot(const TSetAsideFile& file, TPlatform& platform);
-
-// The workflow's own lines.
-struct TWorkflowTexts {
-    const char* StoppedAtGates;
-    const char* CheckAfterSetAside;
-    const char* CheckAfterRestore;
-    const char* UndoCommand;
-    const char* UndoMenu;
-};
-const TWorkflowTexts& WorkflowTexts(TLanguage language);

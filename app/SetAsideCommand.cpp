@@ -1,6 +1,7 @@
 #include "app/SetAsideCommand.h"
 
 #include "actions/CheckRun.h"
+#include "actions/RemedyTexts.h"
 #include "actions/SetAsideWorkflow.h"
 #include "actions/ShellQuote.h"
 #include "platform/Utf8.h"
@@ -27,7 +28,7 @@ class TConsoleSetAside : public TSetAsideFrontEnd {
     void SayHowToUndo(const std::string& root) override {
         // Appended piece by piece: GCC 12 warns falsely on "literal" + a temporary string.
         std::string text = "\n";
-        text += WorkflowTexts(FLanguage).UndoCommand;
+        text += RemedyTexts::UndoCommand.In(FLanguage);
         text += EscapeControlCharacters(ShellQuoted(root, FPlatform));
         FConsole.Write(text + "\n");
     }

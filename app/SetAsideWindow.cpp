@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/RemedyTexts.h"
 #include "actions/RunTexts.h"
 #include "actions/SetAsidePlan.h"
 #include "actions/SetAsideWorkflow.h"
@@ -62,8 +63,9 @@ class TCollectedLines : public TSetAsideFrontEnd {
     void Say(const std::string& line) override {
         if (line.empty()) return;
         Lines.push_back(line);
-        const TWorkflowTexts& texts = WorkflowTexts(WindowLanguage());
-        FHeading = line == texts.CheckAfterSetAside || line == texts.CheckAfterRestore;
+        const TLanguage language = WindowLanguage();
+        FHeading = line == RemedyTexts::CheckAfterSetAside.In(language) ||
+                   line == RemedyTexts::CheckAfterRestore.In(language);
     }
     void Complain(const std::string& line) override { Lines.push_back(line); }
     void AccessDenied() override { Denied = true; }
