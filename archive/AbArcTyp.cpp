@@ -33,6 +33,10 @@ void TAbArchiveList::Add(TAbArchiveItem& item) {
     ++FCount;
 }
 
+uint8_t* TAbArchiveList::Allocate(size_t count) {
+    return static_cast<uint8_t*>(FArena.allocate(count, 1));
+}
+
 void TAbArchiveList::Clear() {
     FBlocks.clear();
     FNext = FBlockEnd = nullptr;
@@ -72,7 +76,7 @@ void TAbArchive::LoadDirectory() {
 
 void TAbArchive::ApplySaveRule() {
     if (FStatus == stInvalid) return;
-    if (!FIsDirty && Count() > 0) return;
+    if (!FIsDirty && EntriesRead() > 0) return;
     TBusyScope busy(*this);
     bool confirm = true;
     if (OnConfirmSave) OnConfirmSave(*this, confirm);

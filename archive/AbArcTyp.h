@@ -144,6 +144,8 @@ class TAbArchiveList {
     }
     // Memory that lives as long as the entries, for what they hold.
     std::pmr::memory_resource& Arena() { return FArena; }
+    // count bytes of that memory.
+    uint8_t* Allocate(size_t count);
     // Lists the entry the last Make placed.
     void Add(TAbArchiveItem& item);
     int Count() const { return static_cast<int>(FCount); }
@@ -201,6 +203,8 @@ class TAbArchive {
     void ApplySaveRule();
 
     int Count() const { return FItemList.Count(); }
+    // The entries the load read, listed or not.
+    virtual int EntriesRead() const { return Count(); }
     TAbArchiveItem& ItemAt(int index) const { return FItemList.Item(index); }
     TAbArchiveState Status() const { return FStatus; }
     bool IsDirty() const { return FIsDirty; }

@@ -34,9 +34,6 @@ bool IsPlainAscii(std::string_view text) {
     return true;
 }
 
-// A directory region larger than this is walked through the stream rather than read whole.
-constexpr int64_t DirectoryReadLimit = 64 * 1024 * 1024;
-
 // How often the load asks for the last volume of a set before it gives up.
 constexpr int MaxLastVolumeRequests = 100;
 
@@ -74,6 +71,88 @@ uint8_t ProgressPercent(uint64_t entriesRead, uint64_t totalEntries) {
     if (totalEntries == 0) return 100;
     return static_cast<uint8_t>(entriesRead * 100 / totalEntries);
 }
+
+// The records of the directory region from the stream's position to end that lie wholly inside
+// it, from sequential reads of readSize bytes; the record a read leaves cut is carried over into
+// the next one. With keep, every read goes to new memory of keep, so each record's bytes last as
+// long as keep; without, the reads share one buffer and a record lasts until the next is asked.
+// A file that holds the region in memory lends it, with no read at all.
+class TDirectoryChunks {
+  public:
+    TDirectoryChunks(TAbSpanStream& stream, int64_t end, size_t readSize,
+                     TAbArchiveList* keep)
+        : FStream(stream),
+          FStart(stream.Position()),
+          FUnread(end > FStart ? static_cast<uint64_t>(end - FStart) : 0),
+          FReadSize(readSize),
+          FKeep(keep) {
+        if (FUnread == 0) return;
+        // The stream, and so the bytes, live as long as the archive.
+        FAt = stream.BytesAt(FStart, static_cast<size_t>(FUnread));
+        if (FAt == nullptr) return;
+        FLeft = static_cast<size_t>(FUnread);
+        FUnread = 0;
+    }
+    TDirectoryChunks(const TDirectoryChunks&) = delete;
+    TDirectoryChunks& operator=(const TDirectoryChunks&) = delete;
+
+    // The next record; null when the rest of the region holds none whole, the stream then
+    // standing at the first byte no record took, for the walk through the stream to read.
+    const uint8_t* Next() {
+        size_t length = 0;
+        while (FLeft < ZipDirectoryHeaderSize ||
+               (length = TAbZipDirectoryFileHeader::RecordLength(FAt)) > FLeft) {
+            if (FUnread == 0) {
+                FStream.Seek(FStart + static_cast<int64_t>(FTaken), TAbSeekOrigin::soBeginning);
+                return nullptr;
+            }
+            Read(FLeft < ZipDirectoryHeaderSize ? ZipDirectoryHeaderSize : length);
+        }
+        const uint8_t* record = FAt;
+        FAt += length;
+        FLeft -= length;
+        FTaken += length;
+        return record;
+    }
+
+  private:
+    // Reads on behind the bytes left, at least enough that they hold wanted bytes.
+    void Read(size_t wanted) {
+        const size_t take = static_cast<size_t>(
+            std::min<uint64_t>(FUnread, std::max(FReadSize, wanted - FLeft)));
+        const size_t size = FLeft + take;
+        uint8_t* room;
+        if (FKeep != nullptr) {
+            room = FKeep->Allocate(size);
+            if (FLeft > 0) std::memcpy(room, FAt, FLeft);
+        } else {
+            if (size > FBufferSize) {
+                auto larger = std::make_unique_for_overwrite<uint8_t[]>(size);
+                if (FLeft > 0) std::memcpy(larger.get(), FAt, FLeft);
+                FBuffer = std::move(larger);
+                FBufferSize = size;
+            } else if (FLeft > 0) {
+                std::memmove(FBuffer.get(), FAt, FLeft);
+            }
+            room = FBuffer.get();
+        }
+        FStream.ReadBuffer(room + FLeft, take);
+        FAt = room;
+        FLeft = size;
+        FUnread -= take;
+    }
+
+    TAbSpanStream& FStream;
+    const int64_t FStart;
+    uint64_t FUnread;
+    const size_t FReadSize;
+    TAbArchiveList* const FKeep;
+    const uint8_t* FAt = nullptr;
+    size_t FLeft = 0;
+    uint64_t FTaken = 0;
+    std::unique_ptr<uint8_t[]> FBuffer;
+    size_t FBufferSize = 0;
+};
 
 std::unique_ptr<TAbSpanStream> OpenArchiveStream(const std::string& fileName, TPlatform& platform) {
     const bool removable = IsRemovableMedia(platform, fileName);
@@ -471,6 +550,7 @@ void TAbZipArchive::OpenVolume(int volume) {
 void TAbZipArchive::ReadEntries() {
     FAutoGen = false;
     FVolumesRead.clear();
+    FEntriesRead = 0;
     if (Stream().Size() == 0) return;
 
     FZip64Read = false;
@@ -547,7 +627,7 @@ int64_t TAbZipArchive::ReadEndRecord(int64_t endPosition) {
 
 void TAbZipArchive::WalkDirectory(int64_t endPosition, TWalk& walk) {
     // A set may change volumes in the middle of its directory; only a single file is read whole.
-    if (!FSpanned) ReadDirectoryInMemory(endPosition, walk);
+    if (!FSpanned) ReadDirectoryInChunks(endPosition, walk);
     // On an earlier volume the walk goes on while volumes remain; on the last one it ends at
     // the end record. Every record takes bytes and every change of volume moves one volume on,
     // so the walk ends whatever the input.
@@ -566,19 +646,62 @@ void TAbZipArchive::NextVolume() {
 }
 
 void TAbZipArchive::ReadRecord(TWalk& walk) {
-    // An item whose record fails to read is never listed; the arena takes it back later.
-    TAbZipItem& item = ItemList().Make<TAbZipItem>();
     if (OnEarlierVolume()) {
         const uint8_t* bytes = ReadRecordAcrossVolumes();
         // A set's directory is counted as it comes: its volumes alone bound it.
         TakeDirectoryBytes(walk, TAbZipDirectoryFileHeader::RecordLength(bytes));
-        item.Assign(bytes, ItemList().Arena(), Platform());
-    } else {
-        const int64_t start = Stream().Position();
-        item.ReadFrom(Stream(), ItemList().Arena(), Platform());
-        if (FSpanned) TakeDirectoryBytes(walk, static_cast<uint64_t>(Stream().Position() - start));
+        TakeRecord(bytes, walk);
+        return;
     }
-    AppendItem(item, walk);
+    const int64_t start = Stream().Position();
+    TAbZipDirectoryFileHeader record;
+    record.ReadFrom(Stream(), RecordMemory());
+    if (FSpanned) TakeDirectoryBytes(walk, static_cast<uint64_t>(Stream().Position() - start));
+    TakeRecord(record.Bytes(), walk);
+}
+
+std::pmr::memory_resource& TAbZipArchive::RecordMemory() {
+    if (OnVisitEntry) return FReusedMemory;
+    return ItemList().Arena();
+}
+
+void* TAbZipArchive::TReusedMemory::do_allocate(size_t bytes, size_t alignment) {
+    (void)alignment;  // bytes only
+    if (bytes > FSize) {
+        FBytes.reset();
+        FBytes = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+        FSize = bytes;
+    }
+    return FBytes.get();
+}
+
+void TAbZipArchive::TakeRecord(const uint8_t* bytes, TWalk& walk) {
+    if (!OnVisitEntry) {
+        TAbZipItem& item = ItemList().Make<TAbZipItem>();
+        item.Assign(bytes, ItemList().Arena(), Platform());
+        if (FIsExecutable) {
+            walk.LowestOffset = std::min<int64_t>(walk.LowestOffset, item.LocalHeaderOffset());
+        }
+        ItemList().Add(item);
+        CountEntry(walk);
+        return;
+    }
+    TAbZipDirectoryFileHeader record;
+    record.Assign(bytes);
+    std::string_view name = record.FileName();
+    // As an item converts its name; only higher bytes need it.
+    if (!IsPlainAscii(name)) {
+        const bool madeOnMsDos = (record.VersionMadeBy() >> 8) == 0;
+        FConvertedName = Platform().ArchiveNameToUtf8(name, madeOnMsDos);
+        name = FConvertedName;
+    }
+    if (FIsExecutable) {
+        const auto offset = static_cast<int64_t>(std::min<uint64_t>(
+            record.LocalHeaderOffset64(), std::numeric_limits<int64_t>::max()));
+        walk.LowestOffset = std::min<int64_t>(walk.LowestOffset, offset);
+    }
+    OnVisitEntry(name);
+    CountEntry(walk);
 }
 
 void TAbZipArchive::TakeDirectoryBytes(TWalk& walk, uint64_t bytes) {
@@ -592,7 +715,7 @@ const uint8_t* TAbZipArchive::ReadRecordAcrossVolumes() {
     ReadAcrossVolumes(record, ZipDirectoryHeaderSize);
     ReadAcrossVolumes(record,
                       TAbZipDirectoryFileHeader::RecordLength(record.data()) - record.size());
-    auto* bytes = static_cast<uint8_t*>(ItemList().Arena().allocate(record.size(), 1));
+    auto* bytes = static_cast<uint8_t*>(RecordMemory().allocate(record.size(), 1));
     std::memcpy(bytes, record.data(), record.size());
     return bytes;
 }
@@ -613,42 +736,15 @@ void TAbZipArchive::ReadAcrossVolumes(std::vector<uint8_t>& into, size_t count) 
     }
 }
 
-void TAbZipArchive::ReadDirectoryInMemory(int64_t endPosition, TWalk& walk) {
-    const int64_t start = Stream().Position();
-    const int64_t length = endPosition - start;
-    if (length < static_cast<int64_t>(ZipDirectoryHeaderSize) || length > DirectoryReadLimit) {
-        return;
-    }
-    // A file that holds the directory in memory already (an archive inside another) lends it:
-    // the stream, and so the bytes, live as long as the items.
-    const uint8_t* bytes = Stream().BytesAt(start, static_cast<size_t>(length));
-    if (bytes == nullptr) {
-        auto* read =
-            static_cast<uint8_t*>(ItemList().Arena().allocate(static_cast<size_t>(length), 1));
-        Stream().ReadBuffer(read, static_cast<size_t>(length));
-        bytes = read;
-    }
-    size_t at = 0;
-    const auto size = static_cast<size_t>(length);
-    // A record that runs past the end record is left to the walk through the stream, which
-    // reads it as any other.
-    while (size - at >= ZipDirectoryHeaderSize) {
-        const size_t recordLength = TAbZipDirectoryFileHeader::RecordLength(bytes + at);
-        if (recordLength > size - at) break;
-        TAbZipItem& item = ItemList().Make<TAbZipItem>();
-        item.Assign(bytes + at, ItemList().Arena(), Platform());
-        at += recordLength;
-        AppendItem(item, walk);
-    }
-    Stream().Seek(start + static_cast<int64_t>(at), TAbSeekOrigin::soBeginning);
+void TAbZipArchive::ReadDirectoryInChunks(int64_t endPosition, TWalk& walk) {
+    TDirectoryChunks chunks(Stream(), endPosition, FDirectoryReadSize,
+                            OnVisitEntry ? nullptr : &ItemList());
+    while (const uint8_t* record = chunks.Next()) TakeRecord(record, walk);
 }
 
-void TAbZipArchive::AppendItem(TAbZipItem& item, TWalk& walk) {
-    if (FIsExecutable) {
-        walk.LowestOffset = std::min<int64_t>(walk.LowestOffset, item.LocalHeaderOffset());
-    }
-    ItemList().Add(item);
+void TAbZipArchive::CountEntry(TWalk& walk) {
     ++walk.EntriesRead;
+    FEntriesRead = walk.EntriesRead;
     if (!OnArchiveProgress) return;  // spares a division per entry
     bool abort = false;
     DoArchiveProgress(ProgressPercent(walk.EntriesRead, CountedEntries()), abort);
