@@ -79,8 +79,7 @@ uint8_t ProgressPercent(uint64_t entriesRead, uint64_t totalEntries) {
 // A file that holds the region in memory lends it, with no read at all.
 class TDirectoryChunks {
   public:
-    TDirectoryChunks(TAbSpanStream& stream, int64_t end, size_t readSize,
-                     TAbArchiveList* keep)
+    TDirectoryChunks(TAbSpanStream& stream, int64_t end, size_t readSize, TAbArchiveList* keep)
         : FStream(stream),
           FStart(stream.Position()),
           FUnread(end > FStart ? static_cast<uint64_t>(end - FStart) : 0),
@@ -118,8 +117,8 @@ class TDirectoryChunks {
   private:
     // Reads on behind the bytes left, at least enough that they hold wanted bytes.
     void Read(size_t wanted) {
-        const size_t take = static_cast<size_t>(
-            std::min<uint64_t>(FUnread, std::max(FReadSize, wanted - FLeft)));
+        const size_t take =
+            static_cast<size_t>(std::min<uint64_t>(FUnread, std::max(FReadSize, wanted - FLeft)));
         const size_t size = FLeft + take;
         uint8_t* room;
         if (FKeep != nullptr) {
@@ -696,8 +695,8 @@ void TAbZipArchive::TakeRecord(const uint8_t* bytes, TWalk& walk) {
         name = FConvertedName;
     }
     if (FIsExecutable) {
-        const auto offset = static_cast<int64_t>(std::min<uint64_t>(
-            record.LocalHeaderOffset64(), std::numeric_limits<int64_t>::max()));
+        const auto offset = static_cast<int64_t>(
+            std::min<uint64_t>(record.LocalHeaderOffset64(), std::numeric_limits<int64_t>::max()));
         walk.LowestOffset = std::min<int64_t>(walk.LowestOffset, offset);
     }
     OnVisitEntry(name);
