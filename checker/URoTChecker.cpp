@@ -180,10 +180,13 @@ class TArchiveSource {
 namespace {
 
 // A file through a browser of its own; after an early stop the browser lets the archive go
-// without closing it.
+// without closing it. With visit, the entries are visited in place and none is listed.
 class TFileSource final : public TArchiveSource {
   public:
-    TFileSource(TPlatform& platform, const std::string& path) : FKit(platform), FPath(path) {}
+    TFileSource(TPlatform& platform, const std::string& path, TAbEntryVisitor visit = {})
+        : FKit(platform), FPath(path) {
+        FKit.OnVisitEntry = std::move(visit);
+    }
     void Open() override {
         PrepareKit(FKit);
         FKit.SetFileName(FPath);
@@ -228,7 +231,7 @@ TListing ListSource(TArchiveSource& source, TLanguage language, TVisit&& visit,
         source.Open();
         TAbZipArchive* zip = source.Archive();
         const int count = zip != nullptr ? zip->Count() : 0;
-        listing.Entries = count;
+        listing.Entries = zip != nullptr ? zip->EntriesRead() : 0;
         if (zip != nullptr) listing.Counted = static_cast<int64_t>(zip->CountedEntries());
         for (int i = 0; i < count; ++i) {
             if (!visit(zip->ItemAt(i).FileName())) {
@@ -261,12 +264,12 @@ TListing ListSource(TArchiveSource& source, TLanguage language, TVisit&& visit,
     return listing;
 }
 
-// The same for the archive at path.
-template <typename TVisit>
-TListing ListArchive(TPlatform& platform, const std::string& path, TLanguage language,
-                     TVisit&& visit) {
-    TFileSource source(platform, path);
-    return ListSource(source, language, visit, [](TAbZipArchive&) {});
+// Hands visit every entry name of the archive at path in place, listing none.
+TListing VisitArchive(TPlatform& platform, const std::string& path, TLanguage language,
+                      TAbEntryVisitor visit) {
+    TFileSource source(platform, path, std::move(visit));
+    return ListSource(
+        source, language, [](std::string_view) { return true; }, [](TAbZipArchive&) {});
 }
 
 // The first four bytes of the archive formats mods are also packed in, which the game cannot
@@ -307,13 +310,14 @@ std::string WhyNoEntry(TPlatform& platform, const std::string& path, TLanguage l
     return NoEntryText(language);
 }
 
-// The archive at path read whole, every entry name handed to visit, and whether it is sound.
-template <typename TVisit>
+// The archive at path read whole, every entry name handed to visit in place, and whether it is
+// sound; listed tells whether its directory was read to its end without error.
 TOfficialArchiveReport ReadWhole(TPlatform& platform, const std::string& path, TLanguage language,
-                                 TVisit&& visit) {
+                                 TAbEntryVisitor visit, bool& listed) {
     TOfficialArchiveReport archive;
     archive.Path = path;
-    const TListing listing = ListArchive(platform, path, language, visit);
+    const TListing listing = VisitArchive(platform, path, language, std::move(visit));
+    listed = listing.State == TListing::lsListed;
     archive.Entries = listing.Entries;
     archive.State = osRead;
     if (listing.State != TListing::lsListed) {
@@ -535,36 +539,53 @@ void TRoTChecker::CollectReservedNames(const std::string& dataFolder) {
 
 TOfficialArchiveReport TRoTChecker::ReadOfficialArchive(const std::string& path,
                                                         std::string& lastAdded) {
+    // The names the archive adds wait apart until its directory has been read: the names of
+    // one that fails to read are unknown, and none of them may count.
+    TReservedNameSet added(FPlatform);
+    const std::string lastBefore = lastAdded;
     // The bytes lastAdded was lowered from: a run of entries is passed over with one memcmp each.
     bool anyAdded = false;
     std::string lastRaw;
-    int reservedAdded = 0;
-    TOfficialArchiveReport archive =
-        ReadWhole(FPlatform, path, FLanguage, [&](std::string_view entry) {
+    bool listed = false;
+    TOfficialArchiveReport archive = ReadWhole(
+        FPlatform, path, FLanguage,
+        [&](std::string_view entry) {
             // An empty name has no last character to mark a directory; it names nothing.
-            if (entry.empty() || entry.back() == '/') return true;
+            if (entry.empty() || entry.back() == '/') return;
             const std::string_view first = entry.substr(0, entry.find('/'));
-            if (anyAdded && first == lastRaw) return true;
+            if (anyAdded && first == lastRaw) return;
             anyAdded = true;
             lastRaw.assign(first);
-            // A name the set holds in any case adds nothing; the set answers the bytes it was asked
-            // before from memory, so only a new name is lowered.
-            if (EqualsLowered(first, lastAdded) || FReservedNames.Contains(first)) return true;
+            // A name the sets hold in any case adds nothing; a set answers the bytes it was
+            // asked before from memory, so only a new name is lowered.
+            if (EqualsLowered(first, lastAdded) || FReservedNames.Contains(first) ||
+                added.Contains(first))
+                return;
             lastAdded.assign(first);
             lastAdded = LowerAscii(std::move(lastAdded));
-            // The exempt names leave the set at the end; they reserve nothing.
-            if (FReservedNames.Add(lastAdded) &&
-                std::find(ExemptNames.begin(), ExemptNames.end(), lastAdded) == ExemptNames.end())
-                ++reservedAdded;
-            return true;
-        });
+            added.Add(lastAdded);
+        },
+        listed);
+    if (!listed) {
+        lastAdded = lastBefore;
+        return archive;
+    }
+    int reservedAdded = 0;
+    // The exempt names leave the set at the end; they reserve nothing.
+    added.ForEachName([&](const std::string& name) {
+        if (std::find(ExemptNames.begin(), ExemptNames.end(), name) == ExemptNames.end())
+            ++reservedAdded;
+    });
     archive.ReservedAdded = reservedAdded;
+    FReservedNames.Merge(added);
     return archive;
 }
 
 TOfficialArchiveReport ReadArchiveWhole(const std::string& path, TPlatform& platform,
                                         TLanguage language) {
-    return ReadWhole(platform, path, language, [](std::string_view) { return true; });
+    bool listed = false;
+    return ReadWhole(
+        platform, path, language, [](std::string_view) {}, listed);
 }
 
 bool TRoTChecker::IsReservedName(const std::string& name) {
