@@ -138,7 +138,7 @@ bool WriteReservedNames(const std::string& root, TPlatform& platform, TLanguage 
         output.Complain(EscapeControlCharacters(root + ": " + ModsTexts(language).NoNameCollected));
         return false;
     }
-    output.WriteText(
-        ReservedNamesText(NamesFileComments(root, names, platform), checker.FReservedNames));
+    WriteReservedNamesText(NamesFileComments(root, names, platform), checker.FReservedNames,
+                           [&](const std::string& piece) { output.WriteText(piece); });
     return true;
 }

@@ -133,4 +133,38 @@ TEST(ReservedNameSetTest, CountlessDistinctNamesAreStillAnsweredRightly) {
     }
 }
 
+// Each distinct name is kept once, wherever the names come from: a name added again in any case
+// is not stored, and a merge moves the names it takes, the bytes staying where they were.
+TEST(ReservedNameSetTest, EachDistinctNameIsKeptOnceThroughAMerge) {
+    struct TRow {
+        const char* Name;
+        size_t Names;  // added, in turn in three spellings
+        size_t Distinct;
+    };
+    const TRow rows[] = {
+        {"many equal names", 30000, 1},
+        {"many distinct names", 30000, 30000},
+    };
+    for (const TRow& row : rows) {
+        TReservedNameSet held;
+        TReservedNameSet added;
+        held.Add("Held");
+        for (size_t i = 0; i < row.Names; ++i) {
+            std::string name = "Name" + std::to_string(i % row.Distinct);
+            if (i % 3 == 1) name = "NAME" + name.substr(4);
+            if (!held.Contains(name)) added.Add(name);
+        }
+        EXPECT_EQ(added.Count(), row.Distinct) << row.Name;
+        std::vector<const std::string*> places;
+        added.ForEachName([&](const std::string& name) { places.push_back(&name); });
+        held.Merge(added);
+        EXPECT_EQ(held.Count(), row.Distinct + 1) << row.Name;
+        EXPECT_EQ(added.Count(), 0u) << row.Name;
+        for (const std::string* place : places) {
+            EXPECT_EQ(held.Lookup(*place), place) << row.Name << ": " << *place << " was copied";
+        }
+        EXPECT_EQ(*held.Lookup("NAME0"), "Name0") << row.Name << ": the first spelling stays";
+    }
+}
+
 }  // namespace
