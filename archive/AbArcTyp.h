@@ -3,6 +3,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -147,7 +148,13 @@ class TAbArchiveList {
     // count bytes of that memory.
     uint8_t* Allocate(size_t count);
     // Lists the entry the last Make placed.
-    void Add(TAbArchiveItem& item);
+    void Add(TAbArchiveItem& item) {
+        // Only the entry in the next place can be listed: the places are the list's order.
+        assert(reinterpret_cast<std::byte*>(&item) == FNext + FBaseOffset);
+        (void)item;
+        FNext += FItemSize;
+        ++FCount;
+    }
     int Count() const { return static_cast<int>(FCount); }
     // Throws EListError ("List index out of bounds (<index>)") outside 0 to Count() - 1.
     TAbArchiveItem& Item(int index) const {

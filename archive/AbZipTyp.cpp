@@ -22,16 +22,23 @@ void ReadString(TAbSpanStream& stream, std::string& text, size_t length) {
 }
 
 bool IsPlainAscii(std::string_view text) {
-    size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        uint64_t word;
-        std::memcpy(&word, text.data() + at, 8);
-        if ((word & 0x8080808080808080u) != 0) return false;
+    const char* at = text.data();
+    const size_t size = text.size();
+    if (size < 8) {
+        for (size_t i = 0; i < size; ++i) {
+            if ((at[i] & 0x80) != 0) return false;
+        }
+        return true;
     }
-    for (; at < text.size(); ++at) {
-        if ((text[at] & 0x80) != 0) return false;
+    // Whole words, the last one overlapping the one before: no byte loop for the tail.
+    uint64_t bits = 0;
+    uint64_t word;
+    for (size_t i = 0; i + 8 < size; i += 8) {
+        std::memcpy(&word, at + i, 8);
+        bits |= word;
     }
-    return true;
+    std::memcpy(&word, at + size - 8, 8);
+    return ((bits | word) & 0x8080808080808080u) == 0;
 }
 
 // How often the load asks for the last volume of a set before it gives up.
@@ -95,23 +102,28 @@ class TDirectoryChunks {
     TDirectoryChunks(const TDirectoryChunks&) = delete;
     TDirectoryChunks& operator=(const TDirectoryChunks&) = delete;
 
-    // The next record; null when the rest of the region holds none whole, the stream then
-    // standing at the first byte no record took, for the walk through the stream to read.
-    const uint8_t* Next() {
-        size_t length = 0;
-        while (FLeft < ZipDirectoryHeaderSize ||
-               (length = TAbZipDirectoryFileHeader::RecordLength(FAt)) > FLeft) {
-            if (FUnread == 0) {
-                FStream.Seek(FStart + static_cast<int64_t>(FTaken), TAbSeekOrigin::soBeginning);
-                return nullptr;
+    // Hands take each record in turn, then leaves the stream at the first byte no record took,
+    // for the walk through the stream to read what is left.
+    template <typename TTake>
+    void ForEachRecord(TTake&& take) {
+        for (;;) {
+            const uint8_t* at = FAt;
+            const uint8_t* const end = FAt + FLeft;
+            size_t length = 0;
+            while (static_cast<size_t>(end - at) >= ZipDirectoryHeaderSize &&
+                   (length = TAbZipDirectoryFileHeader::RecordLength(at)) <=
+                       static_cast<size_t>(end - at)) {
+                take(at);
+                at += length;
             }
+            const auto taken = static_cast<size_t>(at - FAt);
+            FTaken += taken;
+            FLeft -= taken;
+            FAt = at;
+            if (FUnread == 0) break;
             Read(FLeft < ZipDirectoryHeaderSize ? ZipDirectoryHeaderSize : length);
         }
-        const uint8_t* record = FAt;
-        FAt += length;
-        FLeft -= length;
-        FTaken += length;
-        return record;
+        FStream.Seek(FStart + static_cast<int64_t>(FTaken), TAbSeekOrigin::soBeginning);
     }
 
   private:
@@ -674,17 +686,17 @@ void* TAbZipArchive::TReusedMemory::do_allocate(size_t bytes, size_t alignment) 
     return FBytes.get();
 }
 
-void TAbZipArchive::TakeRecord(const uint8_t* bytes, TWalk& walk) {
-    if (!OnVisitEntry) {
-        TAbZipItem& item = ItemList().Make<TAbZipItem>();
-        item.Assign(bytes, ItemList().Arena(), Platform());
-        if (FIsExecutable) {
-            walk.LowestOffset = std::min<int64_t>(walk.LowestOffset, item.LocalHeaderOffset());
-        }
-        ItemList().Add(item);
-        CountEntry(walk);
-        return;
+void TAbZipArchive::ListRecord(const uint8_t* bytes, TWalk& walk) {
+    TAbZipItem& item = ItemList().Make<TAbZipItem>();
+    item.Assign(bytes, ItemList().Arena(), Platform());
+    if (FIsExecutable) {
+        walk.LowestOffset = std::min<int64_t>(walk.LowestOffset, item.LocalHeaderOffset());
     }
+    ItemList().Add(item);
+    CountEntry(walk);
+}
+
+void TAbZipArchive::VisitRecord(const uint8_t* bytes, TWalk& walk) {
     TAbZipDirectoryFileHeader record;
     record.Assign(bytes);
     std::string_view name = record.FileName();
@@ -701,6 +713,14 @@ void TAbZipArchive::TakeRecord(const uint8_t* bytes, TWalk& walk) {
     }
     OnVisitEntry(name);
     CountEntry(walk);
+}
+
+void TAbZipArchive::TakeRecord(const uint8_t* bytes, TWalk& walk) {
+    if (OnVisitEntry) {
+        VisitRecord(bytes, walk);
+    } else {
+        ListRecord(bytes, walk);
+    }
 }
 
 void TAbZipArchive::TakeDirectoryBytes(TWalk& walk, uint64_t bytes) {
@@ -738,13 +758,15 @@ void TAbZipArchive::ReadAcrossVolumes(std::vector<uint8_t>& into, size_t count) 
 void TAbZipArchive::ReadDirectoryInChunks(int64_t endPosition, TWalk& walk) {
     TDirectoryChunks chunks(Stream(), endPosition, FDirectoryReadSize,
                             OnVisitEntry ? nullptr : &ItemList());
-    while (const uint8_t* record = chunks.Next()) TakeRecord(record, walk);
+    // One loop each, so the per-entry steps are not decided per entry.
+    if (OnVisitEntry) {
+        chunks.ForEachRecord([&](const uint8_t* record) { VisitRecord(record, walk); });
+    } else {
+        chunks.ForEachRecord([&](const uint8_t* record) { ListRecord(record, walk); });
+    }
 }
 
-void TAbZipArchive::CountEntry(TWalk& walk) {
-    ++walk.EntriesRead;
-    FEntriesRead = walk.EntriesRead;
-    if (!OnArchiveProgress) return;  // spares a division per entry
+void TAbZipArchive::ReportProgress(TWalk& walk) {
     bool abort = false;
     DoArchiveProgress(ProgressPercent(walk.EntriesRead, CountedEntries()), abort);
     if (abort) {

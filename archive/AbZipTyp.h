@@ -288,6 +288,8 @@ class TAbZipArchive : public TAbArchive {
     void ReadRecord(TWalk& walk);
     // Lists the record bytes hold whole (or hands it to OnVisitEntry); bytes outlive the list.
     void TakeRecord(const uint8_t* bytes, TWalk& walk);
+    void ListRecord(const uint8_t* bytes, TWalk& walk);
+    void VisitRecord(const uint8_t* bytes, TWalk& walk);
     // Where records go: the list's arena, or one reused buffer while entries are visited.
     std::pmr::memory_resource& RecordMemory();
     // Counts bytes more of the directory, refusing it once it passes DirectoryLimit.
@@ -296,7 +298,11 @@ class TAbZipArchive : public TAbArchive {
     const uint8_t* ReadRecordAcrossVolumes();
     void ReadAcrossVolumes(std::vector<uint8_t>& into, size_t count);
     // Counts the entry the walk took, and reports progress.
-    void CountEntry(TWalk& walk);
+    void CountEntry(TWalk& walk) {
+        FEntriesRead = ++walk.EntriesRead;
+        if (OnArchiveProgress) ReportProgress(walk);  // spares a division per entry
+    }
+    void ReportProgress(TWalk& walk);
     // Opens a volume of the walk; throws EAbZipInvalid for a file the load has read already.
     void SwitchToNewVolume(const std::string& name);
     void SwitchToVolume(const std::string& name);

@@ -34,14 +34,6 @@ class TReservedNameSet {
         Forget();
     }
 
-    // Moves into the set every name of other that it lacks, case ignored, without copying one;
-    // other keeps the rest. Both sets compare on the same platform.
-    void Merge(TReservedNameSet& other) {
-        FNames.merge(other.FNames);
-        Forget();
-        other.Forget();
-    }
-
     size_t Count() const { return FNames.size(); }
     // Hands each name to visit in the set's order, each as it was first added.
     template <typename TVisit>

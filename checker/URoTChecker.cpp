@@ -25,6 +25,24 @@ bool EqualsLowered(std::string_view text, std::string_view lowered) {
     return true;
 }
 
+// A copy of the bytes of one name, taken once an entry: a plain copy into room kept, where a
+// string's assignment weighs overlap and growth each time.
+class TLastBytes {
+  public:
+    bool Holds(std::string_view bytes) const {
+        return bytes.size() == FSize && std::memcmp(bytes.data(), FRoom.data(), FSize) == 0;
+    }
+    void Take(std::string_view bytes) {
+        if (bytes.size() > FRoom.size()) FRoom.resize(bytes.size());
+        std::memcpy(FRoom.data(), bytes.data(), bytes.size());
+        FSize = bytes.size();
+    }
+
+  private:
+    std::string FRoom;
+    size_t FSize = 0;
+};
+
 // Whether the first "\"-separated component of name is one of ExemptNames.
 bool IsExemptName(std::string_view name) {
     const std::string_view first = name.substr(0, name.find('\\'));
@@ -539,13 +557,14 @@ void TRoTChecker::CollectReservedNames(const std::string& dataFolder) {
 
 TOfficialArchiveReport TRoTChecker::ReadOfficialArchive(const std::string& path,
                                                         std::string& lastAdded) {
-    // The names the archive adds wait apart until its directory has been read: the names of
-    // one that fails to read are unknown, and none of them may count.
-    TReservedNameSet added(FPlatform);
+    // The names of an archive that fails to read are unknown: those it added go again. They
+    // are named by where the set keeps them, so none is held twice.
+    std::vector<const std::string*> added;
     const std::string lastBefore = lastAdded;
     // The bytes lastAdded was lowered from: a run of entries is passed over with one memcmp each.
     bool anyAdded = false;
-    std::string lastRaw;
+    TLastBytes lastRaw;
+    int reservedAdded = 0;
     bool listed = false;
     TOfficialArchiveReport archive = ReadWhole(
         FPlatform, path, FLanguage,
@@ -553,31 +572,27 @@ TOfficialArchiveReport TRoTChecker::ReadOfficialArchive(const std::string& path,
             // An empty name has no last character to mark a directory; it names nothing.
             if (entry.empty() || entry.back() == '/') return;
             const std::string_view first = entry.substr(0, entry.find('/'));
-            if (anyAdded && first == lastRaw) return;
+            if (anyAdded && lastRaw.Holds(first)) return;
             anyAdded = true;
-            lastRaw.assign(first);
-            // A name the sets hold in any case adds nothing; a set answers the bytes it was
+            lastRaw.Take(first);
+            // A name the set holds in any case adds nothing; the set answers the bytes it was
             // asked before from memory, so only a new name is lowered.
-            if (EqualsLowered(first, lastAdded) || FReservedNames.Contains(first) ||
-                added.Contains(first))
-                return;
+            if (EqualsLowered(first, lastAdded) || FReservedNames.Contains(first)) return;
             lastAdded.assign(first);
             lastAdded = LowerAscii(std::move(lastAdded));
-            added.Add(lastAdded);
+            if (!FReservedNames.Add(lastAdded)) return;
+            added.push_back(FReservedNames.Lookup(lastAdded));
+            // The exempt names leave the set at the end; they reserve nothing.
+            if (std::find(ExemptNames.begin(), ExemptNames.end(), lastAdded) == ExemptNames.end())
+                ++reservedAdded;
         },
         listed);
-    if (!listed) {
-        lastAdded = lastBefore;
+    if (listed) {
+        archive.ReservedAdded = reservedAdded;
         return archive;
     }
-    int reservedAdded = 0;
-    // The exempt names leave the set at the end; they reserve nothing.
-    added.ForEachName([&](const std::string& name) {
-        if (std::find(ExemptNames.begin(), ExemptNames.end(), name) == ExemptNames.end())
-            ++reservedAdded;
-    });
-    archive.ReservedAdded = reservedAdded;
-    FReservedNames.Merge(added);
+    for (const std::string* name : added) FReservedNames.Remove(std::string(*name));
+    lastAdded = lastBefore;
     return archive;
 }
 

@@ -133,9 +133,9 @@ TEST(ReservedNameSetTest, CountlessDistinctNamesAreStillAnsweredRightly) {
     }
 }
 
-// Each distinct name is kept once, wherever the names come from: a name added again in any case
-// is not stored, and a merge moves the names it takes, the bytes staying where they were.
-TEST(ReservedNameSetTest, EachDistinctNameIsKeptOnceThroughAMerge) {
+// However many spellings come, each distinct name is stored once, where it stays while others
+// come and go: the checker names what it added by those places and takes them back.
+TEST(ReservedNameSetTest, EachDistinctNameIsKeptOnceInOnePlace) {
     struct TRow {
         const char* Name;
         size_t Names;  // added, in turn in three spellings
@@ -146,24 +146,22 @@ TEST(ReservedNameSetTest, EachDistinctNameIsKeptOnceThroughAMerge) {
         {"many distinct names", 30000, 30000},
     };
     for (const TRow& row : rows) {
-        TReservedNameSet held;
-        TReservedNameSet added;
-        held.Add("Held");
+        TReservedNameSet set;
+        set.Add("Held");
+        std::vector<const std::string*> places;
         for (size_t i = 0; i < row.Names; ++i) {
             std::string name = "Name" + std::to_string(i % row.Distinct);
             if (i % 3 == 1) name = "NAME" + name.substr(4);
-            if (!held.Contains(name)) added.Add(name);
+            if (set.Add(name)) places.push_back(set.Lookup(name));
         }
-        EXPECT_EQ(added.Count(), row.Distinct) << row.Name;
-        std::vector<const std::string*> places;
-        added.ForEachName([&](const std::string& name) { places.push_back(&name); });
-        held.Merge(added);
-        EXPECT_EQ(held.Count(), row.Distinct + 1) << row.Name;
-        EXPECT_EQ(added.Count(), 0u) << row.Name;
+        EXPECT_EQ(set.Count(), row.Distinct + 1) << row.Name;
+        ASSERT_EQ(places.size(), row.Distinct) << row.Name;
+        EXPECT_EQ(*set.Lookup("NAME0"), "Name0") << row.Name << ": the first spelling stays";
         for (const std::string* place : places) {
-            EXPECT_EQ(held.Lookup(*place), place) << row.Name << ": " << *place << " was copied";
+            EXPECT_EQ(set.Lookup(*place), place) << row.Name << ": " << *place << " moved";
         }
-        EXPECT_EQ(*held.Lookup("NAME0"), "Name0") << row.Name << ": the first spelling stays";
+        for (const std::string* place : places) EXPECT_TRUE(set.Remove(std::string(*place)));
+        EXPECT_EQ(set.Names(), TStrings{"Held"}) << row.Name;
     }
 }
 
