@@ -19,6 +19,8 @@ namespace {
 // Whether text, lower-cased, is lowered byte for byte; spares a copy of every entry's name.
 bool EqualsLowered(std::string_view text, std::string_view lowered) {
     if (text.size() != lowered.size()) return false;
+    // Names of one length mostly differ at their ends ("Folder12", "Folder13").
+    if (!text.empty() && LowerAscii(text.back()) != lowered.back()) return false;
     for (size_t i = 0; i < text.size(); ++i) {
         if (LowerAscii(text[i]) != lowered[i]) return false;
     }
