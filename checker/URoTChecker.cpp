@@ -63,6 +63,33 @@ bool EndsWithSlash(TPlatform& platform, std::string_view entry) {
     return !alphanumeric && platform.EndsTextIgnoreCase(entry, "/");
 }
 
+// Whether bytes hold "/" or "\\"; a word at a time, as the last component of a name, looked at
+// once an entry, is mostly longer than a few bytes.
+bool HasSeparator(std::string_view bytes) {
+    const char* at = bytes.data();
+    const size_t size = bytes.size();
+    if (size < 8) {
+        for (size_t i = 0; i < size; ++i) {
+            if (at[i] == '/' || at[i] == '\\') return true;
+        }
+        return false;
+    }
+    constexpr uint64_t Ones = 0x0101010101010101u;
+    constexpr uint64_t Highs = 0x8080808080808080u;
+    const auto holds = [](uint64_t word) {
+        const uint64_t slash = word ^ (Ones * '/');
+        const uint64_t backslash = word ^ (Ones * '\\');
+        return (((slash - Ones) & ~slash) | ((backslash - Ones) & ~backslash)) & Highs;
+    };
+    uint64_t word;
+    for (size_t i = 0; i + 8 < size; i += 8) {
+        std::memcpy(&word, at + i, 8);
+        if (holds(word) != 0) return true;
+    }
+    std::memcpy(&word, at + size - 8, 8);
+    return holds(word) != 0;
+}
+
 // Where "/" or "\\" first stands from from on, or name's size; one pass, where find_first_of
 // searches the set per byte.
 size_t NextSeparator(std::string_view name, size_t from) {
@@ -472,6 +499,15 @@ class TEntryJudge {
     // their first separator.
     TEntryShape Shape(std::string_view entry) {
         if (entry.empty()) return {std::string_view::npos, true};
+        // The same folder as before: what follows it holds no separator.
+        const size_t folderSize = FLastFolder.size();
+        if (FFolderKnown && entry.size() >= folderSize &&
+            std::memcmp(entry.data(), FLastFolder.data(), folderSize) == 0 &&
+            !HasSeparator(entry.substr(folderSize))) {
+            const bool odd = !AnyOdd && folderSize < entry.size() &&
+                             IsOddComponent(entry.data() + folderSize, entry.data() + entry.size());
+            return {FLastFirstSeparator, odd};
+        }
         size_t last = entry.size();
         while (last > 0 && entry[last - 1] != '/' && entry[last - 1] != '\\') --last;
         const std::string_view folder = entry.substr(0, last);
