@@ -2,6 +2,7 @@
 // that fills the list. Format readers derive from TAbArchive. Nothing here writes a file.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstddef>
@@ -161,6 +162,22 @@ class TAbArchiveList {
         if (index < 0 || index >= Count()) RaiseIndexError(index);
         return At(static_cast<size_t>(index));
     }
+    // Hands visit each entry in order until it answers false; false then. Block by block, with
+    // no index to place.
+    template <typename TVisit>
+    bool ForEach(TVisit&& visit) const {
+        size_t left = FCount;
+        for (size_t block = 0; left > 0; ++block) {
+            const size_t count = std::min(left, FirstBlockItems << block);
+            const std::byte* at = FBlocks[block] + FBaseOffset;
+            for (size_t i = 0; i < count; ++i, at += FItemSize) {
+                if (!visit(*std::launder(reinterpret_cast<const TAbArchiveItem*>(at))))
+                    return false;
+            }
+            left -= count;
+        }
+        return true;
+    }
     // Forgets every entry and releases the arena with them.
     void Clear();
 
@@ -213,6 +230,11 @@ class TAbArchive {
     // The entries the load read, listed or not.
     virtual int EntriesRead() const { return Count(); }
     TAbArchiveItem& ItemAt(int index) const { return FItemList.Item(index); }
+    // Hands visit each entry in order until it answers false (TAbArchiveList::ForEach).
+    template <typename TVisit>
+    bool ForEachItem(TVisit&& visit) const {
+        return FItemList.ForEach(visit);
+    }
     TAbArchiveState Status() const { return FStatus; }
     bool IsDirty() const { return FIsDirty; }
     bool IsSpanned() const { return FSpanned; }

@@ -277,14 +277,12 @@ TListing ListSource(TArchiveSource& source, TLanguage language, TVisit&& visit,
     try {
         source.Open();
         TAbZipArchive* zip = source.Archive();
-        const int count = zip != nullptr ? zip->Count() : 0;
         listing.Entries = zip != nullptr ? zip->EntriesRead() : 0;
         if (zip != nullptr) listing.Counted = static_cast<int64_t>(zip->CountedEntries());
-        for (int i = 0; i < count; ++i) {
-            if (!visit(zip->ItemAt(i).FileName())) {
-                listing.State = TListing::lsStopped;
-                return listing;
-            }
+        if (zip != nullptr &&
+            !zip->ForEachItem([&](const TAbArchiveItem& item) { return visit(item.FileName()); })) {
+            listing.State = TListing::lsStopped;
+            return listing;
         }
         if (zip != nullptr) whileOpen(*zip);
         source.Close();

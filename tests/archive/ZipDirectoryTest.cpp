@@ -203,6 +203,13 @@ TEST(ZipDirectoryTest, LargeDirectoryLoadsInAHandfulOfReads) {
     EXPECT_EQ(loaded.Archive->Count(), 20000);
     // Entries sit in blocks of growing size: every index, across every block edge, finds its own.
     EXPECT_EQ(loaded.ItemNames(), names);
+    Names walked;
+    loaded.Archive->ForEachItem([&](const TAbArchiveItem& item) {
+        walked.emplace_back(item.FileName());
+        return walked.size() < names.size() - 1;
+    });
+    names.pop_back();
+    EXPECT_EQ(walked, names) << "the walk goes block by block and stops when asked";
     EXPECT_LE(loaded.Platform.ReadCalls, 4);
 }
 
