@@ -106,6 +106,10 @@ size_t FirstSeparator(std::string_view name) {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+bool IsAsciiAlphanumeric(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
 // Whether name ends with ending, ASCII letters compared in either case.
 bool EndsWithAscii(std::string_view name, std::string_view ending) {
     if (name.size() < ending.size()) return false;
@@ -650,10 +654,9 @@ void TRoTChecker::ScanFolder(const std::string& folder) {
     TStatus failure;
     const bool listed = TDirFileListBuilder::Build(prefix, &folders, &files, FPlatform, &failure);
     for (const std::string& file : files) {
-        const bool isArchive = std::any_of(ArchiveExtensions.begin(), ArchiveExtensions.end(),
-                                           [&](std::string_view extension) {
-                                               return FPlatform.EndsTextIgnoreCase(file, extension);
-                                           });
+        const bool isArchive =
+            std::any_of(ArchiveExtensions.begin(), ArchiveExtensions.end(),
+                        [&](std::string_view extension) { return EndsWith(file, extension); });
         if (isArchive) {
             CheckArchive(FPlatform.AppendName(prefix, file));
         } else {
@@ -824,15 +827,22 @@ const std::string* TRoTChecker::ReservedNameOf(const std::string& name) {
 }
 
 bool TRoTChecker::IsOfficialArchive(const std::string& path) {
-    return std::any_of(
-        FOfficialArchiveEndings.begin(), FOfficialArchiveEndings.end(),
-        [&](const std::string& ending) { return FPlatform.EndsTextIgnoreCase(path, ending); });
+    return std::any_of(FOfficialArchiveEndings.begin(), FOfficialArchiveEndings.end(),
+                       [&](const std::string& ending) { return EndsWith(path, ending); });
 }
 
 bool TRoTChecker::IsModFile(const std::string& path) {
-    return std::any_of(
-        FModFileEndings.begin(), FModFileEndings.end(),
-        [&](const std::string& ending) { return FPlatform.EndsTextIgnoreCase(path, ending); });
+    return std::any_of(FModFileEndings.begin(), FModFileEndings.end(),
+                       [&](const std::string& ending) { return EndsWith(path, ending); });
+}
+
+bool TRoTChecker::EndsWith(std::string_view path, std::string_view ending) {
+    // Every archive of the folders is asked about each ending: two letters or digits that
+    // differ in more than case tell it at once, without the platform's comparison.
+    if (!path.empty() && !ending.empty() && IsAsciiAlphanumeric(path.back()) &&
+        IsAsciiAlphanumeric(ending.back()) && LowerAscii(path.back()) != LowerAscii(ending.back()))
+        return false;
+    return FPlatform.EndsTextIgnoreCase(path, ending);
 }
 
 bool TRoTChecker::IsOwnFile(const std::string& path) {
