@@ -123,7 +123,8 @@ class TAbArchiveItem {
 class TAbArchiveList {
   public:
     // Blocks of entries and what they hold come from upstream.
-    explicit TAbArchiveList(std::pmr::memory_resource& upstream) : FArena(&upstream) {}
+    explicit TAbArchiveList(std::pmr::memory_resource& upstream)
+        : FArena(FirstArenaBlock, &upstream) {}
     TAbArchiveList(const TAbArchiveList&) = delete;
     TAbArchiveList& operator=(const TAbArchiveList&) = delete;
 
@@ -183,6 +184,8 @@ class TAbArchiveList {
 
   private:
     static constexpr size_t FirstBlockItems = 64;
+    // A mod's whole directory and its entries, in one block from upstream.
+    static constexpr size_t FirstArenaBlock = 64 * 1024;
     struct TSlot {
         size_t Block;
         size_t Index;  // within the block
