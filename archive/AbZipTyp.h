@@ -281,8 +281,8 @@ class TAbZipArchive : public TAbArchive {
     // Moves the walk on to the next volume of the set.
     void NextVolume();
     // Reads the directory between the stream's position and endPosition in sequential reads of
-    // FDirectoryReadSize bytes and lists the records that lie wholly inside it; the stream is
-    // left after the last of them.
+    // FDirectoryReadSize bytes and lists (or visits) the records that lie wholly inside it; the
+    // stream is left after the last of them.
     void ReadDirectoryInChunks(int64_t endPosition, TWalk& walk);
     // Reads and lists the record at the stream's position.
     void ReadRecord(TWalk& walk);
