@@ -80,10 +80,10 @@ uint8_t ProgressPercent(uint64_t entriesRead, uint64_t totalEntries) {
 }
 
 // The records of the directory region from the stream's position to end that lie wholly inside
-// it, from sequential reads of readSize bytes; the record a read leaves cut is carried over into
-// the next one. With keep, every read goes to new memory of keep, so each record's bytes last as
-// long as keep; without, the reads share one buffer and a record lasts until the next is asked.
-// A file that holds the region in memory lends it, with no read at all.
+// it, from sequential reads of readSize bytes. With keep, the region goes whole into memory of
+// keep, so each record's bytes last as long as keep; without, the reads share one buffer, the
+// record a read leaves cut carried over to the front of the next, and a record lasts until the
+// next is taken. A file that holds the region in memory lends it, with no read at all.
 class TDirectoryChunks {
   public:
     TDirectoryChunks(TAbSpanStream& stream, int64_t end, size_t readSize, TAbArchiveList* keep)
@@ -91,13 +91,17 @@ class TDirectoryChunks {
           FStart(stream.Position()),
           FUnread(end > FStart ? static_cast<uint64_t>(end - FStart) : 0),
           FReadSize(readSize),
-          FKeep(keep) {
+          FKeep(keep != nullptr) {
         if (FUnread == 0) return;
         // The stream, and so the bytes, live as long as the archive.
         FAt = stream.BytesAt(FStart, static_cast<size_t>(FUnread));
-        if (FAt == nullptr) return;
-        FLeft = static_cast<size_t>(FUnread);
-        FUnread = 0;
+        if (FAt != nullptr) {
+            FLeft = static_cast<size_t>(FUnread);
+            FUnread = 0;
+        } else if (FKeep) {
+            FNextRead = keep->Allocate(static_cast<size_t>(FUnread));
+            FAt = FNextRead;
+        }
     }
     TDirectoryChunks(const TDirectoryChunks&) = delete;
     TDirectoryChunks& operator=(const TDirectoryChunks&) = delete;
@@ -131,12 +135,8 @@ class TDirectoryChunks {
     void Read(size_t wanted) {
         const size_t take =
             static_cast<size_t>(std::min<uint64_t>(FUnread, std::max(FReadSize, wanted - FLeft)));
-        const size_t size = FLeft + take;
-        uint8_t* room;
-        if (FKeep != nullptr) {
-            room = FKeep->Allocate(size);
-            if (FLeft > 0) std::memcpy(room, FAt, FLeft);
-        } else {
+        if (!FKeep) {
+            const size_t size = FLeft + take;
             if (size > FBufferSize) {
                 auto larger = std::make_unique_for_overwrite<uint8_t[]>(size);
                 if (FLeft > 0) std::memcpy(larger.get(), FAt, FLeft);
@@ -145,11 +145,12 @@ class TDirectoryChunks {
             } else if (FLeft > 0) {
                 std::memmove(FBuffer.get(), FAt, FLeft);
             }
-            room = FBuffer.get();
+            FAt = FBuffer.get();
+            FNextRead = FBuffer.get() + FLeft;
         }
-        FStream.ReadBuffer(room + FLeft, take);
-        FAt = room;
-        FLeft = size;
+        FStream.ReadBuffer(FNextRead, take);
+        FNextRead += take;
+        FLeft += take;
         FUnread -= take;
     }
 
@@ -157,9 +158,11 @@ class TDirectoryChunks {
     const int64_t FStart;
     uint64_t FUnread;
     const size_t FReadSize;
-    TAbArchiveList* const FKeep;
+    const bool FKeep;
     const uint8_t* FAt = nullptr;
     size_t FLeft = 0;
+    // Where the next read lands: behind the bytes left.
+    uint8_t* FNextRead = nullptr;
     uint64_t FTaken = 0;
     std::unique_ptr<uint8_t[]> FBuffer;
     size_t FBufferSize = 0;
