@@ -139,7 +139,8 @@ bool WriteReservedNames(const std::string& root, TPlatform& platform, TLanguage 
             EscapeControlCharacters(root + ": " + ModsTexts::NoNameCollected.In(language)));
         return false;
     }
-    output.WriteText(ReservedNamesText(NamesFileComments(root, names, platform, language),
-                                       checker.FReservedNames));
+    WriteReservedNamesText(NamesFileComments(root, names, platform, language),
+                           checker.FReservedNames,
+                           [&](const std::string& piece) { output.WriteText(piece); });
     return true;
 }

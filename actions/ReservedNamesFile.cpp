@@ -13,6 +13,8 @@ namespace {
 // Far beyond the names of any installation; a larger file is no names file.
 constexpr int64_t LargestNamesFile = 64 * 1024 * 1024;
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+// What the names file is written in: many names a write, and never the whole file held.
+constexpr size_t NamesPieceSize = 64 * 1024;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -57,12 +59,26 @@ std::string NamesFileLine(std::string_view name) {
     return line;
 }
 
+void WriteReservedNamesText(const std::vector<std::string>& comments, const TReservedNameSet& set,
+                            const std::function<void(const std::string&)>& write) {
+    std::string piece =
+        "# " + std::string(NamesFileFormat) + std::to_string(NamesFileVersion) + "\n";
+    for (const std::string& comment : comments) piece += "# " + NamesFileLine(comment) + "\n";
+    set.ForEachName([&](const std::string& name) {
+        piece += NamesFileLine(name);
+        piece += '\n';
+        if (piece.size() >= NamesPieceSize) {
+            write(piece);
+            piece.clear();
+        }
+    });
+    if (!piece.empty()) write(piece);
+}
+
 std::string ReservedNamesText(const std::vector<std::string>& comments,
                               const TReservedNameSet& set) {
-    std::string text =
-        "# " + std::string(NamesFileFormat) + std::to_string(NamesFileVersion) + "\n";
-    for (const std::string& comment : comments) text += "# " + NamesFileLine(comment) + "\n";
-    for (const std::string& name : set.Names()) text += NamesFileLine(name) + "\n";
+    std::string text;
+    WriteReservedNamesText(comments, set, [&](const std::string& piece) { text += piece; });
     return text;
 }
 

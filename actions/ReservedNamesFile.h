@@ -5,6 +5,7 @@
 // file made by hand.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,12 @@ inline constexpr int NamesFileVersion = 1;
 // blank or "/" as "\xHH".
 std::string NamesFileLine(std::string_view name);
 
-// The file's text: the format's line, each comment line after "# " and escaped as a name is,
-// then the names of set, each line ending in "\n".
+// The file's text, handed to write in pieces of some KiB as it is made: the format's line, each
+// comment line after "# " and escaped as a name is, then the names of set, each line ending in
+// "\n". Errors of write pass through.
+void WriteReservedNamesText(const std::vector<std::string>& comments, const TReservedNameSet& set,
+                            const std::function<void(const std::string&)>& write);
+// The same text whole.
 std::string ReservedNamesText(const std::vector<std::string>& comments,
                               const TReservedNameSet& set);
 

@@ -1,7 +1,6 @@
 #include "archive/AbArcTyp.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "platform/RuntimeErrors.h"
 
@@ -25,12 +24,8 @@ std::string TAbArchiveItem::DiskFileName() const {
 
 void TAbArchiveList::RaiseIndexError(int index) { throw EListError(index); }
 
-void TAbArchiveList::Add(TAbArchiveItem& item) {
-    // Only the entry in the next place can be listed: the places are the list's order.
-    assert(reinterpret_cast<std::byte*>(&item) == FNext + FBaseOffset);
-    (void)item;
-    FNext += FItemSize;
-    ++FCount;
+uint8_t* TAbArchiveList::Allocate(size_t count) {
+    return static_cast<uint8_t*>(FArena.allocate(count, 1));
 }
 
 void TAbArchiveList::Clear() {
@@ -72,7 +67,7 @@ void TAbArchive::LoadDirectory() {
 
 void TAbArchive::ApplySaveRule() {
     if (FStatus == stInvalid) return;
-    if (!FIsDirty && Count() > 0) return;
+    if (!FIsDirty && EntriesRead() > 0) return;
     TBusyScope busy(*this);
     bool confirm = true;
     if (OnConfirmSave) OnConfirmSave(*this, confirm);

@@ -2,7 +2,9 @@
 // that fills the list. Format readers derive from TAbArchive. Nothing here writes a file.
 #pragma once
 
+#include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -121,7 +123,8 @@ class TAbArchiveItem {
 class TAbArchiveList {
   public:
     // Blocks of entries and what they hold come from upstream.
-    explicit TAbArchiveList(std::pmr::memory_resource& upstream) : FArena(&upstream) {}
+    explicit TAbArchiveList(std::pmr::memory_resource& upstream)
+        : FArena(FirstArenaBlock, &upstream) {}
     TAbArchiveList(const TAbArchiveList&) = delete;
     TAbArchiveList& operator=(const TAbArchiveList&) = delete;
 
@@ -144,19 +147,45 @@ class TAbArchiveList {
     }
     // Memory that lives as long as the entries, for what they hold.
     std::pmr::memory_resource& Arena() { return FArena; }
+    // count bytes of that memory.
+    uint8_t* Allocate(size_t count);
     // Lists the entry the last Make placed.
-    void Add(TAbArchiveItem& item);
+    void Add(TAbArchiveItem& item) {
+        // Only the entry in the next place can be listed: the places are the list's order.
+        assert(reinterpret_cast<std::byte*>(&item) == FNext + FBaseOffset);
+        (void)item;
+        FNext += FItemSize;
+        ++FCount;
+    }
     int Count() const { return static_cast<int>(FCount); }
     // Throws EListError ("List index out of bounds (<index>)") outside 0 to Count() - 1.
     TAbArchiveItem& Item(int index) const {
         if (index < 0 || index >= Count()) RaiseIndexError(index);
         return At(static_cast<size_t>(index));
     }
+    // Hands visit each entry in order until it answers false; false then. Block by block, with
+    // no index to place.
+    template <typename TVisit>
+    bool ForEach(TVisit&& visit) const {
+        size_t left = FCount;
+        for (size_t block = 0; left > 0; ++block) {
+            const size_t count = std::min(left, FirstBlockItems << block);
+            const std::byte* at = FBlocks[block] + FBaseOffset;
+            for (size_t i = 0; i < count; ++i, at += FItemSize) {
+                if (!visit(*std::launder(reinterpret_cast<const TAbArchiveItem*>(at))))
+                    return false;
+            }
+            left -= count;
+        }
+        return true;
+    }
     // Forgets every entry and releases the arena with them.
     void Clear();
 
   private:
     static constexpr size_t FirstBlockItems = 64;
+    // A mod's whole directory and its entries, in one block from upstream.
+    static constexpr size_t FirstArenaBlock = 64 * 1024;
     struct TSlot {
         size_t Block;
         size_t Index;  // within the block
@@ -201,7 +230,14 @@ class TAbArchive {
     void ApplySaveRule();
 
     int Count() const { return FItemList.Count(); }
+    // The entries the load read, listed or not.
+    virtual int EntriesRead() const { return Count(); }
     TAbArchiveItem& ItemAt(int index) const { return FItemList.Item(index); }
+    // Hands visit each entry in order until it answers false (TAbArchiveList::ForEach).
+    template <typename TVisit>
+    bool ForEachItem(TVisit&& visit) const {
+        return FItemList.ForEach(visit);
+    }
     TAbArchiveState Status() const { return FStatus; }
     bool IsDirty() const { return FIsDirty; }
     bool IsSpanned() const { return FSpanned; }

@@ -35,6 +35,7 @@ void TAbCustomZipBrowser::InitArchive() {
     if (OnRequestImage) archive.OnRequestImage = OnRequestImage;
     if (OnRequestLastDisk) archive.OnRequestLastDisk = OnRequestLastDisk;
     if (OnRequestNthDisk) archive.OnRequestNthDisk = OnRequestNthDisk;
+    if (OnVisitEntry) archive.OnVisitEntry = OnVisitEntry;
 }
 
 void TAbCustomZipper::SetFileName(const std::string& value) {

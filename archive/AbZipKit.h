@@ -84,6 +84,9 @@ class TAbCustomZipBrowser : public TAbBaseBrowser {
     TAbRequestImageEvent OnRequestImage;
     TAbRequestDiskEvent OnRequestLastDisk;
     TAbRequestNthDiskEvent OnRequestNthDisk;
+    // Handed to each archive opened (TAbZipArchive::OnVisitEntry): its entries are visited in
+    // place and none is listed.
+    TAbEntryVisitor OnVisitEntry;
 
   protected:
     void InitArchive() override;

@@ -22,20 +22,24 @@ void ReadString(TAbSpanStream& stream, std::string& text, size_t length) {
 }
 
 bool IsPlainAscii(std::string_view text) {
-    size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        uint64_t word;
-        std::memcpy(&word, text.data() + at, 8);
-        if ((word & 0x8080808080808080u) != 0) return false;
+    const char* at = text.data();
+    const size_t size = text.size();
+    if (size < 8) {
+        for (size_t i = 0; i < size; ++i) {
+            if ((at[i] & 0x80) != 0) return false;
+        }
+        return true;
     }
-    for (; at < text.size(); ++at) {
-        if ((text[at] & 0x80) != 0) return false;
+    // Whole words, the last one overlapping the one before: no byte loop for the tail.
+    uint64_t bits = 0;
+    uint64_t word;
+    for (size_t i = 0; i + 8 < size; i += 8) {
+        std::memcpy(&word, at + i, 8);
+        bits |= word;
     }
-    return true;
+    std::memcpy(&word, at + size - 8, 8);
+    return ((bits | word) & 0x8080808080808080u) == 0;
 }
-
-// A directory region larger than this is walked through the stream rather than read whole.
-constexpr int64_t DirectoryReadLimit = 64 * 1024 * 1024;
 
 // How often the load asks for the last volume of a set before it gives up.
 constexpr int MaxLastVolumeRequests = 100;
@@ -74,6 +78,95 @@ uint8_t ProgressPercent(uint64_t entriesRead, uint64_t totalEntries) {
     if (totalEntries == 0) return 100;
     return static_cast<uint8_t>(entriesRead * 100 / totalEntries);
 }
+
+// The records of the directory region from the stream's position to end that lie wholly inside
+// it, from sequential reads of readSize bytes. With keep, the region goes whole into memory of
+// keep, so each record's bytes last as long as keep; without, the reads share one buffer, the
+// record a read leaves cut carried over to the front of the next, and a record lasts until the
+// next is taken. A file that holds the region in memory lends it, with no read at all.
+class TDirectoryChunks {
+  public:
+    TDirectoryChunks(TAbSpanStream& stream, int64_t end, size_t readSize, TAbArchiveList* keep)
+        : FStream(stream),
+          FStart(stream.Position()),
+          FUnread(end > FStart ? static_cast<uint64_t>(end - FStart) : 0),
+          FReadSize(readSize),
+          FKeep(keep != nullptr) {
+        if (FUnread == 0) return;
+        // The stream, and so the bytes, live as long as the archive.
+        FAt = stream.BytesAt(FStart, static_cast<size_t>(FUnread));
+        if (FAt != nullptr) {
+            FLeft = static_cast<size_t>(FUnread);
+            FUnread = 0;
+        } else if (FKeep) {
+            FNextRead = keep->Allocate(static_cast<size_t>(FUnread));
+            FAt = FNextRead;
+        }
+    }
+    TDirectoryChunks(const TDirectoryChunks&) = delete;
+    TDirectoryChunks& operator=(const TDirectoryChunks&) = delete;
+
+    // Hands take each record in turn, then leaves the stream at the first byte no record took,
+    // for the walk through the stream to read what is left.
+    template <typename TTake>
+    void ForEachRecord(TTake&& take) {
+        for (;;) {
+            const uint8_t* at = FAt;
+            const uint8_t* const end = FAt + FLeft;
+            size_t length = 0;
+            while (static_cast<size_t>(end - at) >= ZipDirectoryHeaderSize &&
+                   (length = TAbZipDirectoryFileHeader::RecordLength(at)) <=
+                       static_cast<size_t>(end - at)) {
+                take(at);
+                at += length;
+            }
+            const auto taken = static_cast<size_t>(at - FAt);
+            FTaken += taken;
+            FLeft -= taken;
+            FAt = at;
+            if (FUnread == 0) break;
+            Read(FLeft < ZipDirectoryHeaderSize ? ZipDirectoryHeaderSize : length);
+        }
+        FStream.Seek(FStart + static_cast<int64_t>(FTaken), TAbSeekOrigin::soBeginning);
+    }
+
+  private:
+    // Reads on behind the bytes left, at least enough that they hold wanted bytes.
+    void Read(size_t wanted) {
+        const size_t take =
+            static_cast<size_t>(std::min<uint64_t>(FUnread, std::max(FReadSize, wanted - FLeft)));
+        if (!FKeep) {
+            const size_t size = FLeft + take;
+            if (size > FBufferSize) {
+                auto larger = std::make_unique_for_overwrite<uint8_t[]>(size);
+                if (FLeft > 0) std::memcpy(larger.get(), FAt, FLeft);
+                FBuffer = std::move(larger);
+                FBufferSize = size;
+            } else if (FLeft > 0) {
+                std::memmove(FBuffer.get(), FAt, FLeft);
+            }
+            FAt = FBuffer.get();
+            FNextRead = FBuffer.get() + FLeft;
+        }
+        FStream.ReadBuffer(FNextRead, take);
+        FNextRead += take;
+        FLeft += take;
+        FUnread -= take;
+    }
+
+    TAbSpanStream& FStream;
+    const int64_t FStart;
+    uint64_t FUnread;
+    const size_t FReadSize;
+    const bool FKeep;
+    const uint8_t* FAt = nullptr;
+    size_t FLeft = 0;
+    // Where the next read lands: behind the bytes left.
+    uint8_t* FNextRead = nullptr;
+    uint64_t FTaken = 0;
+    std::unique_ptr<uint8_t[]> FBuffer;
+    size_t FBufferSize = 0;
+};
 
 std::unique_ptr<TAbSpanStream> OpenArchiveStream(const std::string& fileName, TPlatform& platform) {
     const bool removable = IsRemovableMedia(platform, fileName);
@@ -471,6 +564,7 @@ void TAbZipArchive::OpenVolume(int volume) {
 void TAbZipArchive::ReadEntries() {
     FAutoGen = false;
     FVolumesRead.clear();
+    FEntriesRead = 0;
     if (Stream().Size() == 0) return;
 
     FZip64Read = false;
@@ -547,7 +641,7 @@ int64_t TAbZipArchive::ReadEndRecord(int64_t endPosition) {
 
 void TAbZipArchive::WalkDirectory(int64_t endPosition, TWalk& walk) {
     // A set may change volumes in the middle of its directory; only a single file is read whole.
-    if (!FSpanned) ReadDirectoryInMemory(endPosition, walk);
+    if (!FSpanned) ReadDirectoryInChunks(endPosition, walk);
     // On an earlier volume the walk goes on while volumes remain; on the last one it ends at
     // the end record. Every record takes bytes and every change of volume moves one volume on,
     // so the walk ends whatever the input.
@@ -566,19 +660,70 @@ void TAbZipArchive::NextVolume() {
 }
 
 void TAbZipArchive::ReadRecord(TWalk& walk) {
-    // An item whose record fails to read is never listed; the arena takes it back later.
-    TAbZipItem& item = ItemList().Make<TAbZipItem>();
     if (OnEarlierVolume()) {
         const uint8_t* bytes = ReadRecordAcrossVolumes();
         // A set's directory is counted as it comes: its volumes alone bound it.
         TakeDirectoryBytes(walk, TAbZipDirectoryFileHeader::RecordLength(bytes));
-        item.Assign(bytes, ItemList().Arena(), Platform());
-    } else {
-        const int64_t start = Stream().Position();
-        item.ReadFrom(Stream(), ItemList().Arena(), Platform());
-        if (FSpanned) TakeDirectoryBytes(walk, static_cast<uint64_t>(Stream().Position() - start));
+        TakeRecord(bytes, walk);
+        return;
     }
-    AppendItem(item, walk);
+    const int64_t start = Stream().Position();
+    TAbZipDirectoryFileHeader record;
+    record.ReadFrom(Stream(), RecordMemory());
+    if (FSpanned) TakeDirectoryBytes(walk, static_cast<uint64_t>(Stream().Position() - start));
+    TakeRecord(record.Bytes(), walk);
+}
+
+std::pmr::memory_resource& TAbZipArchive::RecordMemory() {
+    if (OnVisitEntry) return FReusedMemory;
+    return ItemList().Arena();
+}
+
+void* TAbZipArchive::TReusedMemory::do_allocate(size_t bytes, size_t alignment) {
+    (void)alignment;  // bytes only
+    if (bytes > FSize) {
+        FBytes.reset();
+        FBytes = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+        FSize = bytes;
+    }
+    return FBytes.get();
+}
+
+void TAbZipArchive::ListRecord(const uint8_t* bytes, TWalk& walk) {
+    TAbZipItem& item = ItemList().Make<TAbZipItem>();
+    item.Assign(bytes, ItemList().Arena(), Platform());
+    if (FIsExecutable) {
+        walk.LowestOffset = std::min<int64_t>(walk.LowestOffset, item.LocalHeaderOffset());
+    }
+    ItemList().Add(item);
+    CountEntry(walk);
+}
+
+void TAbZipArchive::VisitRecord(const uint8_t* bytes, TWalk& walk) {
+    TAbZipDirectoryFileHeader record;
+    record.Assign(bytes);
+    std::string_view name = record.FileName();
+    // As an item converts its name; only higher bytes need it.
+    if (!IsPlainAscii(name)) {
+        const bool madeOnMsDos = (record.VersionMadeBy() >> 8) == 0;
+        FConvertedName = Platform().ArchiveNameToUtf8(name, madeOnMsDos);
+        name = FConvertedName;
+    }
+    if (FIsExecutable) {
+        const auto offset = static_cast<int64_t>(
+            std::min<uint64_t>(record.LocalHeaderOffset64(), std::numeric_limits<int64_t>::max()));
+        walk.LowestOffset = std::min<int64_t>(walk.LowestOffset, offset);
+    }
+    OnVisitEntry(name);
+    CountEntry(walk);
+}
+
+void TAbZipArchive::TakeRecord(const uint8_t* bytes, TWalk& walk) {
+    if (OnVisitEntry) {
+        VisitRecord(bytes, walk);
+    } else {
+        ListRecord(bytes, walk);
+    }
 }
 
 void TAbZipArchive::TakeDirectoryBytes(TWalk& walk, uint64_t bytes) {
@@ -592,7 +737,7 @@ const uint8_t* TAbZipArchive::ReadRecordAcrossVolumes() {
     ReadAcrossVolumes(record, ZipDirectoryHeaderSize);
     ReadAcrossVolumes(record,
                       TAbZipDirectoryFileHeader::RecordLength(record.data()) - record.size());
-    auto* bytes = static_cast<uint8_t*>(ItemList().Arena().allocate(record.size(), 1));
+    auto* bytes = static_cast<uint8_t*>(RecordMemory().allocate(record.size(), 1));
     std::memcpy(bytes, record.data(), record.size());
     return bytes;
 }
@@ -613,43 +758,18 @@ void TAbZipArchive::ReadAcrossVolumes(std::vector<uint8_t>& into, size_t count) 
     }
 }
 
-void TAbZipArchive::ReadDirectoryInMemory(int64_t endPosition, TWalk& walk) {
-    const int64_t start = Stream().Position();
-    const int64_t length = endPosition - start;
-    if (length < static_cast<int64_t>(ZipDirectoryHeaderSize) || length > DirectoryReadLimit) {
-        return;
+void TAbZipArchive::ReadDirectoryInChunks(int64_t endPosition, TWalk& walk) {
+    TDirectoryChunks chunks(Stream(), endPosition, FDirectoryReadSize,
+                            OnVisitEntry ? nullptr : &ItemList());
+    // One loop each, so the per-entry steps are not decided per entry.
+    if (OnVisitEntry) {
+        chunks.ForEachRecord([&](const uint8_t* record) { VisitRecord(record, walk); });
+    } else {
+        chunks.ForEachRecord([&](const uint8_t* record) { ListRecord(record, walk); });
     }
-    // A file that holds the directory in memory already (an archive inside another) lends it:
-    // the stream, and so the bytes, live as long as the items.
-    const uint8_t* bytes = Stream().BytesAt(start, static_cast<size_t>(length));
-    if (bytes == nullptr) {
-        auto* read =
-            static_cast<uint8_t*>(ItemList().Arena().allocate(static_cast<size_t>(length), 1));
-        Stream().ReadBuffer(read, static_cast<size_t>(length));
-        bytes = read;
-    }
-    size_t at = 0;
-    const auto size = static_cast<size_t>(length);
-    // A record that runs past the end record is left to the walk through the stream, which
-    // reads it as any other.
-    while (size - at >= ZipDirectoryHeaderSize) {
-        const size_t recordLength = TAbZipDirectoryFileHeader::RecordLength(bytes + at);
-        if (recordLength > size - at) break;
-        TAbZipItem& item = ItemList().Make<TAbZipItem>();
-        item.Assign(bytes + at, ItemList().Arena(), Platform());
-        at += recordLength;
-        AppendItem(item, walk);
-    }
-    Stream().Seek(start + static_cast<int64_t>(at), TAbSeekOrigin::soBeginning);
 }
 
-void TAbZipArchive::AppendItem(TAbZipItem& item, TWalk& walk) {
-    if (FIsExecutable) {
-        walk.LowestOffset = std::min<int64_t>(walk.LowestOffset, item.LocalHeaderOffset());
-    }
-    ItemList().Add(item);
-    ++walk.EntriesRead;
-    if (!OnArchiveProgress) return;  // spares a division per entry
+void TAbZipArchive::ReportProgress(TWalk& walk) {
     bool abort = false;
     DoArchiveProgress(ProgressPercent(walk.EntriesRead, CountedEntries()), abort);
     if (abort) {

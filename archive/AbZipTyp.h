@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <memory_resource>
 #include <set>
 #include <span>
@@ -188,6 +190,10 @@ struct TZipDirectoryRegion {
 };
 TZipDirectoryRegion LocateDirectoryRegion(TAbSpanStream& stream);
 
+// Receives one entry's name, converted to UTF-8 as an item's is, separators as stored; a view
+// valid only during the call.
+using TAbEntryVisitor = std::function<void(std::string_view name)>;
+
 class TAbZipArchive : public TAbArchive {
   public:
     // The current disk before the end record has named it.
@@ -224,6 +230,16 @@ class TAbZipArchive : public TAbArchive {
         return static_cast<TAbZipItem&>(TAbArchive::ItemAt(index));
     }
 
+    // Assigned before the load, each entry is handed to it in directory order instead of being
+    // listed: the load keeps no item and no record, and reads the directory through one buffer
+    // it reuses, so Count() stays 0. Errors are those of a load that lists.
+    TAbEntryVisitor OnVisitEntry;
+    // The entries the last load listed or visited.
+    int EntriesRead() const override { return static_cast<int>(FEntriesRead); }
+
+    // The bytes of a single file's directory a load reads at a time; tests make it small.
+    void SetDirectoryReadSize(size_t bytes) { FDirectoryReadSize = std::max<size_t>(bytes, 1); }
+
     // Unassigned, the requests ask the user through the platform's message box.
     TAbRequestDiskEvent OnRequestLastDisk;
     TAbRequestNthDiskEvent OnRequestNthDisk;
@@ -231,6 +247,8 @@ class TAbZipArchive : public TAbArchive {
     // The largest central directory a load reads; a larger one raises EAbDirectoryTooLarge
     // before it costs memory.
     static constexpr uint64_t DirectoryLimit = 256ull * 1024 * 1024;
+    // A few large reads for any directory, and little memory for one read while visiting.
+    static constexpr size_t DirectoryReadSize = 4 * 1024 * 1024;
 
   protected:
     void ReadEntries() override;
@@ -262,17 +280,29 @@ class TAbZipArchive : public TAbArchive {
     bool OnEarlierVolume() const { return FCurrentDisk < FLastDisk; }
     // Moves the walk on to the next volume of the set.
     void NextVolume();
-    // Reads the directory between the stream's position and endPosition with one read and
-    // lists the records that lie wholly inside it; the stream is left after the last of them.
-    void ReadDirectoryInMemory(int64_t endPosition, TWalk& walk);
+    // Reads the directory between the stream's position and endPosition in sequential reads of
+    // FDirectoryReadSize bytes and lists (or visits) the records that lie wholly inside it; the
+    // stream is left after the last of them.
+    void ReadDirectoryInChunks(int64_t endPosition, TWalk& walk);
     // Reads and lists the record at the stream's position.
     void ReadRecord(TWalk& walk);
+    // Lists the record bytes hold whole (or hands it to OnVisitEntry); bytes outlive the list.
+    void TakeRecord(const uint8_t* bytes, TWalk& walk);
+    void ListRecord(const uint8_t* bytes, TWalk& walk);
+    void VisitRecord(const uint8_t* bytes, TWalk& walk);
+    // Where records go: the list's arena, or one reused buffer while entries are visited.
+    std::pmr::memory_resource& RecordMemory();
     // Counts bytes more of the directory, refusing it once it passes DirectoryLimit.
     static void TakeDirectoryBytes(TWalk& walk, uint64_t bytes);
     // Reads one directory record that may run on from one volume into the next.
     const uint8_t* ReadRecordAcrossVolumes();
     void ReadAcrossVolumes(std::vector<uint8_t>& into, size_t count);
-    void AppendItem(TAbZipItem& item, TWalk& walk);
+    // Counts the entry the walk took, and reports progress.
+    void CountEntry(TWalk& walk) {
+        FEntriesRead = ++walk.EntriesRead;
+        if (OnArchiveProgress) ReportProgress(walk);  // spares a division per entry
+    }
+    void ReportProgress(TWalk& walk);
     // Opens a volume of the walk; throws EAbZipInvalid for a file the load has read already.
     void SwitchToNewVolume(const std::string& name);
     void SwitchToVolume(const std::string& name);
@@ -298,4 +328,19 @@ class TAbZipArchive : public TAbArchive {
     bool FAutoGen = false;
     // The volume files the walk has opened in this load.
     std::set<std::string> FVolumesRead;
+    uint64_t FEntriesRead = 0;
+    size_t FDirectoryReadSize = DirectoryReadSize;
+    // Memory for one record or one read of the directory at a time, while entries are visited.
+    class TReusedMemory final : public std::pmr::memory_resource {
+      private:
+        void* do_allocate(size_t bytes, size_t alignment) override;
+        void do_deallocate(void*, size_t, size_t) override {}
+        bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+            return this == &other;
+        }
+        std::unique_ptr<uint8_t[]> FBytes;
+        size_t FSize = 0;
+    } FReusedMemory;
+    // A visited entry's name, where it had to be converted.
+    std::string FConvertedName;
 };

@@ -16,6 +16,14 @@ uint64_t Mix(uint64_t hash) {
     return hash ^ (hash >> 31);
 }
 
+// The slots are taken from the low bits, which Mix leaves alike for names that differ only in
+// their last bytes ("Folder101", "Folder102"): those would crowd one run of slots.
+uint64_t Spread(uint64_t hash) {
+    hash ^= hash >> 32;
+    hash *= 0x94D049BB133111EBu;
+    return hash ^ (hash >> 29);
+}
+
 uint64_t Load64(const char* at) {
     uint64_t word;
     std::memcpy(&word, at, sizeof word);
@@ -36,7 +44,7 @@ uint64_t HashBytes(std::string_view bytes) {
     uint64_t hash = 0x9E3779B97F4A7C15u ^ size;
     if (size >= 8) {
         for (size_t i = 0; i + 8 < size; i += 8) hash = Mix(hash ^ Load64(at + i));
-        return Mix(hash ^ Load64(at + size - 8));
+        return Spread(Mix(hash ^ Load64(at + size - 8)));
     }
     uint64_t word = 0;
     if (size >= 4) {
@@ -46,7 +54,7 @@ uint64_t HashBytes(std::string_view bytes) {
                static_cast<uint64_t>(static_cast<unsigned char>(at[size / 2])) << 8 |
                static_cast<unsigned char>(at[size - 1]);
     }
-    return Mix(hash ^ word);
+    return Spread(Mix(hash ^ word));
 }
 
 }  // namespace

@@ -35,6 +35,11 @@ class TReservedNameSet {
     }
 
     size_t Count() const { return FNames.size(); }
+    // Hands each name to visit in the set's order, each as it was first added.
+    template <typename TVisit>
+    void ForEachName(TVisit&& visit) const {
+        for (const std::string& name : FNames) visit(name);
+    }
     // The names in the set's order, each as it was first added.
     std::vector<std::string> Names() const { return {FNames.begin(), FNames.end()}; }
 

@@ -19,11 +19,31 @@ namespace {
 // Whether text, lower-cased, is lowered byte for byte; spares a copy of every entry's name.
 bool EqualsLowered(std::string_view text, std::string_view lowered) {
     if (text.size() != lowered.size()) return false;
+    // Names of one length mostly differ at their ends ("Folder12", "Folder13").
+    if (!text.empty() && LowerAscii(text.back()) != lowered.back()) return false;
     for (size_t i = 0; i < text.size(); ++i) {
         if (LowerAscii(text[i]) != lowered[i]) return false;
     }
     return true;
 }
+
+// A copy of the bytes of one name, taken once an entry: a plain copy into room kept, where a
+// string's assignment weighs overlap and growth each time.
+class TLastBytes {
+  public:
+    bool Holds(std::string_view bytes) const {
+        return bytes.size() == FSize && std::memcmp(bytes.data(), FRoom.data(), FSize) == 0;
+    }
+    void Take(std::string_view bytes) {
+        if (bytes.size() > FRoom.size()) FRoom.resize(bytes.size());
+        std::memcpy(FRoom.data(), bytes.data(), bytes.size());
+        FSize = bytes.size();
+    }
+
+  private:
+    std::string FRoom;
+    size_t FSize = 0;
+};
 
 // Whether the first "\"-separated component of name is one of ExemptNames.
 bool IsExemptName(std::string_view name) {
@@ -43,6 +63,33 @@ bool EndsWithSlash(TPlatform& platform, std::string_view entry) {
     return !alphanumeric && platform.EndsTextIgnoreCase(entry, "/");
 }
 
+// Whether bytes hold "/" or "\\"; a word at a time, as the last component of a name, looked at
+// once an entry, is mostly longer than a few bytes.
+bool HasSeparator(std::string_view bytes) {
+    const char* at = bytes.data();
+    const size_t size = bytes.size();
+    if (size < 8) {
+        for (size_t i = 0; i < size; ++i) {
+            if (at[i] == '/' || at[i] == '\\') return true;
+        }
+        return false;
+    }
+    constexpr uint64_t Ones = 0x0101010101010101u;
+    constexpr uint64_t Highs = 0x8080808080808080u;
+    const auto holds = [](uint64_t word) {
+        const uint64_t slash = word ^ (Ones * '/');
+        const uint64_t backslash = word ^ (Ones * '\\');
+        return (((slash - Ones) & ~slash) | ((backslash - Ones) & ~backslash)) & Highs;
+    };
+    uint64_t word;
+    for (size_t i = 0; i + 8 < size; i += 8) {
+        std::memcpy(&word, at + i, 8);
+        if (holds(word) != 0) return true;
+    }
+    std::memcpy(&word, at + size - 8, 8);
+    return holds(word) != 0;
+}
+
 // Where "/" or "\\" first stands from from on, or name's size; one pass, where find_first_of
 // searches the set per byte.
 size_t NextSeparator(std::string_view name, size_t from) {
@@ -58,6 +105,10 @@ size_t FirstSeparator(std::string_view name) {
 }
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+bool IsAsciiAlphanumeric(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
 // Whether name ends with ending, ASCII letters compared in either case.
 bool EndsWithAscii(std::string_view name, std::string_view ending) {
@@ -188,10 +239,13 @@ class TArchiveSource {
 namespace {
 
 // A file through a browser of its own; after an early stop the browser lets the archive go
-// without closing it.
+// without closing it. With visit, the entries are visited in place and none is listed.
 class TFileSource final : public TArchiveSource {
   public:
-    TFileSource(TPlatform& platform, const std::string& path) : FKit(platform), FPath(path) {}
+    TFileSource(TPlatform& platform, const std::string& path, TAbEntryVisitor visit = {})
+        : FKit(platform), FPath(path) {
+        FKit.OnVisitEntry = std::move(visit);
+    }
     void Open() override {
         PrepareKit(FKit);
         FKit.SetFileName(FPath);
@@ -235,14 +289,12 @@ TListing ListSource(TArchiveSource& source, TPlatform& platform, TLanguage langu
     try {
         source.Open();
         TAbZipArchive* zip = source.Archive();
-        const int count = zip != nullptr ? zip->Count() : 0;
-        listing.Entries = count;
+        listing.Entries = zip != nullptr ? zip->EntriesRead() : 0;
         if (zip != nullptr) listing.Counted = static_cast<int64_t>(zip->CountedEntries());
-        for (int i = 0; i < count; ++i) {
-            if (!visit(zip->ItemAt(i).FileName())) {
-                listing.State = TListing::lsStopped;
-                return listing;
-            }
+        if (zip != nullptr &&
+            !zip->ForEachItem([&](const TAbArchiveItem& item) { return visit(item.FileName()); })) {
+            listing.State = TListing::lsStopped;
+            return listing;
         }
         if (zip != nullptr) whileOpen(*zip);
         source.Close();
@@ -270,12 +322,12 @@ TListing ListSource(TArchiveSource& source, TPlatform& platform, TLanguage langu
     return listing;
 }
 
-// The same for the archive at path.
-template <typename TVisit>
-TListing ListArchive(TPlatform& platform, const std::string& path, TLanguage language,
-                     TVisit&& visit) {
-    TFileSource source(platform, path);
-    return ListSource(source, platform, language, visit, [](TAbZipArchive&) {});
+// Hands visit every entry name of the archive at path in place, listing none.
+TListing VisitArchive(TPlatform& platform, const std::string& path, TLanguage language,
+                      TAbEntryVisitor visit) {
+    TFileSource source(platform, path, std::move(visit));
+    return ListSource(
+        source, platform, language, [](std::string_view) { return true; }, [](TAbZipArchive&) {});
 }
 
 // The first four bytes of the archive formats mods are also packed in, which the game cannot
@@ -316,13 +368,14 @@ std::string WhyNoEntry(TPlatform& platform, const std::string& path, TLanguage l
     return NoEntryText(language);
 }
 
-// The archive at path read whole, every entry name handed to visit, and whether it is sound.
-template <typename TVisit>
+// The archive at path read whole, every entry name handed to visit in place, and whether it is
+// sound; listed tells whether its directory was read to its end without error.
 TOfficialArchiveReport ReadWhole(TPlatform& platform, const std::string& path, TLanguage language,
-                                 TVisit&& visit) {
+                                 TAbEntryVisitor visit, bool& listed) {
     TOfficialArchiveReport archive;
     archive.Path = path;
-    const TListing listing = ListArchive(platform, path, language, visit);
+    const TListing listing = VisitArchive(platform, path, language, std::move(visit));
+    listed = listing.State == TListing::lsListed;
     archive.Entries = listing.Entries;
     archive.State = osRead;
     if (listing.State != TListing::lsListed) {
@@ -459,6 +512,15 @@ class TEntryJudge {
     // their first separator.
     TEntryShape Shape(std::string_view entry) {
         if (entry.empty()) return {std::string_view::npos, true};
+        // The same folder as before: what follows it holds no separator.
+        const size_t folderSize = FLastFolder.size();
+        if (FFolderKnown && entry.size() >= folderSize &&
+            std::memcmp(entry.data(), FLastFolder.data(), folderSize) == 0 &&
+            !HasSeparator(entry.substr(folderSize))) {
+            const bool odd = !AnyOdd && folderSize < entry.size() &&
+                             IsOddComponent(entry.data() + folderSize, entry.data() + entry.size());
+            return {FLastFirstSeparator, odd};
+        }
         size_t last = entry.size();
         while (last > 0 && entry[last - 1] != '/' && entry[last - 1] != '\\') --last;
         const std::string_view folder = entry.substr(0, last);
@@ -546,36 +608,50 @@ void TRoTChecker::CollectReservedNames(const std::string& dataFolder) {
 
 TOfficialArchiveReport TRoTChecker::ReadOfficialArchive(const std::string& path,
                                                         std::string& lastAdded) {
+    // The names of an archive that fails to read are unknown: those it added go again. They
+    // are named by where the set keeps them, so none is held twice.
+    std::vector<const std::string*> added;
+    const std::string lastBefore = lastAdded;
     // The bytes lastAdded was lowered from: a run of entries is passed over with one memcmp each.
     bool anyAdded = false;
-    std::string lastRaw;
+    TLastBytes lastRaw;
     int reservedAdded = 0;
-    TOfficialArchiveReport archive =
-        ReadWhole(FPlatform, path, FLanguage, [&](std::string_view entry) {
+    bool listed = false;
+    TOfficialArchiveReport archive = ReadWhole(
+        FPlatform, path, FLanguage,
+        [&](std::string_view entry) {
             // An empty name has no last character to mark a directory; it names nothing.
-            if (entry.empty() || entry.back() == '/') return true;
+            if (entry.empty() || entry.back() == '/') return;
             const std::string_view first = entry.substr(0, entry.find('/'));
-            if (anyAdded && first == lastRaw) return true;
+            if (anyAdded && lastRaw.Holds(first)) return;
             anyAdded = true;
-            lastRaw.assign(first);
-            // A name the set holds in any case adds nothing; the set answers the bytes it was asked
-            // before from memory, so only a new name is lowered.
-            if (EqualsLowered(first, lastAdded) || FReservedNames.Contains(first)) return true;
+            lastRaw.Take(first);
+            // A name the set holds in any case adds nothing; the set answers the bytes it was
+            // asked before from memory, so only a new name is lowered.
+            if (EqualsLowered(first, lastAdded) || FReservedNames.Contains(first)) return;
             lastAdded.assign(first);
             lastAdded = LowerAscii(std::move(lastAdded));
+            if (!FReservedNames.Add(lastAdded)) return;
+            added.push_back(FReservedNames.Lookup(lastAdded));
             // The exempt names leave the set at the end; they reserve nothing.
-            if (FReservedNames.Add(lastAdded) &&
-                std::find(ExemptNames.begin(), ExemptNames.end(), lastAdded) == ExemptNames.end())
+            if (std::find(ExemptNames.begin(), ExemptNames.end(), lastAdded) == ExemptNames.end())
                 ++reservedAdded;
-            return true;
-        });
-    archive.ReservedAdded = reservedAdded;
+        },
+        listed);
+    if (listed) {
+        archive.ReservedAdded = reservedAdded;
+        return archive;
+    }
+    for (const std::string* name : added) FReservedNames.Remove(std::string(*name));
+    lastAdded = lastBefore;
     return archive;
 }
 
 TOfficialArchiveReport ReadArchiveWhole(const std::string& path, TPlatform& platform,
                                         TLanguage language) {
-    return ReadWhole(platform, path, language, [](std::string_view) { return true; });
+    bool listed = false;
+    return ReadWhole(
+        platform, path, language, [](std::string_view) {}, listed);
 }
 
 bool TRoTChecker::IsReservedName(const std::string& name) {
@@ -589,10 +665,9 @@ void TRoTChecker::ScanFolder(const std::string& folder) {
     TStatus failure;
     const bool listed = TDirFileListBuilder::Build(prefix, &folders, &files, FPlatform, &failure);
     for (const std::string& file : files) {
-        const bool isArchive = std::any_of(ArchiveExtensions.begin(), ArchiveExtensions.end(),
-                                           [&](std::string_view extension) {
-                                               return FPlatform.EndsTextIgnoreCase(file, extension);
-                                           });
+        const bool isArchive =
+            std::any_of(ArchiveExtensions.begin(), ArchiveExtensions.end(),
+                        [&](std::string_view extension) { return EndsWith(file, extension); });
         if (isArchive) {
             CheckArchive(FPlatform.AppendName(prefix, file));
         } else {
@@ -763,15 +838,22 @@ const std::string* TRoTChecker::ReservedNameOf(const std::string& name) {
 }
 
 bool TRoTChecker::IsOfficialArchive(const std::string& path) {
-    return std::any_of(
-        FOfficialArchiveEndings.begin(), FOfficialArchiveEndings.end(),
-        [&](const std::string& ending) { return FPlatform.EndsTextIgnoreCase(path, ending); });
+    return std::any_of(FOfficialArchiveEndings.begin(), FOfficialArchiveEndings.end(),
+                       [&](const std::string& ending) { return EndsWith(path, ending); });
 }
 
 bool TRoTChecker::IsModFile(const std::string& path) {
-    return std::any_of(
-        FModFileEndings.begin(), FModFileEndings.end(),
-        [&](const std::string& ending) { return FPlatform.EndsTextIgnoreCase(path, ending); });
+    return std::any_of(FModFileEndings.begin(), FModFileEndings.end(),
+                       [&](const std::string& ending) { return EndsWith(path, ending); });
+}
+
+bool TRoTChecker::EndsWith(std::string_view path, std::string_view ending) {
+    // Every archive of the folders is asked about each ending: two letters or digits that
+    // differ in more than case tell it at once, without the platform's comparison.
+    if (!path.empty() && !ending.empty() && IsAsciiAlphanumeric(path.back()) &&
+        IsAsciiAlphanumeric(ending.back()) && LowerAscii(path.back()) != LowerAscii(ending.back()))
+        return false;
+    return FPlatform.EndsTextIgnoreCase(path, ending);
 }
 
 bool TRoTChecker::IsOwnFile(const std::string& path) {

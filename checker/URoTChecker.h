@@ -123,6 +123,8 @@ class TRoTChecker {
     void Report(const TVerdict& verdict);
     TOfficialArchiveReport ReadOfficialArchive(const std::string& path, std::string& lastAdded);
     void AddToClosingList(const std::string& path, TClosingCode code);
+    // TPlatform::EndsTextIgnoreCase, sparing it where the last characters tell.
+    bool EndsWith(std::string_view path, std::string_view ending);
     // The set's name for the first "\\"-separated component of name; null when not reserved.
     const std::string* ReservedNameOf(const std::string& name);
 

@@ -1,4 +1,7 @@
 // One file listed through the archive browser, as the checker lists an archive.
+#include <string>
+#include <vector>
+
 #include "archive/AbZipKit.h"
 #include "fixtures/ZipBuilder.h"
 #include "fuzz/FuzzTarget.h"
@@ -62,6 +65,24 @@ std::vector<std::string> FuzzSeeds() {
     return seeds;
 }
 
+// The entries of the file at path visited in place, reading its directory readSize bytes at a
+// time; error receives what the load raised.
+std::vector<std::string> Visited(TMemPlatform& platform, const std::string& path, size_t readSize,
+                                 std::string& error) {
+    std::vector<std::string> names;
+    TAbZipArchive archive(path, platform);
+    archive.SetDirectoryReadSize(readSize);
+    archive.OnVisitEntry = [&](std::string_view name) { names.emplace_back(name); };
+    try {
+        archive.LoadDirectory();
+    } catch (const EBaseException& raised) {
+        // Compared with the listing's below.
+        error = raised.what();
+    }
+    FuzzCheck(archive.Count() == 0, "a visited entry was listed");
+    return names;
+}
+
 void FuzzOne(std::string_view data) {
     TMemPlatform platform;
     const std::string path = platform.PathOf("fuzz.zip");
@@ -70,11 +91,20 @@ void FuzzOne(std::string_view data) {
     PrepareKit(kit);
     int progressCalls = 0;
     kit.OnArchiveProgress = [&](TAbArchive&, uint8_t, bool&) { ++progressCalls; };
+    std::string error;
     try {
         kit.SetFileName(path);
-    } catch (const EBaseException&) {
+    } catch (const EBaseException& raised) {
         // An archive or stream error is the answer to a malformed file; its entries stay.
+        error = raised.what();
     }
+    std::vector<std::string> listed;
+    for (int i = 0; i < kit.ItemCount(); ++i) listed.emplace_back(kit.ItemAt(i).FileName());
+    // Visiting in place, in reads of any size, gives what listing gives, error and all.
+    const size_t readSize = data.empty() ? 1 : 1 + static_cast<uint8_t>(data[0]) % 97;
+    std::string visitError;
+    FuzzCheck(Visited(platform, path, readSize, visitError) == listed && visitError == error,
+              "visiting in place differs from listing");
     size_t total = 0;
     for (int i = 0; i < kit.ItemCount(); ++i) {
         const TAbZipItem& item = kit.ItemAt(i);

@@ -26,6 +26,13 @@ std::u16string Units(std::string_view name, TMap map) {
     units.reserve(name.size());
     size_t at = 0;
     while (at < name.size()) {
+        // Most names are ASCII, which needs no decoding.
+        const auto byte = static_cast<unsigned char>(name[at]);
+        if (byte < 0x80) {
+            units.push_back(static_cast<char16_t>(map(byte)));
+            ++at;
+            continue;
+        }
         const TDecoded next = DecodeUtf8(name, at);
         // A byte outside UTF-8 counts as Python's surrogateescape counts it.
         AppendUtf16(units, next.Valid ? map(next.Value) : 0xDC00 + next.Value);

@@ -411,14 +411,16 @@ class TScopedDir {
 
 struct TSortedName {
     std::u16string Key;
-    std::u16string Units;
     std::string Name;
     unsigned char Type;
 };
 
 bool ListedBefore(const TSortedName& a, const TSortedName& b) {
     if (a.Key != b.Key) return a.Key < b.Key;
-    if (a.Units != b.Units) return a.Units < b.Units;
+    // Names alike but for case are few: their units are made only when they meet.
+    const std::u16string unitsA = Utf16Units(a.Name);
+    const std::u16string unitsB = Utf16Units(b.Name);
+    if (unitsA != unitsB) return unitsA < unitsB;
     return a.Name < b.Name;
 }
 
@@ -442,9 +444,9 @@ class TPosixFolderSearch : public TFolderSearch {
             if (mask != "*" && ::fnmatch(mask.c_str(), name.c_str(), 0) != 0) continue;
             // Windows gives these two first, whatever the others are called.
             if (IsDotEntry(name)) {
-                dots.push_back({{}, {}, name, entry->d_type});
+                dots.push_back({{}, name, entry->d_type});
             } else {
-                sorted.push_back({NtfsSortKey(name), Utf16Units(name), name, entry->d_type});
+                sorted.push_back({NtfsSortKey(name), name, entry->d_type});
             }
         }
         std::sort(dots.begin(), dots.end(),
@@ -452,7 +454,7 @@ class TPosixFolderSearch : public TFolderSearch {
         std::sort(sorted.begin(), sorted.end(), ListedBefore);
         FEntries = std::move(dots);
         for (TSortedName& entry : sorted)
-            FEntries.push_back({{}, {}, std::move(entry.Name), entry.Type});
+            FEntries.push_back({{}, std::move(entry.Name), entry.Type});
     }
 
     TStatus Next() override {

@@ -203,6 +203,13 @@ TEST(ZipDirectoryTest, LargeDirectoryLoadsInAHandfulOfReads) {
     EXPECT_EQ(loaded.Archive->Count(), 20000);
     // Entries sit in blocks of growing size: every index, across every block edge, finds its own.
     EXPECT_EQ(loaded.ItemNames(), names);
+    Names walked;
+    loaded.Archive->ForEachItem([&](const TAbArchiveItem& item) {
+        walked.emplace_back(item.FileName());
+        return walked.size() < names.size() - 1;
+    });
+    names.pop_back();
+    EXPECT_EQ(walked, names) << "the walk goes block by block and stops when asked";
     EXPECT_LE(loaded.Platform.ReadCalls, 4);
 }
 
@@ -231,6 +238,102 @@ TEST(ZipDirectoryTest, RemovableMediaIsToldByTheDriveBeforeTheFirstColon) {
     EXPECT_FALSE(IsRemovableMedia(platform, "C:\\x:y.zip"));
     EXPECT_FALSE(IsRemovableMedia(platform, "\\\\server\\share\\x.zip"));
     EXPECT_EQ(platform.Asked, (Names{"A:", "C:"}));
+}
+
+// What a load of bytes read readSize bytes of the directory at a time delivered, listing the
+// entries or visiting them in place.
+struct TChunkedLoad {
+    Names Listed;
+    Names Visited;
+    std::string ListError;
+    std::string VisitError;
+};
+
+TChunkedLoad LoadInReadsOf(const std::string& bytes, size_t readSize) {
+    TChunkedLoad load;
+    for (const bool visit : {false, true}) {
+        TMemPlatform platform;
+        const std::string path = platform.PathOf("test.zip");
+        platform.AddFile(path, bytes);
+        TAbZipArchive archive(path, platform);
+        archive.SetDirectoryReadSize(readSize);
+        if (visit) {
+            archive.OnVisitEntry = [&](std::string_view name) { load.Visited.emplace_back(name); };
+        }
+        try {
+            archive.LoadDirectory();
+        } catch (const EBaseException& error) {
+            (visit ? load.VisitError : load.ListError) = error.ClassName();
+        }
+        if (visit) {
+            EXPECT_EQ(archive.Count(), 0) << "a visited entry is never listed";
+            EXPECT_EQ(archive.EntriesRead(), static_cast<int>(load.Visited.size()));
+        }
+        for (int i = 0; i < archive.Count(); ++i) {
+            load.Listed.emplace_back(archive.ItemAt(i).FileName());
+        }
+    }
+    return load;
+}
+
+// Records of many lengths, so that reads of every size end inside records and between them.
+TZipBuilder UnevenRecords(Names& names) {
+    TZipBuilder builder;
+    for (int i = 0; i < 24; ++i) {
+        TZipEntry entry;
+        entry.Name =
+            "Dir" + std::to_string(i % 3) + "/" + std::string(static_cast<size_t>(i * 5), 'n');
+        entry.Extra = std::string(static_cast<size_t>(i % 4) * 3, 'e');
+        entry.Comment = std::string(static_cast<size_t>(i % 5), 'c');
+        names.push_back(entry.Name);
+        builder.Add(entry);
+    }
+    return builder;
+}
+
+TEST(ZipDirectoryTest, DirectoryReadInReadsOfAnySizeGivesEveryRecordOnce) {
+    Names names;
+    const TZipImage image = UnevenRecords(names).Build();
+    const size_t region = image.EndRecordOffset - image.DirectoryOffset;
+    // Every size from one byte to beyond the directory, so each record boundary falls at a
+    // read's end for some size, and the last record ends exactly at one (region itself).
+    for (size_t readSize = 1; readSize <= region + 1; ++readSize) {
+        const TChunkedLoad load = LoadInReadsOf(image.Bytes, readSize);
+        ASSERT_EQ(load.ListError, "") << readSize;
+        ASSERT_EQ(load.VisitError, "") << readSize;
+        ASSERT_EQ(load.Listed, names) << readSize;
+        ASSERT_EQ(load.Visited, names) << readSize;
+    }
+}
+
+TEST(ZipDirectoryTest, RecordCutByTheDirectoryEndIsReadThroughTheStream) {
+    struct TRow {
+        const char* Name;
+        uint16_t LastCommentLength;  // of the last record, running past the end record
+        const char* Error;
+        size_t Delivered;
+    };
+    // The end record and its comment back 22 + 40 bytes; the stream reads on into them.
+    const TRow rows[] = {
+        {"the file backs it", 30, "", 3},
+        {"the file ends inside it", 200, "EReadError", 2},
+    };
+    for (const TRow& row : rows) {
+        TZipBuilder builder = ThreeEntries();
+        builder.Comment(std::string(40, 'z'));
+        builder.Entry(2).CommentLength = row.LastCommentLength;
+        const TZipImage image = builder.Build();
+        const size_t lastAt = image.HeaderOffsets[2] - image.DirectoryOffset;
+        const size_t region = image.EndRecordOffset - image.DirectoryOffset;
+        for (const size_t readSize : {size_t{1}, lastAt, lastAt + 1, region, region + 100}) {
+            SCOPED_TRACE(std::string(row.Name) + ", reads of " + std::to_string(readSize));
+            const TChunkedLoad load = LoadInReadsOf(image.Bytes, readSize);
+            EXPECT_EQ(load.ListError, row.Error);
+            EXPECT_EQ(load.VisitError, row.Error);
+            EXPECT_EQ(load.Listed.size(), row.Delivered);
+            EXPECT_EQ(load.Visited, load.Listed);
+        }
+    }
 }
 
 }  // namespace

@@ -133,4 +133,36 @@ TEST(ReservedNameSetTest, CountlessDistinctNamesAreStillAnsweredRightly) {
     }
 }
 
+// However many spellings come, each distinct name is stored once, where it stays while others
+// come and go: the checker names what it added by those places and takes them back.
+TEST(ReservedNameSetTest, EachDistinctNameIsKeptOnceInOnePlace) {
+    struct TRow {
+        const char* Name;
+        size_t Names;  // added, in turn in three spellings
+        size_t Distinct;
+    };
+    const TRow rows[] = {
+        {"many equal names", 30000, 1},
+        {"many distinct names", 30000, 30000},
+    };
+    for (const TRow& row : rows) {
+        TReservedNameSet set;
+        set.Add("Held");
+        std::vector<const std::string*> places;
+        for (size_t i = 0; i < row.Names; ++i) {
+            std::string name = "Name" + std::to_string(i % row.Distinct);
+            if (i % 3 == 1) name = "NAME" + name.substr(4);
+            if (set.Add(name)) places.push_back(set.Lookup(name));
+        }
+        EXPECT_EQ(set.Count(), row.Distinct + 1) << row.Name;
+        ASSERT_EQ(places.size(), row.Distinct) << row.Name;
+        EXPECT_EQ(*set.Lookup("NAME0"), "Name0") << row.Name << ": the first spelling stays";
+        for (const std::string* place : places) {
+            EXPECT_EQ(set.Lookup(*place), place) << row.Name << ": " << *place << " moved";
+        }
+        for (const std::string* place : places) EXPECT_TRUE(set.Remove(std::string(*place)));
+        EXPECT_EQ(set.Names(), TStrings{"Held"}) << row.Name;
+    }
+}
+
 }  // namespace

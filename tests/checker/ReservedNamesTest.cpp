@@ -125,6 +125,17 @@ TEST_F(ReservedNamesTest, MissingOrBrokenArchiveAddsNothingAndTheRestCount) {
     EXPECT_EQ(Install.Checker.FReservedNames.Names(), (TStrings{"texts", "ui"}));
 }
 
+// Its entries are visited before the damage is found: their names wait, and go with it.
+TEST_F(ReservedNamesTest, ArchiveDamagedAfterSomeEntriesAddsNoneOfThem) {
+    std::string damaged = ZipOf({"Later/a", "Broken/b", "Broken/c"});
+    damaged[damaged.rfind(std::string("PK\x01\x02", 4)) + 3] = '\x09';
+    Install.AddFile("data/a2p1-data.pak", damaged);
+    AddOfficial("data.pak", {"broken/c"});
+    Install.Collect();
+    EXPECT_EQ(Install.Checker.FReservedNames.Names(), (TStrings{"broken"}))
+        << "data.pak names what the damaged archive named first";
+}
+
 TEST_F(ReservedNamesTest, CyrillicFirstComponentIsStoredAsItIsAndMatchesInEitherCase) {
     AddOfficial("data.pak", {"Карты/a.xdb", "КАРТЫ/b.xdb", "Звуки/c.wav"});
     Install.Collect();
