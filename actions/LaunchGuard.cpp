@@ -63,9 +63,9 @@ TGameStart CheckThenStartGame(TCheckRun& run, const std::string& root, TPlatform
     return start;
 }
 
-int RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
-                   const std::string& folder, const TEnvironmentAdditions& environment,
-                   TPlatform& platform, TLanguage language, TActionOutput& output) {
+TGuardOutcome RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
+                             const std::string& folder, const TEnvironmentAdditions& environment,
+                             TPlatform& platform, TLanguage language, TActionOutput& output) {
     TKeptLog log;
     TCheckRun run(log, platform, language);
     run.RunCheck(root);
@@ -82,7 +82,7 @@ int RunLaunchGuard(const std::string& root, const std::vector<std::string>& comm
         failure.Program = command.front();
         failure.Reason = reason;
         TellPlayFailure(failure, line + "\n", command, platform, language, output);
-        return 2;
+        return TGuardOutcome::goCannotStart;
     }
     std::string why;
     for (const std::string& line : WhyLines(log.Lines)) why += line + "\n";
@@ -93,11 +93,11 @@ int RunLaunchGuard(const std::string& root, const std::vector<std::string>& comm
         if (entry.Code == ccOffending) ++failure.Offending;
     }
     TellPlayFailure(failure, why, command, platform, language, output);
-    return 1;
+    return TGuardOutcome::goCheckFailed;
 }
 
-int RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
-                   const std::string& folder, TPlatform& platform, TLanguage language,
-                   TActionOutput& output) {
+TGuardOutcome RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
+                             const std::string& folder, TPlatform& platform, TLanguage language,
+                             TActionOutput& output) {
     return RunLaunchGuard(root, command, folder, {}, platform, language, output);
 }

@@ -31,15 +31,22 @@ struct TGameStart {
 // root as DefaultGameLaunch starts it, and does not wait for it.
 TGameStart CheckThenStartGame(TCheckRun& run, const std::string& root, TPlatform& platform);
 
+// How the guard ended when it came back: a guard whose check passed hands the process over to
+// the game, and comes back only when that fails.
+enum class TGuardOutcome {
+    goCheckFailed,  // the game never started
+    goCannotStart,  // the check passed, but the game's command did not start
+};
+
 // Checks root quietly. When the check passes, hands this process over to command, run in
-// folder with environment set, and returns only when it cannot start (2, complained of). When
-// the check fails, command never starts: the log's verdict lines and its closing list are
-// remarked, and the status is 1. Either failure is also told where the player launched
-// (TellPlayFailure).
-int RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
-                   const std::string& folder, const TEnvironmentAdditions& environment,
-                   TPlatform& platform, TLanguage language, TActionOutput& output);
+// folder with environment set, and returns only when it cannot start (goCannotStart,
+// complained of). When the check fails, command never starts: the log's verdict lines and its
+// closing list are remarked (goCheckFailed). Either failure is also told where the player
+// launched (TellPlayFailure).
+TGuardOutcome RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
+                             const std::string& folder, const TEnvironmentAdditions& environment,
+                             TPlatform& platform, TLanguage language, TActionOutput& output);
 // The same with no variables added.
-int RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
-                   const std::string& folder, TPlatform& platform, TLanguage language,
-                   TActionOutput& output);
+TGuardOutcome RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
+                             const std::string& folder, TPlatform& platform, TLanguage language,
+                             TActionOutput& output);

@@ -29,16 +29,25 @@ constexpr unsigned AllActions = 127;
 // What each action takes after its options, and its usage line.
 constexpr struct {
     TAction Action;
+    TConsoleAction Chosen;
     const char* Operands;  // FOLDER at most once, FILE at least once, or nothing
 } ActionOperands[] = {
-    {acCheck, "[FOLDER]"},
-    {acList, ""},
-    {acMods, "FILE..."},
-    {acReservedNames, "[FOLDER]"},
-    {acSetAside, "[FOLDER]"},
-    {acRestore, "[FOLDER]"},
-    {acPlay, "[FOLDER] [-- COMMAND [ARG]...]"},
+    {acCheck, TConsoleAction::Check, "[FOLDER]"},
+    {acList, TConsoleAction::List, ""},
+    {acMods, TConsoleAction::Mods, "FILE..."},
+    {acReservedNames, TConsoleAction::ReservedNames, "[FOLDER]"},
+    {acSetAside, TConsoleAction::SetAside, "[FOLDER]"},
+    {acRestore, TConsoleAction::Restore, "[FOLDER]"},
+    {acPlay, TConsoleAction::Play, "[FOLDER] [-- COMMAND [ARG]...]"},
 };
+
+// The action an option's bit chooses.
+TConsoleAction ChosenAction(unsigned action) {
+    for (const auto& row : ActionOperands) {
+        if (row.Action == action) return row.Chosen;
+    }
+    return TConsoleAction::Check;
+}
 
 // One option: its names, the value it takes, the action it chooses (none for a plain option),
 // the actions it goes with, its help and what it sets. Apply answers a usage error's text in
@@ -67,9 +76,9 @@ const TOption Options[] = {
     {"json", 0, nullptr, 0, acCheck | acMods, ConsoleTexts::HelpJson,
      [](TCommandLine& line, const std::string&) { return line.Json = true; }},
     {"list", 0, nullptr, acList, 0, ConsoleTexts::HelpList,
-     [](TCommandLine& line, const std::string&) { return line.List = true; }},
+     [](TCommandLine&, const std::string&) { return true; }},
     {"mods", 0, nullptr, acMods, 0, ConsoleTexts::HelpMods,
-     [](TCommandLine& line, const std::string&) { return line.Mods = true; }},
+     [](TCommandLine&, const std::string&) { return true; }},
     {"game", 0, "FOLDER", 0, acMods, ConsoleTexts::HelpGame,
      [](TCommandLine& line, const std::string& value) {
          line.Game = value;
@@ -85,19 +94,19 @@ const TOption Options[] = {
     {"null", '0', nullptr, 0, acMods, ConsoleTexts::HelpNull,
      [](TCommandLine& line, const std::string&) { return line.NullSeparated = true; }},
     {"reserved-names", 0, nullptr, acReservedNames, 0, ConsoleTexts::HelpReservedNames,
-     [](TCommandLine& line, const std::string&) { return line.ReservedNames = true; }},
+     [](TCommandLine&, const std::string&) { return true; }},
     {"set-aside", 0, nullptr, acSetAside, 0, ConsoleTexts::HelpSetAside,
-     [](TCommandLine& line, const std::string&) { return line.SetAside = true; }},
+     [](TCommandLine&, const std::string&) { return true; }},
     {"dry-run", 'n', nullptr, 0, acSetAside, ConsoleTexts::HelpDryRun,
      [](TCommandLine& line, const std::string&) { return line.DryRun = true; }},
     {"restore", 0, nullptr, acRestore, 0, ConsoleTexts::HelpRestore,
-     [](TCommandLine& line, const std::string&) { return line.Restore = true; }},
+     [](TCommandLine&, const std::string&) { return true; }},
     {"play", 0, nullptr, acPlay, 0, ConsoleTexts::HelpPlay,
-     [](TCommandLine& line, const std::string&) { return line.Play = true; }},
+     [](TCommandLine&, const std::string&) { return true; }},
     {"help", 'h', nullptr, 0, AllActions, ConsoleTexts::HelpHelp,
-     [](TCommandLine& line, const std::string&) { return line.Help = true; }},
+     [](TCommandLine&, const std::string&) { return true; }},
     {"version", 'V', nullptr, 0, AllActions, ConsoleTexts::HelpVersion,
-     [](TCommandLine& line, const std::string&) { return line.Version = true; }},
+     [](TCommandLine&, const std::string&) { return true; }},
 };
 
 // "--name", or "-x" for an option known by its short name only.
@@ -159,6 +168,7 @@ void CheckCombination(TCommandLine& line, const std::vector<const TOption*>& giv
         chooser = option;
     }
     const unsigned action = chooser != nullptr ? chooser->Chooses : acCheck;
+    line.Action = ChosenAction(action);
     for (const TOption* option : given) {
         if (option->Chooses != 0 || (option->GoesWith & action) != 0) continue;
         if (chooser == nullptr) {
@@ -270,8 +280,17 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TLangua
             }
         }
     }
-    // Help and version answer whatever else is asked.
-    if (!line.Help && !line.Version) {
+    // Help and version answer whatever else is asked, help first.
+    const auto givenLong = [&](const char* name) {
+        return std::any_of(given.begin(), given.end(), [&](const TOption* option) {
+            return std::string(option->Long) == name;
+        });
+    };
+    if (givenLong("help")) {
+        line.Action = TConsoleAction::Help;
+    } else if (givenLong("version")) {
+        line.Action = TConsoleAction::Version;
+    } else {
         CheckCombination(line, given, operands, std::min(beforeDash, operands.size()), problem);
     }
     if (problem.Text != nullptr) {
@@ -285,7 +304,7 @@ std::string UsageText(TLanguage language) {
     // Both leads are seven characters wide.
     const char* lead = ConsoleTexts::UsageLead.In(language);
     const std::string indent(7, ' ');
-    for (const auto& [action, operands] : ActionOperands) {
+    for (const auto& [action, chosen, operands] : ActionOperands) {
         text += text.empty() ? lead : indent;
         text += "rot-check ";
         if (action == acCheck) {

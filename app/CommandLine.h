@@ -10,23 +10,32 @@
 #include "checker/CheckerTexts.h"
 #include "platform/Platform.h"
 
+// What a run does: one action, the check when no option names another; --help and --version
+// win over any other.
+enum class TConsoleAction {
+    Check,
+    List,
+    Mods,
+    ReservedNames,
+    SetAside,
+    Restore,
+    Play,
+    Help,
+    Version
+};
+
+// The action and its options.
 struct TCommandLine {
+    TConsoleAction Action = TConsoleAction::Check;
     bool Json = false;
     bool Explain = false;
     TLanguage Language = lgRussian;
-    bool Help = false;
-    bool Version = false;
-    bool List = false;
-    bool SetAside = false;
-    bool Restore = false;
     // --play: the command after "--" that starts the game; empty for the game itself.
-    bool Play = false;
     std::vector<std::string> Command;
     bool DryRun = false;
     bool HaveFolder = false;
     std::string Folder;
     // --mods: the FILEs to judge, in order, "-" for standard input's lines.
-    bool Mods = false;
     std::vector<std::string> Files;
     // -0: standard input's names are separated by NUL bytes.
     bool NullSeparated = false;
@@ -34,7 +43,6 @@ struct TCommandLine {
     std::string Game;
     bool HaveNamesFrom = false;
     std::string NamesFrom;
-    bool ReservedNames = false;
     // The first usage error, in one line in Language; empty when the arguments are well formed
     // and go together.
     std::string Error;

@@ -42,11 +42,6 @@ void TConsoleFrontEnd::Flush() {
     FHeld.clear();
 }
 
-// The log already ends with the run's closing line; the box only decides the exit status.
-void TConsoleFrontEnd::ShowClosingBox(const std::string&, const std::string&, unsigned flags) {
-    FFailed = (flags & mbIconError) != 0;
-}
-
 void TConsoleFrontEnd::Complain(const std::string& line) {
     Flush();
     std::fprintf(stderr, "rot-check: %s\n", line.c_str());

@@ -1,6 +1,7 @@
 // The command line as a check run's front end: log lines, and with --explain their reasons, go
 // to the standard output, line by line to a terminal, where they show the progress, and in
-// blocks to a file or a pipe; the closing box becomes the exit status.
+// blocks to a file or a pipe. The log already ends with the run's closing line, so the closing box
+// shows nothing.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +28,7 @@ class TConsoleFrontEnd : public TActionOutput {
     void AppendLine(const std::string& line) override;
     void ExplainLine(const std::string& reason) override;
     bool ShowsReasons() const override { return !FQuiet && FExplain; }
-    void ShowClosingBox(const std::string& text, const std::string& caption,
-                        unsigned flags) override;
+    void ShowClosingBox(const std::string&, const std::string&, unsigned) override {}
     // Progress goes with the log; a complaint and a remark go to stderr, after what the log
     // holds so far.
     void Say(const std::string& line) override { Write(line + "\n"); }
@@ -45,15 +45,11 @@ class TConsoleFrontEnd : public TActionOutput {
     // The failed write's status; success while every write went through.
     const TStatus& WriteStatus() const { return FWriteStatus; }
 
-    // 0 after the information box, 1 after the error box.
-    int ExitStatus() const { return FFailed ? 1 : 0; }
-
   private:
     TPlatform& FPlatform;
     bool FQuiet;
     bool FExplain;
     bool FInBlocks;
-    bool FFailed = true;
     TStatus FWriteStatus;
     std::string FHeld;
 };

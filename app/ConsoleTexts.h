@@ -166,14 +166,16 @@ constexpr TText HelpExit = {
     "0, если все файлы вернулись, иначе 2. --mods: 1 — какой-то файл мешает; иначе\n"
     "2 — какой-то файл (или список) не удалось прочитать, или занятые имена не\n"
     "получены; 0 — только если каждый файл прочитан и ни один не мешает.\n"
-    "Каждому действию — только его параметры; прочие сочетания — ошибка (код 2).\n",
+    "Каждому действию — только его параметры; прочие сочетания — ошибка (код 2).\n"
+    "Непредвиденная внутренняя ошибка программы (она названа в stderr) — код 70.\n",
     "Exit status: 0 the check passed, 1 it failed, 2 a usage error, an unusable FOLDER,\n"
     "no installation found, or output that could not be written. --set-aside gives the\n"
     "second check's status, or 2 when a move failed; --restore 0 when every file went\n"
     "back, 2 otherwise. --mods: 1 when a file offends; else 2 when a file (or the\n"
     "list) could not be read, or the reserved names could not be had; 0 only when\n"
     "every file was read and none offends.\n"
-    "Each action takes only its own options; any other pairing is a usage error (2).\n"};
+    "Each action takes only its own options; any other pairing is a usage error (2).\n"
+    "An unexpected internal error of the program (named on stderr) exits with 70.\n"};
 
 // What follows a usage error's line.
 constexpr TText TryHelp = {"Подробнее: rot-check --help\n", "Try 'rot-check --help'.\n"};

@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr int StatusOffending = 1;
-constexpr int StatusNotJudged = 2;
-
 // --mods --json: one document written as the files are judged, so that a batch of any size
 // costs no memory; complaints still go to stderr.
 class TJsonModsOutput : public TActionOutput {
@@ -45,13 +42,13 @@ class TJsonModsOutput : public TActionOutput {
 
 }  // namespace
 
-int RunReservedNames(TConsoleFrontEnd& console, const TCommandLine& line, const std::string& root,
-                     TPlatform& platform) {
-    return WriteReservedNames(root, platform, line.Language, console) ? 0 : StatusNotJudged;
+bool RunReservedNames(TConsoleFrontEnd& console, const TCommandLine& line, const std::string& root,
+                      TPlatform& platform) {
+    return WriteReservedNames(root, platform, line.Language, console);
 }
 
-int RunMods(TConsoleFrontEnd& console, const TCommandLine& line, const std::string& root,
-            TPlatform& platform) {
+TModsResult RunMods(TConsoleFrontEnd& console, const TCommandLine& line, const std::string& root,
+                    TPlatform& platform) {
     TModsRequest request;
     request.Root = root;
     request.FromNamesFile = root.empty();
@@ -61,6 +58,5 @@ int RunMods(TConsoleFrontEnd& console, const TCommandLine& line, const std::stri
     request.Language = line.Language;
     TJsonModsOutput json(console, line.Language);
     TActionOutput& output = line.Json ? static_cast<TActionOutput&>(json) : console;
-    const TModsResult result = JudgeMods(request, platform, output);
-    return result == mrOffending ? StatusOffending : result == mrClean ? 0 : StatusNotJudged;
+    return JudgeMods(request, platform, output);
 }

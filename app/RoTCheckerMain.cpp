@@ -1,6 +1,7 @@
 // RoT.Checker.exe: the window that checks a Heroes of Might and Magic V installation; ends with
-// exit code 0 when the window is closed. Its command line is empty, except when the window starts
-// itself elevated for one action on an installation (--set-aside-elevated ROOT or
+// exit code 0 when the window is closed (ExitStatusOf decides every code). Its command line is
+// empty, except when the window starts itself elevated for one action on an installation
+// (--set-aside-elevated ROOT or
 // --restore-elevated ROOT), and in a shortcut that starts the game only when the check passes:
 // --play [FOLDER], exit code 0 once the game is started. Any of these may add --lang ru|en, the
 // window's language instead of the system's; another value is refused with exit code 2.
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ExitStatus.h"
 #include "app/UMainForm.h"
 #include "app/WindowTexts.h"
 #include "game/InstallationLayout.h"
@@ -115,26 +117,32 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         std::string badLanguage;
         if (!TakeLanguage(arguments, badLanguage)) {
             ShowBadLanguage(EscapeControlCharacters(badLanguage));
-            return 2;
+            return ExitCodeOf(TWindowOutcome::wiBadLanguage);
         }
         std::wstring elevatedRoot;
         const std::wstring action = ElevatedAction(arguments, elevatedRoot);
-        if (!action.empty()) return RunElevatedAction(action, Utf8FromWide(elevatedRoot));
+        if (!action.empty()) {
+            return ExitCodeOf(RunElevatedAction(action, Utf8FromWide(elevatedRoot))
+                                  ? TWindowOutcome::wiElevatedDone
+                                  : TWindowOutcome::wiElevatedFailed);
+        }
         TMainForm mainForm(instance);
         std::string playRoot;
         if (PlayRoot(arguments, playRoot)) {
             const TMainForm::TPlayOutcome outcome = mainForm.Play(playRoot, showCommand);
-            if (outcome == TMainForm::TPlayOutcome::poGameStarted) return 0;
-            if (outcome == TMainForm::TPlayOutcome::poNoWindow) return 1;
+            if (outcome == TMainForm::TPlayOutcome::poGameStarted)
+                return ExitCodeOf(TWindowOutcome::wiGameStarted);
+            if (outcome == TMainForm::TPlayOutcome::poNoWindow)
+                return ExitCodeOf(TWindowOutcome::wiNotShown);
         } else if (!mainForm.Show(showCommand)) {
-            return 1;
+            return ExitCodeOf(TWindowOutcome::wiNotShown);
         }
         MSG message;
         while (::GetMessageW(&message, nullptr, 0, 0) > 0) mainForm.Dispatch(message);
-        return 0;
+        return ExitCodeOf(TWindowOutcome::wiClosed);
     } catch (const std::exception& failure) {
         // Only exhausted resources get here; the window's own procedure shows what a run drops.
         ShowFailureBox(nullptr, failure);
-        return 1;
+        return ExitCodeOf(TInternalError{});
     }
 }

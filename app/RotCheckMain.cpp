@@ -1,6 +1,6 @@
 // rot-check [OPTION]... [FOLDER]: checks an installation folder from the command line, with the
-// same run as the window. Exit status 0 on success, 1 when the check fails, 2 on a usage error,
-// an unusable folder, no installation found, or output that could not be written.
+// same run as the window. Each action hands back its outcome; ExitStatusOf alone makes it the
+// exit status.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -16,6 +16,7 @@
 #include "app/CommandLine.h"
 #include "app/ConsoleFrontEnd.h"
 #include "app/ConsoleTexts.h"
+#include "app/ExitStatus.h"
 #include "app/JsonReport.h"
 #include "app/ModsCommands.h"
 #include "app/SetAsideCommand.h"
@@ -24,39 +25,38 @@
 
 namespace {
 
-constexpr int StatusUsage = 2;
-
-// An error that keeps the check from running: its line on stderr, and with --json a document
+// An error that keeps the action from running: its line on stderr, and with --json a document
 // naming it on stdout.
-int Refuse(TConsoleFrontEnd& console, const TCommandLine& line, const std::string& kind,
-           const std::string& message, bool tryHelp) {
+TRefused Refuse(TConsoleFrontEnd& console, const TCommandLine& line, const std::string& kind,
+                const std::string& message, bool tryHelp) {
     // An argument echoed in the message may hold any byte.
     std::fprintf(stderr, "rot-check: %s\n%s", EscapeControlCharacters(message).c_str(),
                  tryHelp ? TryHelpText(line.Language) : "");
     if (line.Json) console.Write(JsonErrorReport(kind, message));
-    return StatusUsage;
+    return {};
 }
 
-// status, unless the standard output failed: then that is said, and the status is 2.
-int Finish(TConsoleFrontEnd& console, int status, TPlatform& platform, TLanguage language) {
+// outcome, unless the standard output failed: then that is said, and is the outcome.
+TOutcome Finish(TConsoleFrontEnd& console, const TOutcome& outcome, TPlatform& platform,
+                TLanguage language) {
     console.Flush();
-    if (console.WriteStatus().IsOk()) return status;
+    if (console.WriteStatus().IsOk()) return outcome;
     const std::string why = SystemErrorText(console.WriteStatus(), platform, language);
     std::fputs(ConsoleTexts::WriteError.Filled(language, {why}).c_str(), stderr);
-    return StatusUsage;
+    return TOutputFailed{};
 }
 
-// The installation root of FOLDER (haveFolder and given), or of the installation found: 0 and
-// root set, with the prefix the search found it in when it did; else the exit status, the
-// reason said.
-int FindRoot(TConsoleFrontEnd& console, const TCommandLine& line, bool haveFolder,
-             const std::string& given, TPlatform& platform, std::string& root,
-             std::string* foundPrefix = nullptr) {
+// The installation root of FOLDER (haveFolder and given), or of the installation found: true
+// and root set, with the prefix the search found it in when it did; else false, the reason
+// said.
+bool FindRoot(TConsoleFrontEnd& console, const TCommandLine& line, bool haveFolder,
+              const std::string& given, TPlatform& platform, std::string& root,
+              std::string* foundPrefix = nullptr) {
     std::string folder = given;
     if (!haveFolder) {
         const TInstallationSearch search = SearchInstallations(line.Language, platform);
         // Without a game --mods can still take a names file, which its own hint names.
-        if (search.Found.empty() && line.Mods) {
+        if (search.Found.empty() && line.Action == TConsoleAction::Mods) {
             console.Complain(ModsTexts::ModsWithoutGame.In(line.Language));
         } else {
             console.Remark(InstallationChoiceNote(search, line.Language));
@@ -66,22 +66,92 @@ int FindRoot(TConsoleFrontEnd& console, const TCommandLine& line, bool haveFolde
                 console.Write(
                     JsonErrorReport("folder", ConsoleTexts::NoInstallationFound.In(line.Language)));
             }
-            return StatusUsage;
+            return false;
         }
         folder = search.Found.front().Folder;
         if (foundPrefix != nullptr) *foundPrefix = search.Found.front().Prefix;
     }
     const TFolderChoice choice = ChooseInstallationRoot(folder, platform, line.Language);
     if (!choice.Error.empty()) {
-        return Refuse(console, line, "folder", choice.Folder + ": " + choice.Error, false);
+        Refuse(console, line, "folder", choice.Folder + ": " + choice.Error, false);
+        return false;
     }
     root = choice.Root;
-    return 0;
+    return true;
+}
+
+TOutcome ShowHelp(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform&) {
+    console.Write(UsageText(line.Language));
+    return TTextShown{};
+}
+
+TOutcome ShowVersion(TConsoleFrontEnd& console, const TCommandLine&, TPlatform&) {
+    console.Write("rot-check " ROT_VERSION_TEXT "\n");
+    return TTextShown{};
+}
+
+TOutcome List(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform) {
+    return TInstallationsFound{ListInstallations(platform, line.Language, console)};
+}
+
+TOutcome Check(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform) {
+    std::string root;
+    if (!FindRoot(console, line, line.HaveFolder, line.Folder, platform, root)) return TRefused{};
+    TCheckRun run(console, platform, line.Language);
+    run.RunCheck(root);
+    if (line.Json) console.Write(JsonReport(run.Report(), line.Language));
+    if (!line.Json && !line.Explain && !run.Report().Success) {
+        // The log goes first, so the hint stands after it on a terminal; output that could not
+        // be written is said instead.
+        console.Flush();
+        if (console.WriteStatus().IsOk())
+            console.Complain(FailedCheckHint(run.Report(), platform, line.Language));
+    }
+    return run.Report();
+}
+
+// --mods with a names file needs no installation.
+TOutcome Mods(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform) {
+    std::string root;
+    if (!line.HaveNamesFrom && !FindRoot(console, line, line.HaveGame, line.Game, platform, root)) {
+        return TRefused{};
+    }
+    return RunMods(console, line, root, platform);
+}
+
+TOutcome ReservedNames(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform) {
+    std::string root;
+    if (!FindRoot(console, line, line.HaveFolder, line.Folder, platform, root)) return TRefused{};
+    return TReservedNamesOutcome{RunReservedNames(console, line, root, platform)};
+}
+
+TOutcome SetAside(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform) {
+    std::string root;
+    if (!FindRoot(console, line, line.HaveFolder, line.Folder, platform, root)) return TRefused{};
+    return TSetAsideOutcome{RunSetAsideCommand(console, line, platform, root),
+                            line.Action == TConsoleAction::Restore};
 }
 
 // The launch guard: the game's command, or the game itself, started only when the check passes.
-int RunPlay(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform,
-            const std::string& root, const std::string& foundPrefix) {
+// Without FOLDER the installation is the one whose game the command starts, or the one found.
+TOutcome Play(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform) {
+    std::string commandRoot;
+    if (!line.HaveFolder && !line.Command.empty()) {
+        const TResult<std::string> working = platform.CurrentFolder();
+        const TCommandGame game = FindGameOfCommand(
+            platform, line.Command, working.IsOk() ? working.Value() : std::string());
+        if (game.Named && game.Root.empty()) {
+            return Refuse(console, line, "folder",
+                          GameArgumentRefusal(game, line.Command, line.Language), false);
+        }
+        commandRoot = game.Root;
+    }
+    std::string root;
+    std::string foundPrefix;
+    if (!FindRoot(console, line, line.HaveFolder || !commandRoot.empty(),
+                  commandRoot.empty() ? line.Folder : commandRoot, platform, root, &foundPrefix)) {
+        return TRefused{};
+    }
     TGameLaunch launch;
     launch.Command = line.Command;
     if (launch.Command.empty()) {
@@ -94,57 +164,25 @@ int RunPlay(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& plat
                           line.Language, console);
 }
 
-int Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform) {
-    if (!line.Error.empty()) return Refuse(console, line, "usage", line.Error, true);
-    if (line.Help) {
-        console.Write(UsageText(line.Language));
-        return 0;
-    }
-    if (line.Version) {
-        console.Write("rot-check " ROT_VERSION_TEXT "\n");
-        return 0;
-    }
-    if (line.List) return ListInstallations(platform, line.Language, console) == 0 ? 1 : 0;
-    std::string root;
-    std::string foundPrefix;
-    // --mods with a names file needs no installation; the launch guard without FOLDER takes
-    // the one whose game its command starts, or none.
-    std::string commandRoot;
-    if (line.Play && !line.HaveFolder && !line.Command.empty()) {
-        const TResult<std::string> working = platform.CurrentFolder();
-        const TCommandGame game = FindGameOfCommand(
-            platform, line.Command, working.IsOk() ? working.Value() : std::string());
-        if (game.Named && game.Root.empty()) {
-            return Refuse(console, line, "folder",
-                          GameArgumentRefusal(game, line.Command, line.Language), false);
-        }
-        commandRoot = game.Root;
-    }
-    if (!(line.Mods && line.HaveNamesFrom)) {
-        const bool given = line.Mods ? line.HaveGame : line.HaveFolder || !commandRoot.empty();
-        const std::string& folder =
-            line.Mods ? line.Game : (commandRoot.empty() ? line.Folder : commandRoot);
-        if (const int status =
-                FindRoot(console, line, given, folder, platform, root, &foundPrefix)) {
-            return status;
-        }
-    }
-    if (line.Play) return RunPlay(console, line, platform, root, foundPrefix);
-    if (line.Mods) return RunMods(console, line, root, platform);
-    if (line.ReservedNames) return RunReservedNames(console, line, root, platform);
+// Every action and what runs it.
+constexpr struct {
+    TConsoleAction Action;
+    TOutcome (*Run)(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform);
+} Actions[] = {
+    {TConsoleAction::Check, Check},         {TConsoleAction::List, List},
+    {TConsoleAction::Mods, Mods},           {TConsoleAction::ReservedNames, ReservedNames},
+    {TConsoleAction::SetAside, SetAside},   {TConsoleAction::Restore, SetAside},
+    {TConsoleAction::Play, Play},           {TConsoleAction::Help, ShowHelp},
+    {TConsoleAction::Version, ShowVersion},
+};
 
-    if (line.SetAside || line.Restore) return RunSetAsideCommand(console, line, platform, root);
-    TCheckRun run(console, platform, line.Language);
-    run.RunCheck(root);
-    if (line.Json) console.Write(JsonReport(run.Report(), line.Language));
-    if (!line.Json && !line.Explain && !run.Report().Success) {
-        // The log goes first, so the hint stands after it on a terminal; output that could not
-        // be written is said instead.
-        console.Flush();
-        if (console.WriteStatus().IsOk())
-            console.Complain(FailedCheckHint(run.Report(), platform, line.Language));
+TOutcome Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform) {
+    if (!line.Error.empty()) return Refuse(console, line, "usage", line.Error, true);
+    for (const auto& [action, run] : Actions) {
+        if (action == line.Action) return run(console, line, platform);
     }
-    return console.ExitStatus();
+    // The parser chooses only actions of the table.
+    return TInternalError{};
 }
 
 }  // namespace
@@ -155,12 +193,13 @@ int main(int argc, char** argv) {
         ParseCommandLine(platform.CommandLineArguments(argc, argv), platform.UserLanguage());
     try {
         // A mod's verdict always comes with its reason.
-        TConsoleFrontEnd console(platform, line.Json, line.Explain || line.Mods);
-        const int status = Run(console, line, platform);
-        return Finish(console, status, platform, line.Language);
+        TConsoleFrontEnd console(platform, line.Json,
+                                 line.Explain || line.Action == TConsoleAction::Mods);
+        const TOutcome outcome = Run(console, line, platform);
+        return ExitCodeOf(Finish(console, outcome, platform, line.Language));
     } catch (const std::exception& error) {
         // Only exhausted resources get here; the run itself reports every failure of a check.
         std::fprintf(stderr, "rot-check: %s\n", error.what());
-        return 1;
+        return ExitCodeOf(TInternalError{});
     }
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int StatusFailed = 2;
-
 // Progress goes with the log; a complaint goes to stderr after what the log holds so far. The
 // command line asks nothing: the option was the answer.
 class TConsoleSetAside : public TSetAsideFrontEnd {
@@ -42,14 +40,10 @@ class TConsoleSetAside : public TSetAsideFrontEnd {
 
 }  // namespace
 
-int RunSetAsideCommand(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform,
-                       const std::string& root) {
+TWorkflowOutcome RunSetAsideCommand(TConsoleFrontEnd& console, const TCommandLine& line,
+                                    TPlatform& platform, const std::string& root) {
     TConsoleSetAside frontEnd(console, platform, line.Language);
-    const TWorkflowOutcome outcome =
-        line.Restore ? RunRestoreWorkflow(root, platform, line.Language, frontEnd)
-                     : RunSetAsideWorkflow(root, platform, line.Language, line.DryRun, frontEnd);
-    if (outcome.Result == TWorkflowResult::wrFailed) return StatusFailed;
-    // A restore succeeds when every file went back, whatever the check then finds.
-    if (line.Restore) return 0;
-    return outcome.CheckPassed ? 0 : 1;
+    return line.Action == TConsoleAction::Restore
+               ? RunRestoreWorkflow(root, platform, line.Language, frontEnd)
+               : RunSetAsideWorkflow(root, platform, line.Language, line.DryRun, frontEnd);
 }

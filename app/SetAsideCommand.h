@@ -4,9 +4,10 @@
 
 #include <string>
 
+#include "actions/SetAsideWorkflow.h"
 #include "app/CommandLine.h"
 #include "app/ConsoleFrontEnd.h"
 
-// Runs --set-aside or --restore on the installation at root and returns the exit status.
-int RunSetAsideCommand(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform,
-                       const std::string& root);
+// Runs --set-aside or --restore on the installation at root.
+TWorkflowOutcome RunSetAsideCommand(TConsoleFrontEnd& console, const TCommandLine& line,
+                                    TPlatform& platform, const std::string& root);

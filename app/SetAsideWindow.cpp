@@ -140,7 +140,7 @@ class TCollectedLines : public TSetAsideFrontEnd {
     std::unique_ptr<TCheckRun> FSilentRun;
 };
 
-int RunElevatedAction(const std::wstring& elevatedSwitch, const std::string& root) {
+bool RunElevatedAction(const std::wstring& elevatedSwitch, const std::string& root) {
     TPlatform& platform = TPlatform::Default();
     const bool setAside = elevatedSwitch == SetAsideElevatedSwitch;
     const std::string caption = (setAside ? SetAsideCaption : RestoreCaption).In(WindowLanguage());
@@ -151,7 +151,7 @@ int RunElevatedAction(const std::wstring& elevatedSwitch, const std::string& roo
                  : RunRestoreWorkflow(root, platform, WindowLanguage(), done);
     const bool ok = outcome.Result != TWorkflowResult::wrFailed;
     ShowListDialog(nullptr, done.Result(ok));
-    return ok ? 0 : 1;
+    return ok;
 }
 
 bool TMainForm::CanSetAside() const {

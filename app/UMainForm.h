@@ -241,9 +241,9 @@ inline constexpr const wchar_t* PlaySwitch = L"--play";
 // them: set the offending archives aside, or bring the last set back.
 inline constexpr const wchar_t* SetAsideElevatedSwitch = L"--set-aside-elevated";
 inline constexpr const wchar_t* RestoreElevatedSwitch = L"--restore-elevated";
-// Does the action of elevatedSwitch on root without a window, shows what it did in a box, and
-// returns the exit code: 0 when all went well.
-int RunElevatedAction(const std::wstring& elevatedSwitch, const std::string& root);
+// Does the action of elevatedSwitch on root without a window and shows what it did in a box:
+// true when all went well.
+bool RunElevatedAction(const std::wstring& elevatedSwitch, const std::string& root);
 
 // This program's own path; empty when the system cannot say.
 std::wstring ThisProgramPath();

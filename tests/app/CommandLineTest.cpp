@@ -44,10 +44,34 @@ TEST(CommandLineTest, OptionsAndFolder) {
         EXPECT_EQ(line.Json, row.Json) << shown;
         EXPECT_EQ(line.Explain, row.Explain) << shown;
         EXPECT_EQ(line.Language == lgEnglish, row.English) << shown;
-        EXPECT_EQ(line.Help, row.Help) << shown;
-        EXPECT_EQ(line.Version, row.Version) << shown;
+        EXPECT_EQ(line.Action == TConsoleAction::Help, row.Help) << shown;
+        EXPECT_EQ(line.Action == TConsoleAction::Version, row.Version) << shown;
         EXPECT_EQ(line.HaveFolder, row.HaveFolder) << shown;
         EXPECT_EQ(line.Folder, row.Folder) << shown;
+    }
+}
+
+TEST(CommandLineTest, EachRunDoesOneAction) {
+    struct {
+        Args Arguments;
+        TConsoleAction Action;
+    } const cases[] = {
+        {{}, TConsoleAction::Check},
+        {{"--explain", "x"}, TConsoleAction::Check},
+        {{"--list"}, TConsoleAction::List},
+        {{"--mods", "a.pak"}, TConsoleAction::Mods},
+        {{"--reserved-names"}, TConsoleAction::ReservedNames},
+        {{"--set-aside", "-n"}, TConsoleAction::SetAside},
+        {{"--restore"}, TConsoleAction::Restore},
+        {{"--play", "--", "wine"}, TConsoleAction::Play},
+        {{"--mods", "--help"}, TConsoleAction::Help},
+        {{"--version", "--help"}, TConsoleAction::Help},
+        {{"--list", "-V"}, TConsoleAction::Version},
+    };
+    for (const auto& row : cases) {
+        const TCommandLine line = ParseCommandLine(row.Arguments, lgEnglish);
+        EXPECT_EQ(line.Error, "") << row.Arguments.size();
+        EXPECT_EQ(line.Action, row.Action) << row.Arguments.size();
     }
 }
 
@@ -193,7 +217,7 @@ TEST(CommandLineTest, HelpFollowsTheLanguageAndSaysWhatTheMarksMean) {
                              "-e, --explain", "--lang ru|en", "Код выхода"}) {
         EXPECT_NE(russian.find(part), std::string::npos) << part;
     }
-    EXPECT_TRUE(ParseCommandLine({"--help"}, lgRussian).Help);
+    EXPECT_EQ(ParseCommandLine({"--help"}, lgRussian).Action, TConsoleAction::Help);
     EXPECT_EQ(ParseCommandLine({"--help"}, lgEnglish).Language, lgEnglish) << "the user's language";
     EXPECT_EQ(ParseCommandLine({"--lang=ru", "--help"}, lgEnglish).Language, lgRussian);
     EXPECT_EQ(ParseCommandLine({"--lang", "en"}, lgRussian).Language, lgEnglish);
