@@ -1,7 +1,5 @@
 #include "app/ConsoleFrontEnd.h"
 
-#include <cstdio>
-
 namespace {
 
 // Puts a reason under the path of the line it explains.
@@ -49,10 +47,10 @@ void TConsoleFrontEnd::ShowClosingBox(const std::string&, const std::string&, un
 
 void TConsoleFrontEnd::Complain(const std::string& line) {
     Flush();
-    std::fprintf(stderr, "rot-check: %s\n", line.c_str());
+    FPlatform.WriteStandardError("rot-check: " + line + "\n");
 }
 
 void TConsoleFrontEnd::Remark(const std::string& text) {
     Flush();
-    std::fputs(text.c_str(), stderr);
+    FPlatform.WriteStandardError(text);
 }

@@ -1,7 +1,6 @@
 // rot-check [OPTION]... [FOLDER]: checks an installation folder from the command line, with the
 // same run as the window. Exit status 0 on success, 1 when the check fails, 2 on a usage error,
 // an unusable folder, no installation found, or output that could not be written.
-#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
@@ -31,8 +30,8 @@ constexpr int StatusUsage = 2;
 int Refuse(TConsoleFrontEnd& console, const TCommandLine& line, const std::string& kind,
            const std::string& message, bool tryHelp) {
     // An argument echoed in the message may hold any byte.
-    std::fprintf(stderr, "rot-check: %s\n%s", EscapeControlCharacters(message).c_str(),
-                 tryHelp ? TryHelpText(line.Language) : "");
+    TPlatform::Default().WriteStandardError("rot-check: " + EscapeControlCharacters(message) +
+                                            "\n" + (tryHelp ? TryHelpText(line.Language) : ""));
     if (line.Json) console.Write(JsonErrorReport(kind, message));
     return StatusUsage;
 }
@@ -42,7 +41,7 @@ int Finish(TConsoleFrontEnd& console, int status, TPlatform& platform, TLanguage
     console.Flush();
     if (console.WriteStatus().IsOk()) return status;
     const std::string why = SystemErrorText(console.WriteStatus(), platform, language);
-    std::fputs(ConsoleTexts::WriteError.Filled(language, {why}).c_str(), stderr);
+    platform.WriteStandardError(ConsoleTexts::WriteError.Filled(language, {why}));
     return StatusUsage;
 }
 
@@ -160,7 +159,10 @@ int main(int argc, char** argv) {
         return Finish(console, status, platform, line.Language);
     } catch (const std::exception& error) {
         // Only exhausted resources get here; the run itself reports every failure of a check.
-        std::fprintf(stderr, "rot-check: %s\n", error.what());
+        // In pieces: memory may be what ran out.
+        platform.WriteStandardError("rot-check: ");
+        platform.WriteStandardError(error.what());
+        platform.WriteStandardError("\n");
         return 1;
     }
 }

@@ -54,14 +54,14 @@ constexpr TErrnoCode ErrnoCodes[] = {
     {ETXTBSY, errSharingViolation},
     {EINVAL, errInvalidName},
     {EILSEQ, errInvalidName},
-    {EMFILE, 4},
-    {ENFILE, 4},
-    {ENOMEM, 8},
-    {EIO, 1117},
-    {ENAMETOOLONG, 206},
-    {ELOOP, 1921},
-    {ENOSPC, 112},
-    {EPIPE, 109},
+    {EMFILE, errTooManyOpenFiles},
+    {ENFILE, errTooManyOpenFiles},
+    {ENOMEM, errNotEnoughMemory},
+    {EIO, errIoDevice},
+    {ENAMETOOLONG, errFilenameTooLong},
+    {ELOOP, errCantResolve},
+    {ENOSPC, errDiskFull},
+    {EPIPE, errBrokenPipe},
     {EEXIST, errAlreadyExists},
     {EXDEV, errNotSameDevice},
     {EROFS, errWriteProtect},
@@ -138,6 +138,15 @@ class TScopedFd {
   private:
     int FFd;
 };
+
+// Writes text to stream and flushes it.
+TStatus WriteStream(FILE* stream, std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() ||
+        std::fflush(stream) != 0) {
+        return TStatus(CodeFromErrno(errno));
+    }
+    return TStatus();
+}
 
 class TPosixReadFile : public TReadFile {
   public:
@@ -286,16 +295,13 @@ class TSpawnActions {
     bool FMade = false;
 };
 
-// A started program, or the reason it did not start.
-TResult<pid_t> SpawnProgram(const std::vector<std::string>& command, const std::string& folder,
-                            bool quiet) {
+// A started program with its output thrown away, or the reason it did not start.
+TResult<pid_t> SpawnQuietly(const std::vector<std::string>& command) {
     if (command.empty()) return TStatus(errFileNotFound);
     TSpawnActions actions;
-    if (const int error = actions.Make(folder); error != 0) return ExactErrnoStatus(error);
-    if (quiet) {
-        ::posix_spawn_file_actions_addopen(actions.Get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        ::posix_spawn_file_actions_addopen(actions.Get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    }
+    if (const int error = actions.Make(std::string()); error != 0) return ExactErrnoStatus(error);
+    ::posix_spawn_file_actions_addopen(actions.Get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(actions.Get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv = ArgumentVector(command);
     pid_t child = -1;
     const int error = ::posix_spawnp(&child, argv[0], actions.Get(), nullptr, argv.data(), environ);
@@ -540,6 +546,99 @@ TResult<std::unique_ptr<TFileLock>> LockFileAt(int at, const std::string& name) 
     return std::unique_ptr<TFileLock>(std::move(lock));
 }
 
+class TPosixProcesses : public TProcesses {
+  public:
+    TStatus ReplaceWithProgram(const std::vector<std::string>& command, const std::string& folder,
+                               const TEnvironmentAdditions& extra) override {
+        if (command.empty()) return TStatus(errFileNotFound);
+        if (!folder.empty() && ::chdir(folder.c_str()) != 0) return ExactErrnoStatus(errno);
+        std::vector<char*> argv = ArgumentVector(command);
+        TEnvironmentBlock environment(extra);
+        ::execvpe(argv[0], argv.data(), environment.Get());
+        return ExactErrnoStatus(errno);
+    }
+
+    TBriefRun RunBriefly(const std::vector<std::string>& command, int milliseconds) override {
+        const TResult<pid_t> child = SpawnQuietly(command);
+        if (!child.IsOk()) return TBriefRun::brFailed;
+        for (int waited = 0;; waited += 10) {
+            int status = 0;
+            const pid_t done = ::waitpid(child.Value(), &status, WNOHANG);
+            if (done == child.Value()) {
+                return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? TBriefRun::brSucceeded
+                                                                     : TBriefRun::brFailed;
+            }
+            if (done < 0 && errno != EINTR) return TBriefRun::brFailed;
+            if (waited >= milliseconds) return TBriefRun::brRunsOn;
+            ::poll(nullptr, 0, 10);
+        }
+    }
+
+    TStatus StartProgram(const std::vector<std::string>& command, const std::string& folder,
+                         const TEnvironmentAdditions& extra) override {
+        if (command.empty()) return TStatus(errFileNotFound);
+        // Everything the children use is made before the fork: after it only system calls run.
+        std::vector<char*> argv = ArgumentVector(command);
+        TEnvironmentBlock environment(extra);
+        TSpawnActions actions;
+        if (const int error = actions.Make(folder); error != 0) return ExactErrnoStatus(error);
+        posix_spawnattr_t attributes;
+        if (::posix_spawnattr_init(&attributes) != 0) return ExactErrnoStatus(ENOMEM);
+        struct TAttributes {
+            posix_spawnattr_t* Attributes;
+            ~TAttributes() { ::posix_spawnattr_destroy(Attributes); }
+        } ownedAttributes{&attributes};
+        // Its own session: a terminal closed behind this program does not end it.
+        ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+        int report[2];
+        if (::pipe2(report, O_CLOEXEC) != 0) return ExactErrnoStatus(errno);
+        TScopedFd reading(report[0]);
+        pid_t between = -1;
+        {
+            // Closed here once the go-between has it, so a go-between that dies is an end of file.
+            const TScopedFd writing(report[1]);
+            // A go-between that ends at once leaves the program to init, which reaps it: nothing
+            // here waits for it, and it never lingers as a zombie.
+            between = ::fork();
+            if (between < 0) return ExactErrnoStatus(errno);
+            if (between == 0) {
+                pid_t child = -1;
+                const int error = ::posix_spawnp(&child, argv[0], actions.Get(), &attributes,
+                                                 argv.data(), environment.Get());
+                [[maybe_unused]] const ssize_t wrote = ::write(writing.Get(), &error, sizeof error);
+                ::_exit(0);
+            }
+        }
+        int status = 0;
+        Retry([&] { return static_cast<int>(::waitpid(between, &status, 0)); });
+        int error = EIO;
+        const ssize_t got =
+            Retry([&] { return static_cast<int>(::read(reading.Get(), &error, sizeof error)); });
+        if (got != static_cast<ssize_t>(sizeof error)) return ExactErrnoStatus(EIO);
+        return error == 0 ? TStatus() : ExactErrnoStatus(error);
+    }
+
+    std::string FindOnPath(const std::string& program) override {
+        if (program.find('/') != std::string::npos) return program;
+        const char* variable = std::getenv("PATH");
+        const std::string path = variable == nullptr ? std::string() : variable;
+        size_t start = 0;
+        while (start <= path.size()) {
+            size_t end = path.find(':', start);
+            if (end == std::string::npos) end = path.size();
+            const std::string folder = end == start ? "." : path.substr(start, end - start);
+            const std::string candidate = folder + "/" + program;
+            struct stat info {};
+            if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                ::access(candidate.c_str(), X_OK) == 0) {
+                return candidate;
+            }
+            start = end + 1;
+        }
+        return std::string();
+    }
+};
+
 class TPosixPlatform : public TPlatform {
   public:
     TResult<TFileAttributes> FileAttributes(const std::string& path) override {
@@ -730,12 +829,10 @@ class TPosixPlatform : public TPlatform {
     }
 
     TStatus WriteStandardOutput(std::string_view text) override {
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-            std::fflush(stdout) != 0) {
-            return TStatus(CodeFromErrno(errno));
-        }
-        return TStatus();
+        return WriteStream(stdout, text);
     }
+
+    TStatus WriteStandardError(std::string_view text) override { return WriteStream(stderr, text); }
 
     bool StandardOutputIsTerminal() override { return ::isatty(STDOUT_FILENO) != 0; }
 
@@ -826,107 +923,6 @@ class TPosixPlatform : public TPlatform {
             start = end + 1;
         }
         return TStatus();
-    }
-
-    TResult<int> RunProgram(const std::vector<std::string>& command,
-                            const std::string& folder) override {
-        const TResult<pid_t> child = SpawnProgram(command, folder, false);
-        if (!child.IsOk()) return child.Status();
-        int status = 0;
-        if (Retry([&] { return static_cast<int>(::waitpid(child.Value(), &status, 0)); }) < 0) {
-            return ExactErrnoStatus(errno);
-        }
-        // A program killed by a signal ends as a shell reports it.
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-    TStatus ReplaceWithProgram(const std::vector<std::string>& command, const std::string& folder,
-                               const TEnvironmentAdditions& extra) override {
-        if (command.empty()) return TStatus(errFileNotFound);
-        if (!folder.empty() && ::chdir(folder.c_str()) != 0) return ExactErrnoStatus(errno);
-        std::vector<char*> argv = ArgumentVector(command);
-        TEnvironmentBlock environment(extra);
-        ::execvpe(argv[0], argv.data(), environment.Get());
-        return ExactErrnoStatus(errno);
-    }
-
-    TBriefRun RunBriefly(const std::vector<std::string>& command, int milliseconds) override {
-        const TResult<pid_t> child = SpawnProgram(command, "", true);
-        if (!child.IsOk()) return TBriefRun::brFailed;
-        for (int waited = 0;; waited += 10) {
-            int status = 0;
-            const pid_t done = ::waitpid(child.Value(), &status, WNOHANG);
-            if (done == child.Value()) {
-                return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? TBriefRun::brSucceeded
-                                                                     : TBriefRun::brFailed;
-            }
-            if (done < 0 && errno != EINTR) return TBriefRun::brFailed;
-            if (waited >= milliseconds) return TBriefRun::brRunsOn;
-            ::poll(nullptr, 0, 10);
-        }
-    }
-
-    TStatus StartProgram(const std::vector<std::string>& command, const std::string& folder,
-                         const TEnvironmentAdditions& extra) override {
-        if (command.empty()) return TStatus(errFileNotFound);
-        // Everything the children use is made before the fork: after it only system calls run.
-        std::vector<char*> argv = ArgumentVector(command);
-        TEnvironmentBlock environment(extra);
-        TSpawnActions actions;
-        if (const int error = actions.Make(folder); error != 0) return ExactErrnoStatus(error);
-        posix_spawnattr_t attributes;
-        if (::posix_spawnattr_init(&attributes) != 0) return ExactErrnoStatus(ENOMEM);
-        struct TAttributes {
-            posix_spawnattr_t* Attributes;
-            ~TAttributes() { ::posix_spawnattr_destroy(Attributes); }
-        } ownedAttributes{&attributes};
-        // Its own session: a terminal closed behind this program does not end it.
-        ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-        int report[2];
-        if (::pipe2(report, O_CLOEXEC) != 0) return ExactErrnoStatus(errno);
-        TScopedFd reading(report[0]);
-        pid_t between = -1;
-        {
-            // Closed here once the go-between has it, so a go-between that dies is an end of file.
-            const TScopedFd writing(report[1]);
-            // A go-between that ends at once leaves the program to init, which reaps it: nothing
-            // here waits for it, and it never lingers as a zombie.
-            between = ::fork();
-            if (between < 0) return ExactErrnoStatus(errno);
-            if (between == 0) {
-                pid_t child = -1;
-                const int error = ::posix_spawnp(&child, argv[0], actions.Get(), &attributes,
-                                                 argv.data(), environment.Get());
-                [[maybe_unused]] const ssize_t wrote = ::write(writing.Get(), &error, sizeof error);
-                ::_exit(0);
-            }
-        }
-        int status = 0;
-        Retry([&] { return static_cast<int>(::waitpid(between, &status, 0)); });
-        int error = EIO;
-        const ssize_t got =
-            Retry([&] { return static_cast<int>(::read(reading.Get(), &error, sizeof error)); });
-        if (got != static_cast<ssize_t>(sizeof error)) return ExactErrnoStatus(EIO);
-        return error == 0 ? TStatus() : ExactErrnoStatus(error);
-    }
-
-    std::string FindOnPath(const std::string& program) override {
-        if (program.find('/') != std::string::npos) return program;
-        const std::string path = EnvironmentVariable("PATH");
-        size_t start = 0;
-        while (start <= path.size()) {
-            size_t end = path.find(':', start);
-            if (end == std::string::npos) end = path.size();
-            const std::string folder = end == start ? "." : path.substr(start, end - start);
-            const std::string candidate = folder + "/" + program;
-            struct stat info {};
-            if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-                ::access(candidate.c_str(), X_OK) == 0) {
-                return candidate;
-            }
-            start = end + 1;
-        }
-        return std::string();
     }
 
   protected:
@@ -1067,6 +1063,8 @@ class TPosixPlatform : public TPlatform {
     }
 
   public:
+    TProcesses& Processes() override { return FProcesses; }
+
     std::string LocalTimeStamp() override {
         const std::time_t now = std::time(nullptr);
         std::tm local{};
@@ -1085,6 +1083,7 @@ class TPosixPlatform : public TPlatform {
 
   private:
     THugePageMemory FHugePageMemory;
+    TPosixProcesses FProcesses;
 };
 
 }  // namespace

@@ -85,6 +85,44 @@ TStatus WriteAll(HANDLE handle, std::string_view bytes) {
     return TStatus();
 }
 
+// Writes text to the standard stream which (STD_OUTPUT_HANDLE, STD_ERROR_HANDLE); with
+// lineEnds, each redirected "\n" as "\r\n".
+TStatus WriteStandardStream(DWORD which, std::string_view text, bool lineEnds) {
+    HANDLE output = ::GetStdHandle(which);
+    if (output == nullptr || output == INVALID_HANDLE_VALUE) {
+        return TStatus(ERROR_INVALID_HANDLE);
+    }
+    DWORD mode = 0;
+    if (::GetConsoleMode(output, &mode)) {
+        // A console shows its own code page: hand it the characters, not the bytes.
+        const std::wstring wide = ShownWideFromUtf8(text);
+        size_t done = 0;
+        while (done < wide.size()) {
+            // In pieces a console takes, none ending between the halves of a pair.
+            size_t piece = std::min<size_t>(wide.size() - done, 8192);
+            if (done + piece < wide.size() && IS_HIGH_SURROGATE(wide[done + piece - 1])) {
+                --piece;
+            }
+            DWORD written = 0;
+            if (!::WriteConsoleW(output, wide.data() + done, static_cast<DWORD>(piece), &written,
+                                 nullptr) ||
+                written == 0) {
+                return LastError(ERROR_WRITE_FAULT);
+            }
+            done += written;
+        }
+        return TStatus();
+    }
+    // Redirected output is UTF-8, with no byte-order mark.
+    if (!lineEnds) return WriteAll(output, ShownUtf8(text));
+    std::string bytes;
+    for (const char c : ShownUtf8(text)) {
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
+    return WriteAll(output, bytes);
+}
+
 class TWin32ReadFile : public TReadFile {
   public:
     explicit TWin32ReadFile(TScopedHandle handle) : FHandle(std::move(handle)) {}
@@ -352,6 +390,51 @@ class TScopedEnvironment {
     std::vector<TSaved> FSaved;
 };
 
+class TWin32Processes : public TProcesses {
+  public:
+    // The program shares this one's standard streams, and this process waits to end with it.
+    TStatus ReplaceWithProgram(const std::vector<std::string>& command, const std::string& folder,
+                               const TEnvironmentAdditions& extra) override {
+        const TScopedEnvironment environment(extra);
+        const auto process = SpawnProgram(command, folder, TRUE, 0);
+        if (!process.IsOk()) return process.Status();
+        ::WaitForSingleObject(process.Value()->Get(), INFINITE);
+        DWORD code = 0;
+        if (!::GetExitCodeProcess(process.Value()->Get(), &code)) return LastError();
+        ::ExitProcess(static_cast<UINT>(code));
+    }
+
+    TBriefRun RunBriefly(const std::vector<std::string>& command, int milliseconds) override {
+        const auto process = SpawnProgram(command, "", FALSE, CREATE_NO_WINDOW);
+        if (!process.IsOk()) return TBriefRun::brFailed;
+        const DWORD waited =
+            ::WaitForSingleObject(process.Value()->Get(), static_cast<DWORD>(milliseconds));
+        if (waited == WAIT_TIMEOUT) return TBriefRun::brRunsOn;
+        DWORD code = 1;
+        return waited == WAIT_OBJECT_0 && ::GetExitCodeProcess(process.Value()->Get(), &code) &&
+                       code == 0
+                   ? TBriefRun::brSucceeded
+                   : TBriefRun::brFailed;
+    }
+
+    TStatus StartProgram(const std::vector<std::string>& command, const std::string& folder,
+                         const TEnvironmentAdditions& extra) override {
+        const TScopedEnvironment environment(extra);
+        // The handles go at once: nothing here waits for the program.
+        const auto process = SpawnProgram(command, folder, FALSE, 0);
+        return process.IsOk() ? TStatus() : process.Status();
+    }
+
+    std::string FindOnPath(const std::string& program) override {
+        std::wstring found(MAX_PATH, L'\0');
+        const DWORD length = ::SearchPathW(nullptr, WideFromUtf8(program).c_str(), L".exe",
+                                           static_cast<DWORD>(found.size()), found.data(), nullptr);
+        if (length == 0 || length >= found.size()) return std::string();
+        found.resize(length);
+        return Utf8FromWide(found);
+    }
+};
+
 // The open handle, shared with nobody, is the lock; the system closes it with the process.
 class TWin32Lock : public TFileLock {
   public:
@@ -602,33 +685,13 @@ class TWin32Platform : public TPlatform {
     size_t LongestPath() override { return 32767 * 3; }
 
     TStatus WriteStandardOutput(std::string_view text) override {
-        HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-        if (output == nullptr || output == INVALID_HANDLE_VALUE) {
-            return TStatus(ERROR_INVALID_HANDLE);
-        }
-        DWORD mode = 0;
-        if (::GetConsoleMode(output, &mode)) {
-            // A console shows its own code page: hand it the characters, not the bytes.
-            const std::wstring wide = ShownWideFromUtf8(text);
-            size_t done = 0;
-            while (done < wide.size()) {
-                // In pieces a console takes, none ending between the halves of a pair.
-                size_t piece = std::min<size_t>(wide.size() - done, 8192);
-                if (done + piece < wide.size() && IS_HIGH_SURROGATE(wide[done + piece - 1])) {
-                    --piece;
-                }
-                DWORD written = 0;
-                if (!::WriteConsoleW(output, wide.data() + done, static_cast<DWORD>(piece),
-                                     &written, nullptr) ||
-                    written == 0) {
-                    return LastError(ERROR_WRITE_FAULT);
-                }
-                done += written;
-            }
-            return TStatus();
-        }
-        // Redirected output is UTF-8, with no byte-order mark and no line-end translation.
-        return WriteAll(output, ShownUtf8(text));
+        // No line-end translation: the log is the same bytes on every build.
+        return WriteStandardStream(STD_OUTPUT_HANDLE, text, false);
+    }
+
+    TStatus WriteStandardError(std::string_view text) override {
+        // Redirected complaints keep the C runtime's text-mode line ends.
+        return WriteStandardStream(STD_ERROR_HANDLE, text, true);
     }
 
     // The C runtime's argv holds the arguments in the ANSI code page, which may lack some of
@@ -709,54 +772,6 @@ class TWin32Platform : public TPlatform {
         const size_t limit = folder ? MAX_PATH - 12 : MAX_PATH;
         if (WideFromUtf8(path).size() >= limit) return TStatus(ERROR_FILENAME_EXCED_RANGE);
         return TStatus();
-    }
-
-    TResult<int> RunProgram(const std::vector<std::string>& command,
-                            const std::string& folder) override {
-        const auto process = SpawnProgram(command, folder, TRUE, 0);
-        if (!process.IsOk()) return process.Status();
-        ::WaitForSingleObject(process.Value()->Get(), INFINITE);
-        DWORD code = 0;
-        if (!::GetExitCodeProcess(process.Value()->Get(), &code)) return LastError();
-        return static_cast<int>(code);
-    }
-
-    TStatus ReplaceWithProgram(const std::vector<std::string>& command, const std::string& folder,
-                               const TEnvironmentAdditions& extra) override {
-        const TScopedEnvironment environment(extra);
-        const TResult<int> status = RunProgram(command, folder);
-        if (!status.IsOk()) return status.Status();
-        ::ExitProcess(static_cast<UINT>(status.Value()));
-    }
-
-    TBriefRun RunBriefly(const std::vector<std::string>& command, int milliseconds) override {
-        const auto process = SpawnProgram(command, "", FALSE, CREATE_NO_WINDOW);
-        if (!process.IsOk()) return TBriefRun::brFailed;
-        const DWORD waited =
-            ::WaitForSingleObject(process.Value()->Get(), static_cast<DWORD>(milliseconds));
-        if (waited == WAIT_TIMEOUT) return TBriefRun::brRunsOn;
-        DWORD code = 1;
-        return waited == WAIT_OBJECT_0 && ::GetExitCodeProcess(process.Value()->Get(), &code) &&
-                       code == 0
-                   ? TBriefRun::brSucceeded
-                   : TBriefRun::brFailed;
-    }
-
-    TStatus StartProgram(const std::vector<std::string>& command, const std::string& folder,
-                         const TEnvironmentAdditions& extra) override {
-        const TScopedEnvironment environment(extra);
-        // The handles go at once: nothing here waits for the program.
-        const auto process = SpawnProgram(command, folder, FALSE, 0);
-        return process.IsOk() ? TStatus() : process.Status();
-    }
-
-    std::string FindOnPath(const std::string& program) override {
-        std::wstring found(MAX_PATH, L'\0');
-        const DWORD length = ::SearchPathW(nullptr, WideFromUtf8(program).c_str(), L".exe",
-                                           static_cast<DWORD>(found.size()), found.data(), nullptr);
-        if (length == 0 || length >= found.size()) return std::string();
-        found.resize(length);
-        return Utf8FromWide(found);
     }
 
   protected:
@@ -890,6 +905,8 @@ class TWin32Platform : public TPlatform {
     TStatus FlushPinned(TPinnedFolder& folder) override { return FlushFolder(folder.Path()); }
 
   public:
+    TProcesses& Processes() override { return FProcesses; }
+
     std::string LocalTimeStamp() override {
         SYSTEMTIME now{};
         ::GetLocalTime(&now);
@@ -937,6 +954,7 @@ class TWin32Platform : public TPlatform {
 
     std::string FConsoleBytes;
     wchar_t FConsoleHalf = 0;
+    TWin32Processes FProcesses;
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Bringing a set back. The set's files are named by its journal, relative to this
 // installation, or by the set's own folders when the journal cannot be used; nothing outside
 // the four scanned folders is ever a target, no folder is ever moved, no link followed.
-#include <algorithm>
 #include <map>
 #include <set>
 

@@ -1,7 +1,6 @@
 // Setting files aside, in durable steps per run rather than per file: every move record written
 // and flushed once, then the moves, then each folder they touched flushed once, then the run's
 // end recorded. A crash at any point leaves records for every file that may have moved.
-#include <algorithm>
 #include <map>
 #include <set>
 
