@@ -641,6 +641,7 @@ class TPosixProcesses : public TProcesses {
 
 class TPosixPlatform : public TPlatform {
   public:
+    // --- Files and folders
     TResult<TFileAttributes> FileAttributes(const std::string& path) override {
         if (path.empty()) return TStatus(errPathNotFound);
         struct stat info {};
@@ -655,29 +656,6 @@ class TPosixPlatform : public TPlatform {
         // Like Windows' attribute, a mark of the file itself, not of who asks: no write bit at all.
         if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) result.Attributes |= faReadOnly;
         return result;
-    }
-
-    // POSIX has no share modes; the file is opened read-only either way.
-    std::unique_ptr<TReadFile> OpenRead(const std::string& path, TShareMode) override {
-        // Opened without blocking, so a FIFO does not hang the run, and without becoming the
-        // terminal's owner; what it is is asked of the open file, one look at the disk per file.
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-        struct stat info {};
-        if (fd < 0) {
-            const int error = errno;
-            // A socket refuses to open at all; say what it is rather than its errno.
-            if (error != ENOENT && ::stat(path.c_str(), &info) == 0 && IsSpecialFile(info)) {
-                RaiseOpenError(path, NotRegularFile);
-            }
-            RaiseOpenError(path, error == ENOENT ? NotFoundCode(path) : CodeFromErrno(error));
-        }
-        auto file = std::make_unique<TPosixReadFile>(fd);
-        if (::fstat(fd, &info) != 0) RaiseOpenError(path, CodeFromErrno(errno));
-        // A folder opens here, but a Windows program would be refused it.
-        if (S_ISDIR(info.st_mode)) RaiseOpenError(path, errAccessDenied);
-        if (!S_ISREG(info.st_mode)) RaiseOpenError(path, NotRegularFile);
-        file->KeepSize(static_cast<int64_t>(info.st_size));
-        return file;
     }
 
     std::string ExpandFileName(const std::string& path) override {
@@ -720,40 +698,6 @@ class TPosixPlatform : public TPlatform {
     // No drive letters, no removable drives.
     TDriveType DriveType(const std::string&) override { return dtFixed; }
 
-    std::string SystemErrorMessage(uint32_t code) override {
-        for (const auto& entry : ErrnoCodes) {
-            if (entry.Code == code) return std::strerror(entry.Errno);
-        }
-        // The codes this build gives of its own accord, as Windows words them.
-        switch (FailureOfCode(code)) {
-            case sfNoMoreFiles:
-                return SystemErrorTexts::NoMoreFiles.English;
-            case sfNoVersionBlock:
-                return SystemErrorTexts::NoVersionBlock.English;
-            case sfNotRegularFile:
-                return SystemErrorTexts::NotRegularFile.English;
-            default:
-                break;
-        }
-        if ((code & ErrnoRange) != 0) return std::strerror(static_cast<int>(code & ~ErrnoRange));
-        return SystemErrorTexts::UnknownCode.Filled(lgEnglish, {std::to_string(code)});
-    }
-
-    TFailureMeaning MeaningOf(uint32_t code) override {
-        if ((code & ErrnoRange) == 0 || code >= NotRegularFile) return TPlatform::MeaningOf(code);
-        const int error = static_cast<int>(code & ~ErrnoRange);
-        for (const auto& entry : ErrnoFailures) {
-            if (entry.Errno == error) return {entry.Failure, 0};
-        }
-        return {sfOther, error};
-    }
-
-    unsigned AnsiCodePage() override { return 65001; }
-    unsigned OemCodePage() override { return 866; }
-    // The ANSI code page is UTF-8: names pass as the bytes they are.
-    std::string AnsiToUtf8(std::string_view text) override { return std::string(text); }
-    std::string OemToUtf8(std::string_view text) override { return Cp866ToUtf8(std::string(text)); }
-
     TResult<std::unique_ptr<TFolderSearch>> FindFirst(const std::string& pattern) override {
         const auto slash = pattern.find_last_of('/');
         const std::string folder = slash == std::string::npos ? "." : pattern.substr(0, slash);
@@ -777,15 +721,7 @@ class TPosixPlatform : public TPlatform {
         return search;
     }
 
-    bool SameTextIgnoreCase(std::string_view a, std::string_view b) override {
-        return CompareUtf8IgnoreCase(a, b) == 0;
-    }
-    int CompareTextIgnoreCase(std::string_view a, std::string_view b) override {
-        return CompareUtf8IgnoreCase(a, b);
-    }
-
     char PathDelimiter() override { return '/'; }
-    bool IsWindows() override { return false; }
 
     std::string JoinPath(const std::string& folder, std::string_view name) override {
         const std::string prefix = folder + '/';
@@ -803,6 +739,68 @@ class TPosixPlatform : public TPlatform {
         return exact;
     }
 
+    // PATH_MAX counts the closing NUL.
+    size_t LongestPath() override { return PATH_MAX - 1; }
+
+    TResult<TEntryStatus> EntryStatus(const std::string& path) override {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            return errno == ENOENT ? TStatus(NotFoundCode(path)) : ExactErrnoStatus(errno);
+        }
+        return EntryStatusOf(info);
+    }
+
+    TResult<TEntryStatus> EntryStatusIn(TPinnedFolder& folder, const std::string& name) override {
+        struct stat info {};
+        if (::fstatat(FdOf(folder), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            return errno == ENOENT ? TStatus(errFileNotFound) : ExactErrnoStatus(errno);
+        }
+        return EntryStatusOf(info);
+    }
+
+    TStatus PathLengthStatus(const std::string& path, bool) override {
+        if (path.size() >= PATH_MAX) return ExactErrnoStatus(ENAMETOOLONG);
+        size_t start = 0;
+        while (start < path.size()) {
+            size_t end = path.find('/', start);
+            if (end == std::string::npos) end = path.size();
+            if (end - start > NAME_MAX) return ExactErrnoStatus(ENAMETOOLONG);
+            start = end + 1;
+        }
+        return TStatus();
+    }
+
+    std::string RealPath(const std::string& path) override {
+        if (path.empty()) return std::string();
+        std::vector<char> buffer(PATH_MAX + 1);
+        return ::realpath(path.c_str(), buffer.data()) == nullptr ? std::string()
+                                                                  : std::string(buffer.data());
+    }
+
+    // --- Reading
+    // POSIX has no share modes; the file is opened read-only either way.
+    std::unique_ptr<TReadFile> OpenRead(const std::string& path, TShareMode) override {
+        // Opened without blocking, so a FIFO does not hang the run, and without becoming the
+        // terminal's owner; what it is is asked of the open file, one look at the disk per file.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        struct stat info {};
+        if (fd < 0) {
+            const int error = errno;
+            // A socket refuses to open at all; say what it is rather than its errno.
+            if (error != ENOENT && ::stat(path.c_str(), &info) == 0 && IsSpecialFile(info)) {
+                RaiseOpenError(path, NotRegularFile);
+            }
+            RaiseOpenError(path, error == ENOENT ? NotFoundCode(path) : CodeFromErrno(error));
+        }
+        auto file = std::make_unique<TPosixReadFile>(fd);
+        if (::fstat(fd, &info) != 0) RaiseOpenError(path, CodeFromErrno(errno));
+        // A folder opens here, but a Windows program would be refused it.
+        if (S_ISDIR(info.st_mode)) RaiseOpenError(path, errAccessDenied);
+        if (!S_ISREG(info.st_mode)) RaiseOpenError(path, NotRegularFile);
+        file->KeepSize(static_cast<int64_t>(info.st_size));
+        return file;
+    }
+
     TResult<TFixedFileInfo> FileVersionBlock(const std::string& path) override {
         struct stat status {};
         if (::stat(path.c_str(), &status) == 0 && IsSpecialFile(status)) {
@@ -818,71 +816,7 @@ class TPosixPlatform : public TPlatform {
         return ReadPeFixedFileInfo(file);
     }
 
-    // No desktop to ask: a prompt is answered as if cancelled.
-    int ShowMessageBox(const std::string&, const std::string&, unsigned) override {
-        return idCancel;
-    }
-
-    TResult<TRegistryValue> ReadRegistryValue(TRegistryRoot, const std::string&,
-                                              const std::string&) override {
-        return TStatus(errFileNotFound);
-    }
-
-    TStatus WriteStandardOutput(std::string_view text) override {
-        return WriteStream(stdout, text);
-    }
-
-    TStatus WriteStandardError(std::string_view text) override { return WriteStream(stderr, text); }
-
-    bool StandardOutputIsTerminal() override { return ::isatty(STDOUT_FILENO) != 0; }
-
-    TResult<size_t> ReadStandardInput(char* buffer, size_t size) override {
-        for (;;) {
-            const ssize_t count = ::read(STDIN_FILENO, buffer, size);
-            if (count >= 0) return static_cast<size_t>(count);
-            // Opening a folder is denied on Windows; reading one says what it is.
-            if (errno == EISDIR) return TStatus(ErrnoRange | EISDIR);
-            if (errno != EINTR) return TStatus(CodeFromErrno(errno));
-        }
-    }
-
-    // PATH_MAX counts the closing NUL.
-    size_t LongestPath() override { return PATH_MAX - 1; }
-
-    std::vector<std::string> CommandLineArguments(int argc, char** argv) override {
-        return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
-    }
-
-    std::string EnvironmentVariable(const std::string& name) override {
-        const char* value = std::getenv(name.c_str());
-        return value == nullptr ? std::string() : std::string(value);
-    }
-
-    std::string HomeFolder() override {
-        std::string home = EnvironmentVariable("HOME");
-        if (home.empty()) {
-            // No HOME (a service, a stripped environment): the account database still knows.
-            std::vector<char> buffer(16384);
-            passwd entry{};
-            passwd* found = nullptr;
-            if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-                found != nullptr && found->pw_dir != nullptr) {
-                home = found->pw_dir;
-            }
-        }
-        while (home.size() > 1 && home.back() == '/') home.pop_back();
-        return home;
-    }
-
     std::pmr::memory_resource& LargeBlockMemory() override { return FHugePageMemory; }
-
-    TResult<TEntryStatus> EntryStatus(const std::string& path) override {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0) {
-            return errno == ENOENT ? TStatus(NotFoundCode(path)) : ExactErrnoStatus(errno);
-        }
-        return EntryStatusOf(info);
-    }
 
     TResult<std::unique_ptr<TReadFile>> OpenReadNoFollow(const std::string& path) override {
         const int fd = Retry(
@@ -891,14 +825,6 @@ class TPosixPlatform : public TPlatform {
         auto file = std::make_unique<TPosixReadFile>(fd);
         if (const TStatus status = RegularFileStatus(fd); !status.IsOk()) return status;
         return std::unique_ptr<TReadFile>(std::move(file));
-    }
-
-    TResult<TEntryStatus> EntryStatusIn(TPinnedFolder& folder, const std::string& name) override {
-        struct stat info {};
-        if (::fstatat(FdOf(folder), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            return errno == ENOENT ? TStatus(errFileNotFound) : ExactErrnoStatus(errno);
-        }
-        return EntryStatusOf(info);
     }
 
     TResult<std::unique_ptr<TReadFile>> OpenReadIn(TPinnedFolder& folder,
@@ -913,19 +839,11 @@ class TPosixPlatform : public TPlatform {
         return std::unique_ptr<TReadFile>(std::move(file));
     }
 
-    TStatus PathLengthStatus(const std::string& path, bool) override {
-        if (path.size() >= PATH_MAX) return ExactErrnoStatus(ENAMETOOLONG);
-        size_t start = 0;
-        while (start < path.size()) {
-            size_t end = path.find('/', start);
-            if (end == std::string::npos) end = path.size();
-            if (end - start > NAME_MAX) return ExactErrnoStatus(ENAMETOOLONG);
-            start = end + 1;
-        }
-        return TStatus();
-    }
+  private:
+    THugePageMemory FHugePageMemory;
 
   protected:
+    // --- Writing (the writer's door)
     TStatus ReplaceFile(const std::string& from, const std::string& to) override {
         return ::rename(from.c_str(), to.c_str()) == 0 ? TStatus() : ExactErrnoStatus(errno);
     }
@@ -1063,7 +981,79 @@ class TPosixPlatform : public TPlatform {
     }
 
   public:
-    TProcesses& Processes() override { return FProcesses; }
+    // --- Text and code pages
+    std::string SystemErrorMessage(uint32_t code) override {
+        for (const auto& entry : ErrnoCodes) {
+            if (entry.Code == code) return std::strerror(entry.Errno);
+        }
+        // The codes this build gives of its own accord, as Windows words them.
+        switch (FailureOfCode(code)) {
+            case sfNoMoreFiles:
+                return SystemErrorTexts::NoMoreFiles.English;
+            case sfNoVersionBlock:
+                return SystemErrorTexts::NoVersionBlock.English;
+            case sfNotRegularFile:
+                return SystemErrorTexts::NotRegularFile.English;
+            default:
+                break;
+        }
+        if ((code & ErrnoRange) != 0) return std::strerror(static_cast<int>(code & ~ErrnoRange));
+        return SystemErrorTexts::UnknownCode.Filled(lgEnglish, {std::to_string(code)});
+    }
+
+    TFailureMeaning MeaningOf(uint32_t code) override {
+        if ((code & ErrnoRange) == 0 || code >= NotRegularFile) return TPlatform::MeaningOf(code);
+        const int error = static_cast<int>(code & ~ErrnoRange);
+        for (const auto& entry : ErrnoFailures) {
+            if (entry.Errno == error) return {entry.Failure, 0};
+        }
+        return {sfOther, error};
+    }
+
+    unsigned AnsiCodePage() override { return 65001; }
+
+    unsigned OemCodePage() override { return 866; }
+
+    // The ANSI code page is UTF-8: names pass as the bytes they are.
+    std::string AnsiToUtf8(std::string_view text) override { return std::string(text); }
+
+    std::string OemToUtf8(std::string_view text) override { return Cp866ToUtf8(std::string(text)); }
+
+    bool SameTextIgnoreCase(std::string_view a, std::string_view b) override {
+        return CompareUtf8IgnoreCase(a, b) == 0;
+    }
+
+    int CompareTextIgnoreCase(std::string_view a, std::string_view b) override {
+        return CompareUtf8IgnoreCase(a, b);
+    }
+
+    // --- The program's environment
+    bool IsWindows() override { return false; }
+
+    std::vector<std::string> CommandLineArguments(int argc, char** argv) override {
+        return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+    }
+
+    std::string EnvironmentVariable(const std::string& name) override {
+        const char* value = std::getenv(name.c_str());
+        return value == nullptr ? std::string() : std::string(value);
+    }
+
+    std::string HomeFolder() override {
+        std::string home = EnvironmentVariable("HOME");
+        if (home.empty()) {
+            // No HOME (a service, a stripped environment): the account database still knows.
+            std::vector<char> buffer(16384);
+            passwd entry{};
+            passwd* found = nullptr;
+            if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+                found != nullptr && found->pw_dir != nullptr) {
+                home = found->pw_dir;
+            }
+        }
+        while (home.size() > 1 && home.back() == '/') home.pop_back();
+        return home;
+    }
 
     std::string LocalTimeStamp() override {
         const std::time_t now = std::time(nullptr);
@@ -1074,16 +1064,42 @@ class TPosixPlatform : public TPlatform {
         return text;
     }
 
-    std::string RealPath(const std::string& path) override {
-        if (path.empty()) return std::string();
-        std::vector<char> buffer(PATH_MAX + 1);
-        return ::realpath(path.c_str(), buffer.data()) == nullptr ? std::string()
-                                                                  : std::string(buffer.data());
-    }
+    // --- Processes
+    TProcesses& Processes() override { return FProcesses; }
 
   private:
-    THugePageMemory FHugePageMemory;
     TPosixProcesses FProcesses;
+
+  public:
+    // --- Registry
+    TResult<TRegistryValue> ReadRegistryValue(TRegistryRoot, const std::string&,
+                                              const std::string&) override {
+        return TStatus(errFileNotFound);
+    }
+
+    // --- Console and message box
+    // No desktop to ask: a prompt is answered as if cancelled.
+    int ShowMessageBox(const std::string&, const std::string&, unsigned) override {
+        return idCancel;
+    }
+
+    TStatus WriteStandardOutput(std::string_view text) override {
+        return WriteStream(stdout, text);
+    }
+
+    TStatus WriteStandardError(std::string_view text) override { return WriteStream(stderr, text); }
+
+    bool StandardOutputIsTerminal() override { return ::isatty(STDOUT_FILENO) != 0; }
+
+    TResult<size_t> ReadStandardInput(char* buffer, size_t size) override {
+        for (;;) {
+            const ssize_t count = ::read(STDIN_FILENO, buffer, size);
+            if (count >= 0) return static_cast<size_t>(count);
+            // Opening a folder is denied on Windows; reading one says what it is.
+            if (errno == EISDIR) return TStatus(ErrnoRange | EISDIR);
+            if (errno != EINTR) return TStatus(CodeFromErrno(errno));
+        }
+    }
 };
 
 }  // namespace

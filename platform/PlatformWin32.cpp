@@ -479,20 +479,11 @@ std::string CodePageToUtf8(std::string_view text, UINT codePage) {
 
 class TWin32Platform : public TPlatform {
   public:
+    // --- Files and folders
     TResult<TFileAttributes> FileAttributes(const std::string& path) override {
         const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
         return TFileAttributes{attributes};
-    }
-
-    std::unique_ptr<TReadFile> OpenRead(const std::string& path, TShareMode share) override {
-        const DWORD shareMode =
-            share == TShareMode::shDenyNone ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
-        const std::wstring name = WideFromUtf8(path);
-        TScopedHandle handle(::CreateFileW(name.c_str(), GENERIC_READ, shareMode, nullptr,
-                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!handle.IsValid()) RaiseOpenError(path, ::GetLastError());
-        return std::make_unique<TWin32ReadFile>(std::move(handle));
     }
 
     std::string ExpandFileName(const std::string& path) override {
@@ -528,35 +519,6 @@ class TWin32Platform : public TPlatform {
         return static_cast<TDriveType>(::GetDriveTypeW(WideFromUtf8(folder).c_str()));
     }
 
-    std::string SystemErrorMessage(uint32_t code) override {
-        wchar_t* buffer = nullptr;
-        const DWORD length =
-            ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                 FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-        const std::unique_ptr<wchar_t, TLocalFree> text(buffer);
-        if (length == 0 || !text) {
-            return SystemErrorTexts::UnknownCode.Filled(lgEnglish, {std::to_string(code)});
-        }
-        std::string message = Utf8FromWide(std::wstring_view(text.get(), length));
-        // UTF-8 keeps every byte of a non-ASCII character above these.
-        while (!message.empty() &&
-               (static_cast<unsigned char>(message.back()) <= ' ' || message.back() == '.')) {
-            message.pop_back();
-        }
-        return message;
-    }
-
-    unsigned AnsiCodePage() override { return ::GetACP(); }
-    unsigned OemCodePage() override { return ::GetOEMCP(); }
-
-    std::string AnsiToUtf8(std::string_view text) override {
-        return CodePageToUtf8(text, ::GetACP());
-    }
-    std::string OemToUtf8(std::string_view text) override {
-        return CodePageToUtf8(text, ::GetOEMCP());
-    }
-
     TResult<std::unique_ptr<TFolderSearch>> FindFirst(const std::string& pattern) override {
         const std::wstring wide = WideFromUtf8(pattern);
         WIN32_FIND_DATAW data{};
@@ -565,32 +527,52 @@ class TWin32Platform : public TPlatform {
         return std::make_unique<TWin32FolderSearch>(std::move(handle), data);
     }
 
-    bool SameTextIgnoreCase(std::string_view a, std::string_view b) override {
-        return CompareIgnoringCase(a, b) == CSTR_EQUAL;
-    }
-
-    int CompareTextIgnoreCase(std::string_view a, std::string_view b) override {
-        const int result = CompareIgnoringCase(a, b);
-        // Only Windows' word counts as equality; should it give none, the bytes decide.
-        if (result == 0) return a == b ? 0 : a < b ? -1 : 1;
-        return result - CSTR_EQUAL;
-    }
-
-    // Over the UTF-16 forms: CompareStringA converts its bytes the same way before it compares,
-    // so every text the ANSI code page holds is ordered as before.
-    static int CompareIgnoringCase(std::string_view a, std::string_view b) {
-        const TWideText wideA(a);
-        const TWideText wideB(b);
-        return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wideA.Data(), wideA.Length(),
-                                wideB.Data(), wideB.Length());
-    }
-
     char PathDelimiter() override { return '\\'; }
-    bool IsWindows() override { return true; }
 
     // Windows finds a name whatever its case.
     std::string JoinPath(const std::string& folder, std::string_view name) override {
         return folder + PathDelimiter() + std::string(name);
+    }
+
+    // A path of 32,767 UTF-16 units, each at most three bytes of UTF-8.
+    size_t LongestPath() override { return 32767 * 3; }
+
+    TResult<TEntryStatus> EntryStatus(const std::string& path) override {
+        const TScopedHandle handle = OpenEntry(path, FILE_READ_ATTRIBUTES, ShareAll, OPEN_EXISTING);
+        if (!handle.IsValid()) return LastError();
+        return HandleStatus(handle.Get());
+    }
+
+    TResult<TEntryStatus> EntryStatusIn(TPinnedFolder& folder, const std::string& name) override {
+        return EntryStatus(PathIn(folder, name));
+    }
+
+    // Paths go to the system without the long-path prefix: a file's path stays below MAX_PATH,
+    // and a folder's leaves room for an 8.3 name in it, as CreateDirectoryW demands.
+    TStatus PathLengthStatus(const std::string& path, bool folder) override {
+        const size_t limit = folder ? MAX_PATH - 12 : MAX_PATH;
+        if (WideFromUtf8(path).size() >= limit) return TStatus(ERROR_FILENAME_EXCED_RANGE);
+        return TStatus();
+    }
+
+    // Windows has no links in the paths this program follows: the full path, if it exists.
+    std::string RealPath(const std::string& path) override {
+        if (path.empty() ||
+            ::GetFileAttributesW(WideFromUtf8(path).c_str()) == INVALID_FILE_ATTRIBUTES) {
+            return std::string();
+        }
+        return ExpandFileName(path);
+    }
+
+    // --- Reading
+    std::unique_ptr<TReadFile> OpenRead(const std::string& path, TShareMode share) override {
+        const DWORD shareMode =
+            share == TShareMode::shDenyNone ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
+        const std::wstring name = WideFromUtf8(path);
+        TScopedHandle handle(::CreateFileW(name.c_str(), GENERIC_READ, shareMode, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!handle.IsValid()) RaiseOpenError(path, ::GetLastError());
+        return std::make_unique<TWin32ReadFile>(std::move(handle));
     }
 
     TResult<TFixedFileInfo> FileVersionBlock(const std::string& path) override {
@@ -612,143 +594,6 @@ class TWin32Platform : public TPlatform {
         return DecodeFixedFileInfo(static_cast<const uint8_t*>(block));
     }
 
-    int ShowMessageBox(const std::string& text, const std::string& caption,
-                       unsigned flags) override {
-        return ::MessageBoxW(nullptr, ShownWideFromUtf8(text).c_str(),
-                             ShownWideFromUtf8(caption).c_str(), flags);
-    }
-
-    // The game's installer is a 32-bit program: its keys are those of the 32-bit view.
-    TResult<TRegistryValue> ReadRegistryValue(TRegistryRoot root, const std::string& key,
-                                              const std::string& name) override {
-        const HKEY rootKey = root == rrClassesRoot ? HKEY_CLASSES_ROOT : HKEY_LOCAL_MACHINE;
-        const std::wstring wideKey = WideFromUtf8(key);
-        const std::wstring wideName = WideFromUtf8(name);
-        const REGSAM attempts[] = {KEY_READ,
-                                   STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS,
-                                   KEY_QUERY_VALUE};
-        TScopedKey opened;
-        LSTATUS result = ERROR_FILE_NOT_FOUND;
-        for (REGSAM access : attempts) {
-            result = ::RegOpenKeyExW(rootKey, wideKey.c_str(), 0, access | KEY_WOW64_32KEY,
-                                     opened.Receive());
-            if (result == ERROR_SUCCESS) break;
-        }
-        if (result != ERROR_SUCCESS) return TStatus(result);
-        DWORD type = 0;
-        DWORD size = 0;
-        result = ::RegQueryValueExW(opened.Get(), wideName.c_str(), nullptr, &type, nullptr, &size);
-        if (result != ERROR_SUCCESS) return TStatus(result);
-        std::vector<BYTE> data(size);
-        if (size > 0) {
-            result = ::RegQueryValueExW(opened.Get(), wideName.c_str(), nullptr, &type, data.data(),
-                                        &size);
-            if (result != ERROR_SUCCESS) return TStatus(result);
-        }
-        data.resize(std::min<size_t>(size, data.size()));
-        TRegistryValue value;
-        value.Type = type;
-        if (type == REG_SZ) {
-            // Every code unit as it is stored, NULs included; a stray odd byte is no character.
-            std::wstring units(data.size() / sizeof(wchar_t), L'\0');
-            std::memcpy(units.data(), data.data(), units.size() * sizeof(wchar_t));
-            value.Data = Utf8FromWide(units);
-        } else {
-            value.Data.assign(data.begin(), data.end());
-        }
-        return value;
-    }
-
-    bool StandardOutputIsTerminal() override {
-        DWORD mode = 0;
-        return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
-    }
-
-    TResult<size_t> ReadStandardInput(char* buffer, size_t size) override {
-        HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
-        if (input == nullptr || input == INVALID_HANDLE_VALUE) {
-            return TStatus(ERROR_INVALID_HANDLE);
-        }
-        DWORD mode = 0;
-        if (::GetConsoleMode(input, &mode)) return ReadConsoleText(input, buffer, size);
-        DWORD count = 0;
-        const DWORD wanted = static_cast<DWORD>(std::min<size_t>(size, 1u << 20));
-        if (!::ReadFile(input, buffer, wanted, &count, nullptr)) {
-            // The writer of a pipe has closed it: that is its end.
-            if (::GetLastError() == ERROR_BROKEN_PIPE) return size_t{0};
-            return LastError(ERROR_READ_FAULT);
-        }
-        return static_cast<size_t>(count);
-    }
-
-    // A path of 32,767 UTF-16 units, each at most three bytes of UTF-8.
-    size_t LongestPath() override { return 32767 * 3; }
-
-    TStatus WriteStandardOutput(std::string_view text) override {
-        // No line-end translation: the log is the same bytes on every build.
-        return WriteStandardStream(STD_OUTPUT_HANDLE, text, false);
-    }
-
-    TStatus WriteStandardError(std::string_view text) override {
-        // Redirected complaints keep the C runtime's text-mode line ends.
-        return WriteStandardStream(STD_ERROR_HANDLE, text, true);
-    }
-
-    // The C runtime's argv holds the arguments in the ANSI code page, which may lack some of
-    // their characters; the system's own command line holds them all.
-    std::vector<std::string> CommandLineArguments(int argc, char** argv) override {
-        int count = 0;
-        const std::unique_ptr<LPWSTR, TLocalFree> wide(
-            ::CommandLineToArgvW(::GetCommandLineW(), &count));
-        std::vector<std::string> arguments;
-        if (!wide) {
-            for (int i = 1; i < argc; ++i) arguments.push_back(AnsiToUtf8(argv[i]));
-            return arguments;
-        }
-        for (int i = 1; i < count; ++i) arguments.push_back(Utf8FromWide(wide.get()[i]));
-        return arguments;
-    }
-
-    std::string EnvironmentVariable(const std::string& name) override {
-        const std::wstring wideName = WideFromUtf8(name);
-        const DWORD needed = ::GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
-        if (needed == 0) return std::string();
-        std::wstring value(needed, L'\0');
-        const DWORD written = ::GetEnvironmentVariableW(wideName.c_str(), value.data(), needed);
-        if (written == 0 || written >= needed) return std::string();
-        value.resize(written);
-        return Utf8FromWide(value);
-    }
-
-    std::string HomeFolder() override { return EnvironmentVariable("USERPROFILE"); }
-
-    TLanguage UserLanguage() override {
-        // The game was sold in Russian across the former Soviet Union, so its players there
-        // read Russian; the Baltic states had other editions.
-        switch (PRIMARYLANGID(::GetUserDefaultUILanguage())) {
-            case LANG_RUSSIAN:
-            case LANG_UKRAINIAN:
-            case LANG_BELARUSIAN:
-            case LANG_KAZAK:
-            case LANG_UZBEK:
-            case LANG_KYRGYZ:
-            case LANG_TAJIK:
-            case LANG_TURKMEN:
-            case LANG_ARMENIAN:
-            case LANG_AZERI:
-            case LANG_GEORGIAN:
-                return lgRussian;
-            default:
-                return lgEnglish;
-        }
-    }
-
-    TResult<TEntryStatus> EntryStatus(const std::string& path) override {
-        const TScopedHandle handle = OpenEntry(path, FILE_READ_ATTRIBUTES, ShareAll, OPEN_EXISTING);
-        if (!handle.IsValid()) return LastError();
-        return HandleStatus(handle.Get());
-    }
-
     TResult<std::unique_ptr<TReadFile>> OpenReadNoFollow(const std::string& path) override {
         TScopedHandle handle =
             OpenEntry(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
@@ -757,24 +602,13 @@ class TWin32Platform : public TPlatform {
         return std::unique_ptr<TReadFile>(std::make_unique<TWin32ReadFile>(std::move(handle)));
     }
 
-    TResult<TEntryStatus> EntryStatusIn(TPinnedFolder& folder, const std::string& name) override {
-        return EntryStatus(PathIn(folder, name));
-    }
-
     TResult<std::unique_ptr<TReadFile>> OpenReadIn(TPinnedFolder& folder,
                                                    const std::string& name) override {
         return OpenReadNoFollow(PathIn(folder, name));
     }
 
-    // Paths go to the system without the long-path prefix: a file's path stays below MAX_PATH,
-    // and a folder's leaves room for an 8.3 name in it, as CreateDirectoryW demands.
-    TStatus PathLengthStatus(const std::string& path, bool folder) override {
-        const size_t limit = folder ? MAX_PATH - 12 : MAX_PATH;
-        if (WideFromUtf8(path).size() >= limit) return TStatus(ERROR_FILENAME_EXCED_RANGE);
-        return TStatus();
-    }
-
   protected:
+    // --- Writing (the writer's door)
     // A reparse point at to is replaced as itself.
     TStatus ReplaceFile(const std::string& from, const std::string& to) override {
         if (::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
@@ -905,7 +739,109 @@ class TWin32Platform : public TPlatform {
     TStatus FlushPinned(TPinnedFolder& folder) override { return FlushFolder(folder.Path()); }
 
   public:
-    TProcesses& Processes() override { return FProcesses; }
+    // --- Text and code pages
+    std::string SystemErrorMessage(uint32_t code) override {
+        wchar_t* buffer = nullptr;
+        const DWORD length =
+            ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+        const std::unique_ptr<wchar_t, TLocalFree> text(buffer);
+        if (length == 0 || !text) {
+            return SystemErrorTexts::UnknownCode.Filled(lgEnglish, {std::to_string(code)});
+        }
+        std::string message = Utf8FromWide(std::wstring_view(text.get(), length));
+        // UTF-8 keeps every byte of a non-ASCII character above these.
+        while (!message.empty() &&
+               (static_cast<unsigned char>(message.back()) <= ' ' || message.back() == '.')) {
+            message.pop_back();
+        }
+        return message;
+    }
+
+    unsigned AnsiCodePage() override { return ::GetACP(); }
+
+    unsigned OemCodePage() override { return ::GetOEMCP(); }
+
+    std::string AnsiToUtf8(std::string_view text) override {
+        return CodePageToUtf8(text, ::GetACP());
+    }
+
+    std::string OemToUtf8(std::string_view text) override {
+        return CodePageToUtf8(text, ::GetOEMCP());
+    }
+
+    bool SameTextIgnoreCase(std::string_view a, std::string_view b) override {
+        return CompareIgnoringCase(a, b) == CSTR_EQUAL;
+    }
+
+    int CompareTextIgnoreCase(std::string_view a, std::string_view b) override {
+        const int result = CompareIgnoringCase(a, b);
+        // Only Windows' word counts as equality; should it give none, the bytes decide.
+        if (result == 0) return a == b ? 0 : a < b ? -1 : 1;
+        return result - CSTR_EQUAL;
+    }
+
+    // Over the UTF-16 forms: CompareStringA converts its bytes the same way before it compares,
+    // so every text the ANSI code page holds is ordered as before.
+    static int CompareIgnoringCase(std::string_view a, std::string_view b) {
+        const TWideText wideA(a);
+        const TWideText wideB(b);
+        return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wideA.Data(), wideA.Length(),
+                                wideB.Data(), wideB.Length());
+    }
+
+    // --- The program's environment
+    bool IsWindows() override { return true; }
+
+    // The C runtime's argv holds the arguments in the ANSI code page, which may lack some of
+    // their characters; the system's own command line holds them all.
+    std::vector<std::string> CommandLineArguments(int argc, char** argv) override {
+        int count = 0;
+        const std::unique_ptr<LPWSTR, TLocalFree> wide(
+            ::CommandLineToArgvW(::GetCommandLineW(), &count));
+        std::vector<std::string> arguments;
+        if (!wide) {
+            for (int i = 1; i < argc; ++i) arguments.push_back(AnsiToUtf8(argv[i]));
+            return arguments;
+        }
+        for (int i = 1; i < count; ++i) arguments.push_back(Utf8FromWide(wide.get()[i]));
+        return arguments;
+    }
+
+    std::string EnvironmentVariable(const std::string& name) override {
+        const std::wstring wideName = WideFromUtf8(name);
+        const DWORD needed = ::GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+        if (needed == 0) return std::string();
+        std::wstring value(needed, L'\0');
+        const DWORD written = ::GetEnvironmentVariableW(wideName.c_str(), value.data(), needed);
+        if (written == 0 || written >= needed) return std::string();
+        value.resize(written);
+        return Utf8FromWide(value);
+    }
+
+    std::string HomeFolder() override { return EnvironmentVariable("USERPROFILE"); }
+
+    TLanguage UserLanguage() override {
+        // The game was sold in Russian across the former Soviet Union, so its players there
+        // read Russian; the Baltic states had other editions.
+        switch (PRIMARYLANGID(::GetUserDefaultUILanguage())) {
+            case LANG_RUSSIAN:
+            case LANG_UKRAINIAN:
+            case LANG_BELARUSIAN:
+            case LANG_KAZAK:
+            case LANG_UZBEK:
+            case LANG_KYRGYZ:
+            case LANG_TAJIK:
+            case LANG_TURKMEN:
+            case LANG_ARMENIAN:
+            case LANG_AZERI:
+            case LANG_GEORGIAN:
+                return lgRussian;
+            default:
+                return lgEnglish;
+        }
+    }
 
     std::string LocalTimeStamp() override {
         SYSTEMTIME now{};
@@ -916,13 +852,92 @@ class TWin32Platform : public TPlatform {
         return text;
     }
 
-    // Windows has no links in the paths this program follows: the full path, if it exists.
-    std::string RealPath(const std::string& path) override {
-        if (path.empty() ||
-            ::GetFileAttributesW(WideFromUtf8(path).c_str()) == INVALID_FILE_ATTRIBUTES) {
-            return std::string();
+    // --- Processes
+    TProcesses& Processes() override { return FProcesses; }
+
+  private:
+    TWin32Processes FProcesses;
+
+  public:
+    // --- Registry
+    // The game's installer is a 32-bit program: its keys are those of the 32-bit view.
+    TResult<TRegistryValue> ReadRegistryValue(TRegistryRoot root, const std::string& key,
+                                              const std::string& name) override {
+        const HKEY rootKey = root == rrClassesRoot ? HKEY_CLASSES_ROOT : HKEY_LOCAL_MACHINE;
+        const std::wstring wideKey = WideFromUtf8(key);
+        const std::wstring wideName = WideFromUtf8(name);
+        const REGSAM attempts[] = {KEY_READ,
+                                   STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS,
+                                   KEY_QUERY_VALUE};
+        TScopedKey opened;
+        LSTATUS result = ERROR_FILE_NOT_FOUND;
+        for (REGSAM access : attempts) {
+            result = ::RegOpenKeyExW(rootKey, wideKey.c_str(), 0, access | KEY_WOW64_32KEY,
+                                     opened.Receive());
+            if (result == ERROR_SUCCESS) break;
         }
-        return ExpandFileName(path);
+        if (result != ERROR_SUCCESS) return TStatus(result);
+        DWORD type = 0;
+        DWORD size = 0;
+        result = ::RegQueryValueExW(opened.Get(), wideName.c_str(), nullptr, &type, nullptr, &size);
+        if (result != ERROR_SUCCESS) return TStatus(result);
+        std::vector<BYTE> data(size);
+        if (size > 0) {
+            result = ::RegQueryValueExW(opened.Get(), wideName.c_str(), nullptr, &type, data.data(),
+                                        &size);
+            if (result != ERROR_SUCCESS) return TStatus(result);
+        }
+        data.resize(std::min<size_t>(size, data.size()));
+        TRegistryValue value;
+        value.Type = type;
+        if (type == REG_SZ) {
+            // Every code unit as it is stored, NULs included; a stray odd byte is no character.
+            std::wstring units(data.size() / sizeof(wchar_t), L'\0');
+            std::memcpy(units.data(), data.data(), units.size() * sizeof(wchar_t));
+            value.Data = Utf8FromWide(units);
+        } else {
+            value.Data.assign(data.begin(), data.end());
+        }
+        return value;
+    }
+
+    // --- Console and message box
+    int ShowMessageBox(const std::string& text, const std::string& caption,
+                       unsigned flags) override {
+        return ::MessageBoxW(nullptr, ShownWideFromUtf8(text).c_str(),
+                             ShownWideFromUtf8(caption).c_str(), flags);
+    }
+
+    bool StandardOutputIsTerminal() override {
+        DWORD mode = 0;
+        return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+    }
+
+    TResult<size_t> ReadStandardInput(char* buffer, size_t size) override {
+        HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+        if (input == nullptr || input == INVALID_HANDLE_VALUE) {
+            return TStatus(ERROR_INVALID_HANDLE);
+        }
+        DWORD mode = 0;
+        if (::GetConsoleMode(input, &mode)) return ReadConsoleText(input, buffer, size);
+        DWORD count = 0;
+        const DWORD wanted = static_cast<DWORD>(std::min<size_t>(size, 1u << 20));
+        if (!::ReadFile(input, buffer, wanted, &count, nullptr)) {
+            // The writer of a pipe has closed it: that is its end.
+            if (::GetLastError() == ERROR_BROKEN_PIPE) return size_t{0};
+            return LastError(ERROR_READ_FAULT);
+        }
+        return static_cast<size_t>(count);
+    }
+
+    TStatus WriteStandardOutput(std::string_view text) override {
+        // No line-end translation: the log is the same bytes on every build.
+        return WriteStandardStream(STD_OUTPUT_HANDLE, text, false);
+    }
+
+    TStatus WriteStandardError(std::string_view text) override {
+        // Redirected complaints keep the C runtime's text-mode line ends.
+        return WriteStandardStream(STD_ERROR_HANDLE, text, true);
     }
 
   private:
@@ -953,8 +968,8 @@ class TWin32Platform : public TPlatform {
     }
 
     std::string FConsoleBytes;
+
     wchar_t FConsoleHalf = 0;
-    TWin32Processes FProcesses;
 };
 
 }  // namespace
