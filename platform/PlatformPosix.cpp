@@ -35,6 +35,8 @@
 
 namespace {
 
+// --- Handles and errors
+
 struct TErrnoCode {
     int Errno;
     uint32_t Code;
@@ -73,6 +75,7 @@ constexpr TErrnoCode ErrnoCodes[] = {
 // An errno without a Windows code travels in the range Windows leaves to applications (bit 29),
 // so that its text is still the system's own.
 constexpr uint32_t ErrnoRange = 0x20000000;
+
 // Above every errno of the range, so no errno is taken for it.
 constexpr uint32_t NotRegularFile = errNotRegularFile;
 
@@ -104,6 +107,46 @@ uint32_t CodeFromErrno(int error) {
     return ErrnoRange | static_cast<uint32_t>(error);
 }
 
+class TScopedFd {
+  public:
+    explicit TScopedFd(int fd) : FFd(fd) {}
+    TScopedFd(const TScopedFd&) = delete;
+    TScopedFd& operator=(const TScopedFd&) = delete;
+    ~TScopedFd() {
+        if (FFd >= 0) ::close(FFd);
+    }
+    int Get() const { return FFd; }
+    int Release() { return std::exchange(FFd, -1); }
+
+  private:
+    int FFd;
+};
+
+// Retried while a signal interrupts it; -1 with errno set on failure.
+template <typename TCall>
+int Retry(TCall call) {
+    int result;
+    do {
+        result = call();
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+// The writing calls keep the system's own text: an errno that shares its Windows code with
+// another (EPERM with EACCES, EBUSY with ETXTBSY) travels as itself.
+TStatus ExactErrnoStatus(int error) {
+    const uint32_t code = CodeFromErrno(error);
+    for (const auto& entry : ErrnoCodes) {
+        if (entry.Code == code) {
+            if (entry.Errno == error) return TStatus(code);
+            break;
+        }
+    }
+    return TStatus(ErrnoRange | static_cast<uint32_t>(error == 0 ? EIO : error));
+}
+
+// --- Files and folders
+
 // What stands at path, unless it is a regular file or a folder.
 bool IsSpecialFile(const struct stat& info) {
     return !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
@@ -124,96 +167,6 @@ uint32_t NotFoundCode(const std::string& path) {
     return errPathNotFound;
 }
 
-class TScopedFd {
-  public:
-    explicit TScopedFd(int fd) : FFd(fd) {}
-    TScopedFd(const TScopedFd&) = delete;
-    TScopedFd& operator=(const TScopedFd&) = delete;
-    ~TScopedFd() {
-        if (FFd >= 0) ::close(FFd);
-    }
-    int Get() const { return FFd; }
-    int Release() { return std::exchange(FFd, -1); }
-
-  private:
-    int FFd;
-};
-
-// Writes text to stream and flushes it.
-TStatus WriteStream(FILE* stream, std::string_view text) {
-    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() ||
-        std::fflush(stream) != 0) {
-        return TStatus(CodeFromErrno(errno));
-    }
-    return TStatus();
-}
-
-class TPosixReadFile : public TReadFile {
-  public:
-    explicit TPosixReadFile(int fd) : FFd(fd) {}
-    // What the opening's own fstat found, so that asking again costs no call.
-    void KeepSize(int64_t size) { FSize = size; }
-
-    int64_t Size() override {
-        if (FSize >= 0) return FSize;
-        struct stat info {};
-        if (::fstat(FFd.Get(), &info) != 0) throw EReadError();
-        return info.st_size;
-    }
-
-    size_t ReadAt(int64_t offset, void* buffer, size_t count) override {
-        auto* out = static_cast<char*>(buffer);
-        size_t done = 0;
-        while (done < count) {
-            const ssize_t got = ::pread(FFd.Get(), out + done, count - done, offset + done);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                throw EReadError();
-            }
-            if (got == 0) break;
-            done += static_cast<size_t>(got);
-        }
-        return done;
-    }
-
-  private:
-    TScopedFd FFd;
-    int64_t FSize = -1;
-};
-
-// Retried while a signal interrupts it; -1 with errno set on failure.
-template <typename TCall>
-int Retry(TCall call) {
-    int result;
-    do {
-        result = call();
-    } while (result < 0 && errno == EINTR);
-    return result;
-}
-
-// A rename that fails rather than replace; glibc before 2.28 lacks the wrapper.
-int RenameNoReplace(const char* from, const char* to) {
-#ifdef SYS_renameat2
-    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 1u));
-#else
-    errno = ENOSYS;
-    return -1;
-#endif
-}
-
-// The writing calls keep the system's own text: an errno that shares its Windows code with
-// another (EPERM with EACCES, EBUSY with ETXTBSY) travels as itself.
-TStatus ExactErrnoStatus(int error) {
-    const uint32_t code = CodeFromErrno(error);
-    for (const auto& entry : ErrnoCodes) {
-        if (entry.Code == code) {
-            if (entry.Errno == error) return TStatus(code);
-            break;
-        }
-    }
-    return TStatus(ErrnoRange | static_cast<uint32_t>(error == 0 ? EIO : error));
-}
-
 TEntryStatus EntryStatusOf(const struct stat& info) {
     TEntryStatus status;
     status.Kind = S_ISREG(info.st_mode)   ? TEntryKind::ekFile
@@ -227,164 +180,6 @@ TEntryStatus EntryStatusOf(const struct stat& info) {
                         static_cast<int64_t>(info.st_mtim.tv_nsec);
     status.Links = static_cast<uint32_t>(info.st_nlink);
     return status;
-}
-
-// A descriptor opened with O_NOFOLLOW stands on a regular file, or the failure: a link at the
-// end is ELOOP, which callers know as errCantResolve.
-TStatus RegularFileStatus(int fd) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return ExactErrnoStatus(errno);
-    if (S_ISDIR(info.st_mode)) return ExactErrnoStatus(EISDIR);
-    if (!S_ISREG(info.st_mode)) return TStatus(NotRegularFile);
-    return TStatus();
-}
-
-// argv for the exec calls: the texts of command, then a null.
-std::vector<char*> ArgumentVector(const std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    return argv;
-}
-
-// The environment a started program sees: this program's, each variable of extra set over it.
-// Built before any fork, so that the child only makes system calls.
-class TEnvironmentBlock {
-  public:
-    explicit TEnvironmentBlock(const TEnvironmentAdditions& extra) {
-        if (extra.empty()) return;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            const std::string_view text(*entry);
-            const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const auto& added) {
-                return text.size() > added.first.size() && text[added.first.size()] == '=' &&
-                       text.compare(0, added.first.size(), added.first) == 0;
-            });
-            if (!replaced) FTexts.emplace_back(text);
-        }
-        for (const auto& [name, value] : extra) FTexts.push_back(name + "=" + value);
-        for (std::string& text : FTexts) FPointers.push_back(text.data());
-        FPointers.push_back(nullptr);
-    }
-    char** Get() { return FPointers.empty() ? environ : FPointers.data(); }
-
-  private:
-    std::vector<std::string> FTexts;
-    std::vector<char*> FPointers;
-};
-
-// The file actions of a program to spawn, released with it.
-class TSpawnActions {
-  public:
-    TSpawnActions() = default;
-    TSpawnActions(const TSpawnActions&) = delete;
-    TSpawnActions& operator=(const TSpawnActions&) = delete;
-    ~TSpawnActions() {
-        if (FMade) ::posix_spawn_file_actions_destroy(&FActions);
-    }
-    // Makes them, the program to run in folder unless that is empty: 0, or the error.
-    int Make(const std::string& folder) {
-        if (::posix_spawn_file_actions_init(&FActions) != 0) return ENOMEM;
-        FMade = true;
-        return folder.empty() ? 0
-                              : ::posix_spawn_file_actions_addchdir_np(&FActions, folder.c_str());
-    }
-    posix_spawn_file_actions_t* Get() { return &FActions; }
-
-  private:
-    posix_spawn_file_actions_t FActions;
-    bool FMade = false;
-};
-
-// A started program with its output thrown away, or the reason it did not start.
-TResult<pid_t> SpawnQuietly(const std::vector<std::string>& command) {
-    if (command.empty()) return TStatus(errFileNotFound);
-    TSpawnActions actions;
-    if (const int error = actions.Make(std::string()); error != 0) return ExactErrnoStatus(error);
-    ::posix_spawn_file_actions_addopen(actions.Get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    ::posix_spawn_file_actions_addopen(actions.Get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv = ArgumentVector(command);
-    pid_t child = -1;
-    const int error = ::posix_spawnp(&child, argv[0], actions.Get(), nullptr, argv.data(), environ);
-    if (error != 0) return ExactErrnoStatus(error);
-    return child;
-}
-
-class TPosixJournal : public TJournalWriter {
-  public:
-    explicit TPosixJournal(int fd) : FFd(fd) {}
-    TStatus Append(std::string_view text) override {
-        size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t wrote = ::write(FFd.Get(), text.data() + done, text.size() - done);
-            if (wrote < 0) {
-                if (errno == EINTR) continue;
-                return ExactErrnoStatus(errno);
-            }
-            done += static_cast<size_t>(wrote);
-        }
-        if (Retry([&] { return ::fsync(FFd.Get()); }) != 0) return ExactErrnoStatus(errno);
-        return TStatus();
-    }
-
-  private:
-    TScopedFd FFd;
-};
-
-// flock belongs to the open file: closing the descriptor, or the process dying, drops it.
-class TPosixLock : public TFileLock {
-  public:
-    explicit TPosixLock(int fd) : FFd(fd) {}
-
-  private:
-    TScopedFd FFd;
-};
-
-class TPosixPinnedFolder : public TPinnedFolder {
-  public:
-    TPosixPinnedFolder(std::string path, const TEntryStatus& identity, int fd)
-        : TPinnedFolder(std::move(path), identity), FFd(fd) {}
-    int Fd() const { return FFd.Get(); }
-
-  private:
-    TScopedFd FFd;
-};
-
-int FdOf(TPinnedFolder& folder) { return static_cast<TPosixPinnedFolder&>(folder).Fd(); }
-
-std::string PathIn(TPinnedFolder& folder, const std::string& name) {
-    return folder.Path() == "/" ? "/" + name : folder.Path() + "/" + name;
-}
-
-// O_NOFOLLOW answers a link with ELOOP, or with ENOTDIR next to O_DIRECTORY: the entry itself
-// tells which.
-TStatus PinFailure(int at, const std::string& name, int error) {
-    if (error != ELOOP && error != ENOTDIR) return ExactErrnoStatus(error);
-    struct stat info {};
-    if (::fstatat(at, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
-        return TStatus(errCantResolve);
-    return TStatus(errDirectoryName);
-}
-
-TResult<std::unique_ptr<TPinnedFolder>> PinAt(int at, const std::string& name, std::string path) {
-    const int fd = Retry([&] {
-        return ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    });
-    if (fd < 0) return PinFailure(at, name, errno);
-    TScopedFd held(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return ExactErrnoStatus(errno);
-    return std::unique_ptr<TPinnedFolder>(
-        std::make_unique<TPosixPinnedFolder>(std::move(path), EntryStatusOf(info), held.Release()));
-}
-
-// A rename that fails rather than replace, between two held folders.
-int RenameNoReplaceAt(int from, const char* name, int to, const char* toName) {
-#ifdef SYS_renameat2
-    return static_cast<int>(::syscall(SYS_renameat2, from, name, to, toName, 1u));
-#else
-    errno = ENOSYS;
-    return -1;
-#endif
 }
 
 // The listing's own type spares a stat; a link or an unknown type is followed as before.
@@ -485,6 +280,51 @@ class TPosixSingleEntry : public TFolderSearch {
     TStatus Next() override { return TStatus(errNoMoreFiles); }
 };
 
+// --- Reading
+
+class TPosixReadFile : public TReadFile {
+  public:
+    explicit TPosixReadFile(int fd) : FFd(fd) {}
+    // What the opening's own fstat found, so that asking again costs no call.
+    void KeepSize(int64_t size) { FSize = size; }
+
+    int64_t Size() override {
+        if (FSize >= 0) return FSize;
+        struct stat info {};
+        if (::fstat(FFd.Get(), &info) != 0) throw EReadError();
+        return info.st_size;
+    }
+
+    size_t ReadAt(int64_t offset, void* buffer, size_t count) override {
+        auto* out = static_cast<char*>(buffer);
+        size_t done = 0;
+        while (done < count) {
+            const ssize_t got = ::pread(FFd.Get(), out + done, count - done, offset + done);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                throw EReadError();
+            }
+            if (got == 0) break;
+            done += static_cast<size_t>(got);
+        }
+        return done;
+    }
+
+  private:
+    TScopedFd FFd;
+    int64_t FSize = -1;
+};
+
+// A descriptor opened with O_NOFOLLOW stands on a regular file, or the failure: a link at the
+// end is ELOOP, which callers know as errCantResolve.
+TStatus RegularFileStatus(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return ExactErrnoStatus(errno);
+    if (S_ISDIR(info.st_mode)) return ExactErrnoStatus(EISDIR);
+    if (!S_ISREG(info.st_mode)) return TStatus(NotRegularFile);
+    return TStatus();
+}
+
 // Ordinary memory whose large blocks the kernel is asked to back with 2 MiB pages. Reading a
 // directory of tens of megabytes otherwise takes a page fault every 4 KiB.
 class THugePageMemory : public std::pmr::memory_resource {
@@ -513,6 +353,96 @@ class THugePageMemory : public std::pmr::memory_resource {
         return this == &other;
     }
 };
+
+// --- Writing (the writer's door)
+
+// A rename that fails rather than replace; glibc before 2.28 lacks the wrapper.
+int RenameNoReplace(const char* from, const char* to) {
+#ifdef SYS_renameat2
+    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 1u));
+#else
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+class TPosixJournal : public TJournalWriter {
+  public:
+    explicit TPosixJournal(int fd) : FFd(fd) {}
+    TStatus Append(std::string_view text) override {
+        size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t wrote = ::write(FFd.Get(), text.data() + done, text.size() - done);
+            if (wrote < 0) {
+                if (errno == EINTR) continue;
+                return ExactErrnoStatus(errno);
+            }
+            done += static_cast<size_t>(wrote);
+        }
+        if (Retry([&] { return ::fsync(FFd.Get()); }) != 0) return ExactErrnoStatus(errno);
+        return TStatus();
+    }
+
+  private:
+    TScopedFd FFd;
+};
+
+// flock belongs to the open file: closing the descriptor, or the process dying, drops it.
+class TPosixLock : public TFileLock {
+  public:
+    explicit TPosixLock(int fd) : FFd(fd) {}
+
+  private:
+    TScopedFd FFd;
+};
+
+class TPosixPinnedFolder : public TPinnedFolder {
+  public:
+    TPosixPinnedFolder(std::string path, const TEntryStatus& identity, int fd)
+        : TPinnedFolder(std::move(path), identity), FFd(fd) {}
+    int Fd() const { return FFd.Get(); }
+
+  private:
+    TScopedFd FFd;
+};
+
+int FdOf(TPinnedFolder& folder) { return static_cast<TPosixPinnedFolder&>(folder).Fd(); }
+
+std::string PathIn(TPinnedFolder& folder, const std::string& name) {
+    return folder.Path() == "/" ? "/" + name : folder.Path() + "/" + name;
+}
+
+// O_NOFOLLOW answers a link with ELOOP, or with ENOTDIR next to O_DIRECTORY: the entry itself
+// tells which.
+TStatus PinFailure(int at, const std::string& name, int error) {
+    if (error != ELOOP && error != ENOTDIR) return ExactErrnoStatus(error);
+    struct stat info {};
+    if (::fstatat(at, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
+        return TStatus(errCantResolve);
+    return TStatus(errDirectoryName);
+}
+
+TResult<std::unique_ptr<TPinnedFolder>> PinAt(int at, const std::string& name, std::string path) {
+    const int fd = Retry([&] {
+        return ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    });
+    if (fd < 0) return PinFailure(at, name, errno);
+    TScopedFd held(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return ExactErrnoStatus(errno);
+    return std::unique_ptr<TPinnedFolder>(
+        std::make_unique<TPosixPinnedFolder>(std::move(path), EntryStatusOf(info), held.Release()));
+}
+
+// A rename that fails rather than replace, between two held folders.
+int RenameNoReplaceAt(int from, const char* name, int to, const char* toName) {
+#ifdef SYS_renameat2
+    return static_cast<int>(::syscall(SYS_renameat2, from, name, to, toName, 1u));
+#else
+    errno = ENOSYS;
+    return -1;
+#endif
+}
 
 // The journal name in folder at (AT_FDCWD for the current one), made new, never through a link.
 TResult<std::unique_ptr<TJournalWriter>> OpenJournalAt(int at, const std::string& name) {
@@ -544,6 +474,78 @@ TResult<std::unique_ptr<TFileLock>> LockFileAt(int at, const std::string& name) 
         return TStatus(errLockViolation);
     }
     return std::unique_ptr<TFileLock>(std::move(lock));
+}
+
+// --- Processes
+
+// argv for the exec calls: the texts of command, then a null.
+std::vector<char*> ArgumentVector(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// The environment a started program sees: this program's, each variable of extra set over it.
+// Built before any fork, so that the child only makes system calls.
+class TEnvironmentBlock {
+  public:
+    explicit TEnvironmentBlock(const TEnvironmentAdditions& extra) {
+        if (extra.empty()) return;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string_view text(*entry);
+            const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const auto& added) {
+                return text.size() > added.first.size() && text[added.first.size()] == '=' &&
+                       text.compare(0, added.first.size(), added.first) == 0;
+            });
+            if (!replaced) FTexts.emplace_back(text);
+        }
+        for (const auto& [name, value] : extra) FTexts.push_back(name + "=" + value);
+        for (std::string& text : FTexts) FPointers.push_back(text.data());
+        FPointers.push_back(nullptr);
+    }
+    char** Get() { return FPointers.empty() ? environ : FPointers.data(); }
+
+  private:
+    std::vector<std::string> FTexts;
+    std::vector<char*> FPointers;
+};
+
+// The file actions of a program to spawn, released with it.
+class TSpawnActions {
+  public:
+    TSpawnActions() = default;
+    TSpawnActions(const TSpawnActions&) = delete;
+    TSpawnActions& operator=(const TSpawnActions&) = delete;
+    ~TSpawnActions() {
+        if (FMade) ::posix_spawn_file_actions_destroy(&FActions);
+    }
+    // Makes them, the program to run in folder unless that is empty: 0, or the error.
+    int Make(const std::string& folder) {
+        if (::posix_spawn_file_actions_init(&FActions) != 0) return ENOMEM;
+        FMade = true;
+        return folder.empty() ? 0
+                              : ::posix_spawn_file_actions_addchdir_np(&FActions, folder.c_str());
+    }
+    posix_spawn_file_actions_t* Get() { return &FActions; }
+
+  private:
+    posix_spawn_file_actions_t FActions;
+    bool FMade = false;
+};
+
+// A started program with its output thrown away, or the reason it did not start.
+TResult<pid_t> SpawnQuietly(const std::vector<std::string>& command) {
+    if (command.empty()) return TStatus(errFileNotFound);
+    TSpawnActions actions;
+    if (const int error = actions.Make(std::string()); error != 0) return ExactErrnoStatus(error);
+    ::posix_spawn_file_actions_addopen(actions.Get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(actions.Get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv = ArgumentVector(command);
+    pid_t child = -1;
+    const int error = ::posix_spawnp(&child, argv[0], actions.Get(), nullptr, argv.data(), environ);
+    if (error != 0) return ExactErrnoStatus(error);
+    return child;
 }
 
 class TPosixProcesses : public TProcesses {
@@ -639,6 +641,18 @@ class TPosixProcesses : public TProcesses {
     }
 };
 
+// --- Console and message box
+
+// Writes text to stream and flushes it.
+TStatus WriteStream(FILE* stream, std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() ||
+        std::fflush(stream) != 0) {
+        return TStatus(CodeFromErrno(errno));
+    }
+    return TStatus();
+}
+
+// The platform itself: its calls under the same divisions, in the same order.
 class TPosixPlatform : public TPlatform {
   public:
     // --- Files and folders

@@ -20,6 +20,8 @@
 
 namespace {
 
+// --- Handles and errors
+
 // A handle closed by Close when it goes; the two kinds differ only in how they are closed
 // (CloseHandle, FindClose), and INVALID_HANDLE_VALUE or null means there is none.
 template <BOOL(WINAPI* Close)(HANDLE)>
@@ -42,22 +44,8 @@ class TScopedSystemHandle {
 };
 
 using TScopedHandle = TScopedSystemHandle<::CloseHandle>;
+
 using TScopedFind = TScopedSystemHandle<::FindClose>;
-
-class TScopedKey {
-  public:
-    TScopedKey() = default;
-    TScopedKey(const TScopedKey&) = delete;
-    TScopedKey& operator=(const TScopedKey&) = delete;
-    ~TScopedKey() {
-        if (FKey != nullptr) ::RegCloseKey(FKey);
-    }
-    HKEY* Receive() { return &FKey; }
-    HKEY Get() const { return FKey; }
-
-  private:
-    HKEY FKey = nullptr;
-};
 
 // Memory the system allocated for us with LocalAlloc (FormatMessageW, CommandLineToArgvW).
 struct TLocalFree {
@@ -85,73 +73,7 @@ TStatus WriteAll(HANDLE handle, std::string_view bytes) {
     return TStatus();
 }
 
-// Writes text to the standard stream which (STD_OUTPUT_HANDLE, STD_ERROR_HANDLE); with
-// lineEnds, each redirected "\n" as "\r\n".
-TStatus WriteStandardStream(DWORD which, std::string_view text, bool lineEnds) {
-    HANDLE output = ::GetStdHandle(which);
-    if (output == nullptr || output == INVALID_HANDLE_VALUE) {
-        return TStatus(ERROR_INVALID_HANDLE);
-    }
-    DWORD mode = 0;
-    if (::GetConsoleMode(output, &mode)) {
-        // A console shows its own code page: hand it the characters, not the bytes.
-        const std::wstring wide = ShownWideFromUtf8(text);
-        size_t done = 0;
-        while (done < wide.size()) {
-            // In pieces a console takes, none ending between the halves of a pair.
-            size_t piece = std::min<size_t>(wide.size() - done, 8192);
-            if (done + piece < wide.size() && IS_HIGH_SURROGATE(wide[done + piece - 1])) {
-                --piece;
-            }
-            DWORD written = 0;
-            if (!::WriteConsoleW(output, wide.data() + done, static_cast<DWORD>(piece), &written,
-                                 nullptr) ||
-                written == 0) {
-                return LastError(ERROR_WRITE_FAULT);
-            }
-            done += written;
-        }
-        return TStatus();
-    }
-    // Redirected output is UTF-8, with no byte-order mark.
-    if (!lineEnds) return WriteAll(output, ShownUtf8(text));
-    std::string bytes;
-    for (const char c : ShownUtf8(text)) {
-        if (c == '\n') bytes += '\r';
-        bytes += c;
-    }
-    return WriteAll(output, bytes);
-}
-
-class TWin32ReadFile : public TReadFile {
-  public:
-    explicit TWin32ReadFile(TScopedHandle handle) : FHandle(std::move(handle)) {}
-
-    int64_t Size() override {
-        LARGE_INTEGER size{};
-        if (!::GetFileSizeEx(FHandle.Get(), &size)) throw EReadError();
-        return size.QuadPart;
-    }
-
-    size_t ReadAt(int64_t offset, void* buffer, size_t count) override {
-        LARGE_INTEGER target{};
-        target.QuadPart = offset;
-        if (!::SetFilePointerEx(FHandle.Get(), target, nullptr, FILE_BEGIN)) throw EReadError();
-        auto* out = static_cast<char*>(buffer);
-        size_t done = 0;
-        while (done < count) {
-            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(count - done, 1u << 30));
-            DWORD got = 0;
-            if (!::ReadFile(FHandle.Get(), out + done, chunk, &got, nullptr)) throw EReadError();
-            if (got == 0) break;
-            done += got;
-        }
-        return done;
-    }
-
-  private:
-    TScopedHandle FHandle;
-};
+// --- Files and folders
 
 class TWin32FolderSearch : public TFolderSearch {
   public:
@@ -174,19 +96,6 @@ class TWin32FolderSearch : public TFolderSearch {
     }
 
     TScopedFind FHandle;
-};
-
-class TWin32Journal : public TJournalWriter {
-  public:
-    explicit TWin32Journal(TScopedHandle handle) : FHandle(std::move(handle)) {}
-    TStatus Append(std::string_view text) override {
-        if (const TStatus status = WriteAll(FHandle.Get(), text); !status.IsOk()) return status;
-        if (!::FlushFileBuffers(FHandle.Get())) return LastError();
-        return TStatus();
-    }
-
-  private:
-    TScopedHandle FHandle;
 };
 
 // The handle's own kind and identity: a reparse point (a symbolic link or a junction) is a
@@ -218,6 +127,40 @@ TScopedHandle OpenEntry(const std::string& path, DWORD access, DWORD share, DWOR
                       flags | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// --- Reading
+
+class TWin32ReadFile : public TReadFile {
+  public:
+    explicit TWin32ReadFile(TScopedHandle handle) : FHandle(std::move(handle)) {}
+
+    int64_t Size() override {
+        LARGE_INTEGER size{};
+        if (!::GetFileSizeEx(FHandle.Get(), &size)) throw EReadError();
+        return size.QuadPart;
+    }
+
+    size_t ReadAt(int64_t offset, void* buffer, size_t count) override {
+        LARGE_INTEGER target{};
+        target.QuadPart = offset;
+        if (!::SetFilePointerEx(FHandle.Get(), target, nullptr, FILE_BEGIN)) throw EReadError();
+        auto* out = static_cast<char*>(buffer);
+        size_t done = 0;
+        while (done < count) {
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(count - done, 1u << 30));
+            DWORD got = 0;
+            if (!::ReadFile(FHandle.Get(), out + done, chunk, &got, nullptr)) throw EReadError();
+            if (got == 0) break;
+            done += got;
+        }
+        return done;
+    }
+
+  private:
+    TScopedHandle FHandle;
+};
+
 // A handle opened on a regular file, or why it is not one.
 TStatus RegularFileStatus(HANDLE handle) {
     const TResult<TEntryStatus> status = HandleStatus(handle);
@@ -227,7 +170,20 @@ TStatus RegularFileStatus(HANDLE handle) {
     return TStatus();
 }
 
-constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// --- Writing (the writer's door)
+
+class TWin32Journal : public TJournalWriter {
+  public:
+    explicit TWin32Journal(TScopedHandle handle) : FHandle(std::move(handle)) {}
+    TStatus Append(std::string_view text) override {
+        if (const TStatus status = WriteAll(FHandle.Get(), text); !status.IsOk()) return status;
+        if (!::FlushFileBuffers(FHandle.Get())) return LastError();
+        return TStatus();
+    }
+
+  private:
+    TScopedHandle FHandle;
+};
 
 class TWin32PinnedFolder : public TPinnedFolder {
   public:
@@ -299,6 +255,52 @@ TResult<std::unique_ptr<TPinnedFolder>> PinPath(const std::string& path) {
     return std::unique_ptr<TPinnedFolder>(
         std::make_unique<TWin32PinnedFolder>(path, status.Value(), std::move(handle)));
 }
+
+// The open handle, shared with nobody, is the lock; the system closes it with the process.
+class TWin32Lock : public TFileLock {
+  public:
+    explicit TWin32Lock(TScopedHandle handle) : FHandle(std::move(handle)) {}
+
+  private:
+    TScopedHandle FHandle;
+};
+
+// --- Text and code pages
+
+// UTF-8 as the UTF-16 a comparison takes. Short ASCII texts, the most common by far, are copied
+// into a buffer of the object's own, with no allocation.
+class TWideText {
+  public:
+    explicit TWideText(std::string_view text) {
+        if (text.size() <= std::size(FLocal) && std::all_of(text.begin(), text.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x80;
+            })) {
+            std::copy(text.begin(), text.end(), FLocal);
+            FData = FLocal;
+            FLength = static_cast<int>(text.size());
+        } else {
+            FHeap = WideFromUtf8(text);
+            FData = FHeap.data();
+            FLength = static_cast<int>(FHeap.size());
+        }
+    }
+    TWideText(const TWideText&) = delete;
+    TWideText& operator=(const TWideText&) = delete;
+    const wchar_t* Data() const { return FData; }
+    int Length() const { return FLength; }
+
+  private:
+    wchar_t FLocal[MAX_PATH];
+    std::wstring FHeap;
+    const wchar_t* FData = nullptr;
+    int FLength = 0;
+};
+
+std::string CodePageToUtf8(std::string_view text, UINT codePage) {
+    return Utf8FromWide(WideFromCodePage(text, codePage));
+}
+
+// --- Processes
 
 // The file CreateProcess would start for name: a name with a folder as it is (.exe added to
 // one without an extension that does not exist), else as the system searches for it.
@@ -435,48 +437,64 @@ class TWin32Processes : public TProcesses {
     }
 };
 
-// The open handle, shared with nobody, is the lock; the system closes it with the process.
-class TWin32Lock : public TFileLock {
-  public:
-    explicit TWin32Lock(TScopedHandle handle) : FHandle(std::move(handle)) {}
+// --- Registry
 
-  private:
-    TScopedHandle FHandle;
-};
-
-// UTF-8 as the UTF-16 a comparison takes. Short ASCII texts, the most common by far, are copied
-// into a buffer of the object's own, with no allocation.
-class TWideText {
+class TScopedKey {
   public:
-    explicit TWideText(std::string_view text) {
-        if (text.size() <= std::size(FLocal) && std::all_of(text.begin(), text.end(), [](char c) {
-                return static_cast<unsigned char>(c) < 0x80;
-            })) {
-            std::copy(text.begin(), text.end(), FLocal);
-            FData = FLocal;
-            FLength = static_cast<int>(text.size());
-        } else {
-            FHeap = WideFromUtf8(text);
-            FData = FHeap.data();
-            FLength = static_cast<int>(FHeap.size());
-        }
+    TScopedKey() = default;
+    TScopedKey(const TScopedKey&) = delete;
+    TScopedKey& operator=(const TScopedKey&) = delete;
+    ~TScopedKey() {
+        if (FKey != nullptr) ::RegCloseKey(FKey);
     }
-    TWideText(const TWideText&) = delete;
-    TWideText& operator=(const TWideText&) = delete;
-    const wchar_t* Data() const { return FData; }
-    int Length() const { return FLength; }
+    HKEY* Receive() { return &FKey; }
+    HKEY Get() const { return FKey; }
 
   private:
-    wchar_t FLocal[MAX_PATH];
-    std::wstring FHeap;
-    const wchar_t* FData = nullptr;
-    int FLength = 0;
+    HKEY FKey = nullptr;
 };
 
-std::string CodePageToUtf8(std::string_view text, UINT codePage) {
-    return Utf8FromWide(WideFromCodePage(text, codePage));
+// --- Console and message box
+
+// Writes text to the standard stream which (STD_OUTPUT_HANDLE, STD_ERROR_HANDLE); with
+// lineEnds, each redirected "\n" as "\r\n".
+TStatus WriteStandardStream(DWORD which, std::string_view text, bool lineEnds) {
+    HANDLE output = ::GetStdHandle(which);
+    if (output == nullptr || output == INVALID_HANDLE_VALUE) {
+        return TStatus(ERROR_INVALID_HANDLE);
+    }
+    DWORD mode = 0;
+    if (::GetConsoleMode(output, &mode)) {
+        // A console shows its own code page: hand it the characters, not the bytes.
+        const std::wstring wide = ShownWideFromUtf8(text);
+        size_t done = 0;
+        while (done < wide.size()) {
+            // In pieces a console takes, none ending between the halves of a pair.
+            size_t piece = std::min<size_t>(wide.size() - done, 8192);
+            if (done + piece < wide.size() && IS_HIGH_SURROGATE(wide[done + piece - 1])) {
+                --piece;
+            }
+            DWORD written = 0;
+            if (!::WriteConsoleW(output, wide.data() + done, static_cast<DWORD>(piece), &written,
+                                 nullptr) ||
+                written == 0) {
+                return LastError(ERROR_WRITE_FAULT);
+            }
+            done += written;
+        }
+        return TStatus();
+    }
+    // Redirected output is UTF-8, with no byte-order mark.
+    if (!lineEnds) return WriteAll(output, ShownUtf8(text));
+    std::string bytes;
+    for (const char c : ShownUtf8(text)) {
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
+    return WriteAll(output, bytes);
 }
 
+// The platform itself: its calls under the same divisions, in the same order.
 class TWin32Platform : public TPlatform {
   public:
     // --- Files and folders
