@@ -310,7 +310,8 @@ class TPlatform {
     // with no byte-order mark (on POSIX: the bytes as they are). Success, or the system's error
     // when the text could not be written whole (a full disk, a closed pipe).
     virtual TStatus WriteStandardOutput(std::string_view text) = 0;
-    // Writes text to the standard error, as WriteStandardOutput does to the standard output.
+    // Writes text to the standard error as WriteStandardOutput writes to the standard output,
+    // except that on Windows a redirected "\n" becomes "\r\n", as in a C text stream.
     virtual TStatus WriteStandardError(std::string_view text) = 0;
     // Whether the standard output is a terminal (a console on Windows) that a person watches,
     // rather than a file or a pipe.
