@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "actions/ActionOutput.h"
 #include "actions/RunReport.h"
@@ -35,6 +36,8 @@ class TCheckRun {
 
     // What the last run found.
     const TRunReport& Report() const { return FReport; }
+    // The report, handed over whole: the run keeps none of it.
+    TRunReport TakeReport() { return std::move(FReport); }
 
   private:
     // Writes the edition and version lines and fails the run at the first gate not passed.

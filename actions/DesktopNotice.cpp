@@ -49,7 +49,7 @@ std::vector<std::string> RunnerOfCommand(const std::vector<std::string>& command
 // wine from the PATH, in the prefix root lies in when it lies in one (environment receives it).
 std::vector<std::string> WineOnPath(const std::string& root, TPlatform& platform,
                                     TEnvironmentAdditions& environment) {
-    const std::string wine = platform.FindOnPath("wine");
+    const std::string wine = platform.Processes().FindOnPath("wine");
     if (wine.empty()) return {};
     const std::string prefix = PrefixHoldingPath(platform, root, UsersWinePrefixes(platform));
     if (!prefix.empty()) environment.emplace_back("WINEPREFIX", prefix);
@@ -75,8 +75,8 @@ bool ShowDesktopNotice(const std::string& title, const std::string& body, TPlatf
         {{"xmessage", "-center", "-title", title, title + "\n\n" + body}, true},
     };
     for (const TNotifier& notifier : notifiers) {
-        if (platform.FindOnPath(notifier.Command[0]).empty()) continue;
-        const TBriefRun run = platform.RunBriefly(notifier.Command, NoticeWait);
+        if (platform.Processes().FindOnPath(notifier.Command[0]).empty()) continue;
+        const TBriefRun run = platform.Processes().RunBriefly(notifier.Command, NoticeWait);
         if (run == TBriefRun::brSucceeded) return true;
         if (run == TBriefRun::brRunsOn && notifier.RunningMeansShown) return true;
     }

@@ -18,7 +18,7 @@ TGameLaunch DefaultGameLaunch(const std::string& root, const std::string& foundP
     std::string prefix = PrefixHoldingPath(platform, root, {});
     if (prefix.empty()) {
         if (const auto steam = SteamGameOf(platform, root)) {
-            const std::string program = platform.FindOnPath("steam");
+            const std::string program = platform.Processes().FindOnPath("steam");
             if (!steam->AppId.empty() && !program.empty()) {
                 launch.Command = {program, "steam://rungameid/" + steam->AppId};
                 return launch;
@@ -40,7 +40,7 @@ TGameLaunch DefaultGameLaunch(const std::string& root, const std::string& foundP
                      {root, "~/Games/heroes-v", "~/Games/heroes-v/drive_c/.../bin/H5_Game.exe"});
         return launch;
     }
-    const std::string wine = platform.FindOnPath("wine");
+    const std::string wine = platform.Processes().FindOnPath("wine");
     if (wine.empty()) {
         launch.Refusal = PlayTexts::NoWine.In(language);
         return launch;

@@ -57,9 +57,9 @@ TGameStart CheckThenStartGame(TCheckRun& run, const std::string& root, TPlatform
     if (!start.CheckPassed) return start;
     const TGameLaunch launch = DefaultGameLaunch(root, std::string(), platform, lgEnglish);
     start.Command = launch.Command;
-    start.Started = start.Command.empty()
-                        ? TStatus(errFileNotFound)
-                        : platform.StartProgram(start.Command, launch.Folder, launch.Environment);
+    start.Started = start.Command.empty() ? TStatus(errFileNotFound)
+                                          : platform.Processes().StartProgram(
+                                                start.Command, launch.Folder, launch.Environment);
     return start;
 }
 
@@ -73,7 +73,8 @@ TGuardOutcome RunLaunchGuard(const std::string& root, const std::vector<std::str
     TPlayFailure failure;
     failure.Root = root;
     if (report.Success) {
-        const TStatus status = platform.ReplaceWithProgram(command, folder, environment);
+        const TStatus status =
+            platform.Processes().ReplaceWithProgram(command, folder, environment);
         const std::string program = EscapeControlCharacters(command.front());
         const std::string reason = StartFailureReason(status, program, platform, language);
         const std::string line = FillText(PlayTexts::CannotStart.In(language), {program}) + reason;

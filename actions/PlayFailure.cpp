@@ -25,5 +25,5 @@ void TellPlayFailure(TPlayFailure failure, const std::string& remarked,
     TEnvironmentAdditions environment;
     const std::vector<std::string> window =
         NoticeWindowCommand(failure.Root, command, platform, environment);
-    if (!window.empty()) platform.StartProgram(window, std::string(), environment);
+    if (!window.empty()) platform.Processes().StartProgram(window, std::string(), environment);
 }

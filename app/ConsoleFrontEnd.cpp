@@ -1,7 +1,5 @@
 #include "app/ConsoleFrontEnd.h"
 
-#include <cstdio>
-
 namespace {
 
 // Puts a reason under the path of the line it explains.
@@ -44,10 +42,10 @@ void TConsoleFrontEnd::Flush() {
 
 void TConsoleFrontEnd::Complain(const std::string& line) {
     Flush();
-    std::fprintf(stderr, "rot-check: %s\n", line.c_str());
+    FPlatform.WriteStandardError("rot-check: " + line + "\n");
 }
 
 void TConsoleFrontEnd::Remark(const std::string& text) {
     Flush();
-    std::fputs(text.c_str(), stderr);
+    FPlatform.WriteStandardError(text);
 }

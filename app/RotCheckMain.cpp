@@ -1,7 +1,6 @@
 // rot-check [OPTION]... [FOLDER]: checks an installation folder from the command line, with the
 // same run as the window. Each action hands back its outcome; ExitStatusOf alone makes it the
 // exit status.
-#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
@@ -30,19 +29,19 @@ namespace {
 TRefused Refuse(TConsoleFrontEnd& console, const TCommandLine& line, const std::string& kind,
                 const std::string& message, bool tryHelp) {
     // An argument echoed in the message may hold any byte.
-    std::fprintf(stderr, "rot-check: %s\n%s", EscapeControlCharacters(message).c_str(),
-                 tryHelp ? TryHelpText(line.Language) : "");
+    TPlatform::Default().WriteStandardError("rot-check: " + EscapeControlCharacters(message) +
+                                            "\n" + (tryHelp ? TryHelpText(line.Language) : ""));
     if (line.Json) console.Write(JsonErrorReport(kind, message));
     return {};
 }
 
 // outcome, unless the standard output failed: then that is said, and is the outcome.
-TOutcome Finish(TConsoleFrontEnd& console, const TOutcome& outcome, TPlatform& platform,
+TOutcome Finish(TConsoleFrontEnd& console, TOutcome outcome, TPlatform& platform,
                 TLanguage language) {
     console.Flush();
     if (console.WriteStatus().IsOk()) return outcome;
     const std::string why = SystemErrorText(console.WriteStatus(), platform, language);
-    std::fputs(ConsoleTexts::WriteError.Filled(language, {why}).c_str(), stderr);
+    platform.WriteStandardError(ConsoleTexts::WriteError.Filled(language, {why}));
     return TOutputFailed{};
 }
 
@@ -107,7 +106,7 @@ TOutcome Check(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& p
         if (console.WriteStatus().IsOk())
             console.Complain(FailedCheckHint(run.Report(), platform, line.Language));
     }
-    return run.Report();
+    return run.TakeReport();
 }
 
 // --mods with a names file needs no installation.
@@ -195,11 +194,13 @@ int main(int argc, char** argv) {
         // A mod's verdict always comes with its reason.
         TConsoleFrontEnd console(platform, line.Json,
                                  line.Explain || line.Action == TConsoleAction::Mods);
-        const TOutcome outcome = Run(console, line, platform);
-        return ExitCodeOf(Finish(console, outcome, platform, line.Language));
+        return ExitCodeOf(Finish(console, Run(console, line, platform), platform, line.Language));
     } catch (const std::exception& error) {
         // Only exhausted resources get here; the run itself reports every failure of a check.
-        std::fprintf(stderr, "rot-check: %s\n", error.what());
+        // In pieces: memory may be what ran out.
+        platform.WriteStandardError("rot-check: ");
+        platform.WriteStandardError(error.what());
+        platform.WriteStandardError("\n");
         return ExitCodeOf(TInternalError{});
     }
 }

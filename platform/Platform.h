@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Processes.h"
 #include "platform/Status.h"
 #include "platform/Texts.h"
 
@@ -58,10 +59,6 @@ constexpr unsigned mbTaskModal = 0x2000;
 constexpr int idOk = 1;
 constexpr int idCancel = 2;
 
-// How a program run briefly fared: it ended by the time with status 0, it runs on (left
-// running), or it could not start or ended otherwise.
-enum class TBriefRun { brSucceeded, brRunsOn, brFailed };
-
 // Registry roots the program reads, and the value type it accepts.
 enum TRegistryRoot {
     rrClassesRoot,
@@ -75,9 +72,6 @@ struct TRegistryValue {
     uint32_t Type = 0;
     std::string Data;
 };
-
-// Environment variables set for a program started, on top of this program's own: name, value.
-using TEnvironmentAdditions = std::vector<std::pair<std::string, std::string>>;
 
 // One entry of a folder search.
 struct TFolderEntry {
@@ -316,6 +310,9 @@ class TPlatform {
     // with no byte-order mark (on POSIX: the bytes as they are). Success, or the system's error
     // when the text could not be written whole (a full disk, a closed pipe).
     virtual TStatus WriteStandardOutput(std::string_view text) = 0;
+    // Writes text to the standard error as WriteStandardOutput writes to the standard output,
+    // except that on Windows a redirected "\n" becomes "\r\n", as in a C text stream.
+    virtual TStatus WriteStandardError(std::string_view text) = 0;
     // Whether the standard output is a terminal (a console on Windows) that a person watches,
     // rather than a file or a pipe.
     virtual bool StandardOutputIsTerminal() = 0;
@@ -367,29 +364,8 @@ class TPlatform {
     // is to hold files. errFilenameTooLong otherwise.
     virtual TStatus PathLengthStatus(const std::string& path, bool folder) = 0;
 
-    // Programs this one starts, each a program name (found on the PATH, as a shell finds it)
-    // and its arguments, never through a shell; folder, when not empty, is their working
-    // folder. Runs command with this program's standard streams and waits for it: its exit
-    // status, or the failure when it cannot start.
-    virtual TResult<int> RunProgram(const std::vector<std::string>& command,
-                                    const std::string& folder) = 0;
-    // Hands this process over to command: on POSIX the process becomes it, so that whoever
-    // waits for this one waits for the game; on Windows it runs and this process ends with its
-    // exit status. Returns only when command cannot start, with the failure. command sees this
-    // program's environment with the variables of extra set on top.
-    virtual TStatus ReplaceWithProgram(const std::vector<std::string>& command,
-                                       const std::string& folder,
-                                       const TEnvironmentAdditions& extra) = 0;
-    // Starts command with its output thrown away and waits for it at most milliseconds. One
-    // that runs on is left running.
-    virtual TBriefRun RunBriefly(const std::vector<std::string>& command, int milliseconds) = 0;
-    // Starts command, run in folder when that is not empty, and does not wait for it: it holds
-    // none of this program's handles and outlives it. The failure when it cannot start. command
-    // sees this program's environment with the variables of extra set on top.
-    virtual TStatus StartProgram(const std::vector<std::string>& command, const std::string& folder,
-                                 const TEnvironmentAdditions& extra) = 0;
-    // The path of program as the PATH finds it; empty when it finds none.
-    virtual std::string FindOnPath(const std::string& program) = 0;
+    // The programs this one starts. Never deleted; lives as long as the platform.
+    virtual TProcesses& Processes() = 0;
 
     // Whether text ends with suffix, case ignored as SameTextIgnoreCase does. False when suffix
     // is empty or longer than text, or when the tail would begin inside a character.
@@ -466,8 +442,9 @@ class TPlatform {
     virtual TStatus FlushPinned(TPinnedFolder& folder) = 0;
 };
 
-// Forwards every call to another platform, so a test overrides only what it changes.
-class TPlatformWrapper : public TPlatform {
+// Forwards every call to another platform and its processes, so a test overrides only what it
+// changes: a process call overridden here is the one the wrapper's Processes() answers.
+class TPlatformWrapper : public TPlatform, public TProcesses {
   public:
     explicit TPlatformWrapper(TPlatform& target) : FTarget(target) {}
 
@@ -519,6 +496,9 @@ class TPlatformWrapper : public TPlatform {
     TStatus WriteStandardOutput(std::string_view text) override {
         return FTarget.WriteStandardOutput(text);
     }
+    TStatus WriteStandardError(std::string_view text) override {
+        return FTarget.WriteStandardError(text);
+    }
     bool StandardOutputIsTerminal() override { return FTarget.StandardOutputIsTerminal(); }
     TResult<size_t> ReadStandardInput(char* buffer, size_t size) override {
         return FTarget.ReadStandardInput(buffer, size);
@@ -550,23 +530,20 @@ class TPlatformWrapper : public TPlatform {
     TStatus PathLengthStatus(const std::string& path, bool folder) override {
         return FTarget.PathLengthStatus(path, folder);
     }
-    TResult<int> RunProgram(const std::vector<std::string>& command,
-                            const std::string& folder) override {
-        return FTarget.RunProgram(command, folder);
-    }
+    TProcesses& Processes() override { return *this; }
     TStatus ReplaceWithProgram(const std::vector<std::string>& command, const std::string& folder,
                                const TEnvironmentAdditions& extra) override {
-        return FTarget.ReplaceWithProgram(command, folder, extra);
+        return FTarget.Processes().ReplaceWithProgram(command, folder, extra);
     }
     TBriefRun RunBriefly(const std::vector<std::string>& command, int milliseconds) override {
-        return FTarget.RunBriefly(command, milliseconds);
+        return FTarget.Processes().RunBriefly(command, milliseconds);
     }
     TStatus StartProgram(const std::vector<std::string>& command, const std::string& folder,
                          const TEnvironmentAdditions& extra) override {
-        return FTarget.StartProgram(command, folder, extra);
+        return FTarget.Processes().StartProgram(command, folder, extra);
     }
     std::string FindOnPath(const std::string& program) override {
-        return FTarget.FindOnPath(program);
+        return FTarget.Processes().FindOnPath(program);
     }
 
   protected:

@@ -20,6 +20,8 @@
 
 namespace {
 
+// --- Handles and errors
+
 // A handle closed by Close when it goes; the two kinds differ only in how they are closed
 // (CloseHandle, FindClose), and INVALID_HANDLE_VALUE or null means there is none.
 template <BOOL(WINAPI* Close)(HANDLE)>
@@ -42,22 +44,8 @@ class TScopedSystemHandle {
 };
 
 using TScopedHandle = TScopedSystemHandle<::CloseHandle>;
+
 using TScopedFind = TScopedSystemHandle<::FindClose>;
-
-class TScopedKey {
-  public:
-    TScopedKey() = default;
-    TScopedKey(const TScopedKey&) = delete;
-    TScopedKey& operator=(const TScopedKey&) = delete;
-    ~TScopedKey() {
-        if (FKey != nullptr) ::RegCloseKey(FKey);
-    }
-    HKEY* Receive() { return &FKey; }
-    HKEY Get() const { return FKey; }
-
-  private:
-    HKEY FKey = nullptr;
-};
 
 // Memory the system allocated for us with LocalAlloc (FormatMessageW, CommandLineToArgvW).
 struct TLocalFree {
@@ -85,35 +73,7 @@ TStatus WriteAll(HANDLE handle, std::string_view bytes) {
     return TStatus();
 }
 
-class TWin32ReadFile : public TReadFile {
-  public:
-    explicit TWin32ReadFile(TScopedHandle handle) : FHandle(std::move(handle)) {}
-
-    int64_t Size() override {
-        LARGE_INTEGER size{};
-        if (!::GetFileSizeEx(FHandle.Get(), &size)) throw EReadError();
-        return size.QuadPart;
-    }
-
-    size_t ReadAt(int64_t offset, void* buffer, size_t count) override {
-        LARGE_INTEGER target{};
-        target.QuadPart = offset;
-        if (!::SetFilePointerEx(FHandle.Get(), target, nullptr, FILE_BEGIN)) throw EReadError();
-        auto* out = static_cast<char*>(buffer);
-        size_t done = 0;
-        while (done < count) {
-            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(count - done, 1u << 30));
-            DWORD got = 0;
-            if (!::ReadFile(FHandle.Get(), out + done, chunk, &got, nullptr)) throw EReadError();
-            if (got == 0) break;
-            done += got;
-        }
-        return done;
-    }
-
-  private:
-    TScopedHandle FHandle;
-};
+// --- Files and folders
 
 class TWin32FolderSearch : public TFolderSearch {
   public:
@@ -136,19 +96,6 @@ class TWin32FolderSearch : public TFolderSearch {
     }
 
     TScopedFind FHandle;
-};
-
-class TWin32Journal : public TJournalWriter {
-  public:
-    explicit TWin32Journal(TScopedHandle handle) : FHandle(std::move(handle)) {}
-    TStatus Append(std::string_view text) override {
-        if (const TStatus status = WriteAll(FHandle.Get(), text); !status.IsOk()) return status;
-        if (!::FlushFileBuffers(FHandle.Get())) return LastError();
-        return TStatus();
-    }
-
-  private:
-    TScopedHandle FHandle;
 };
 
 // The handle's own kind and identity: a reparse point (a symbolic link or a junction) is a
@@ -180,6 +127,40 @@ TScopedHandle OpenEntry(const std::string& path, DWORD access, DWORD share, DWOR
                       flags | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// --- Reading
+
+class TWin32ReadFile : public TReadFile {
+  public:
+    explicit TWin32ReadFile(TScopedHandle handle) : FHandle(std::move(handle)) {}
+
+    int64_t Size() override {
+        LARGE_INTEGER size{};
+        if (!::GetFileSizeEx(FHandle.Get(), &size)) throw EReadError();
+        return size.QuadPart;
+    }
+
+    size_t ReadAt(int64_t offset, void* buffer, size_t count) override {
+        LARGE_INTEGER target{};
+        target.QuadPart = offset;
+        if (!::SetFilePointerEx(FHandle.Get(), target, nullptr, FILE_BEGIN)) throw EReadError();
+        auto* out = static_cast<char*>(buffer);
+        size_t done = 0;
+        while (done < count) {
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(count - done, 1u << 30));
+            DWORD got = 0;
+            if (!::ReadFile(FHandle.Get(), out + done, chunk, &got, nullptr)) throw EReadError();
+            if (got == 0) break;
+            done += got;
+        }
+        return done;
+    }
+
+  private:
+    TScopedHandle FHandle;
+};
+
 // A handle opened on a regular file, or why it is not one.
 TStatus RegularFileStatus(HANDLE handle) {
     const TResult<TEntryStatus> status = HandleStatus(handle);
@@ -189,7 +170,20 @@ TStatus RegularFileStatus(HANDLE handle) {
     return TStatus();
 }
 
-constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// --- Writing (the writer's door)
+
+class TWin32Journal : public TJournalWriter {
+  public:
+    explicit TWin32Journal(TScopedHandle handle) : FHandle(std::move(handle)) {}
+    TStatus Append(std::string_view text) override {
+        if (const TStatus status = WriteAll(FHandle.Get(), text); !status.IsOk()) return status;
+        if (!::FlushFileBuffers(FHandle.Get())) return LastError();
+        return TStatus();
+    }
+
+  private:
+    TScopedHandle FHandle;
+};
 
 class TWin32PinnedFolder : public TPinnedFolder {
   public:
@@ -261,6 +255,52 @@ TResult<std::unique_ptr<TPinnedFolder>> PinPath(const std::string& path) {
     return std::unique_ptr<TPinnedFolder>(
         std::make_unique<TWin32PinnedFolder>(path, status.Value(), std::move(handle)));
 }
+
+// The open handle, shared with nobody, is the lock; the system closes it with the process.
+class TWin32Lock : public TFileLock {
+  public:
+    explicit TWin32Lock(TScopedHandle handle) : FHandle(std::move(handle)) {}
+
+  private:
+    TScopedHandle FHandle;
+};
+
+// --- Text and code pages
+
+// UTF-8 as the UTF-16 a comparison takes. Short ASCII texts, the most common by far, are copied
+// into a buffer of the object's own, with no allocation.
+class TWideText {
+  public:
+    explicit TWideText(std::string_view text) {
+        if (text.size() <= std::size(FLocal) && std::all_of(text.begin(), text.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x80;
+            })) {
+            std::copy(text.begin(), text.end(), FLocal);
+            FData = FLocal;
+            FLength = static_cast<int>(text.size());
+        } else {
+            FHeap = WideFromUtf8(text);
+            FData = FHeap.data();
+            FLength = static_cast<int>(FHeap.size());
+        }
+    }
+    TWideText(const TWideText&) = delete;
+    TWideText& operator=(const TWideText&) = delete;
+    const wchar_t* Data() const { return FData; }
+    int Length() const { return FLength; }
+
+  private:
+    wchar_t FLocal[MAX_PATH];
+    std::wstring FHeap;
+    const wchar_t* FData = nullptr;
+    int FLength = 0;
+};
+
+std::string CodePageToUtf8(std::string_view text, UINT codePage) {
+    return Utf8FromWide(WideFromCodePage(text, codePage));
+}
+
+// --- Processes
 
 // The file CreateProcess would start for name: a name with a folder as it is (.exe added to
 // one without an extension that does not exist), else as the system searches for it.
@@ -352,64 +392,116 @@ class TScopedEnvironment {
     std::vector<TSaved> FSaved;
 };
 
-// The open handle, shared with nobody, is the lock; the system closes it with the process.
-class TWin32Lock : public TFileLock {
+class TWin32Processes : public TProcesses {
   public:
-    explicit TWin32Lock(TScopedHandle handle) : FHandle(std::move(handle)) {}
-
-  private:
-    TScopedHandle FHandle;
-};
-
-// UTF-8 as the UTF-16 a comparison takes. Short ASCII texts, the most common by far, are copied
-// into a buffer of the object's own, with no allocation.
-class TWideText {
-  public:
-    explicit TWideText(std::string_view text) {
-        if (text.size() <= std::size(FLocal) && std::all_of(text.begin(), text.end(), [](char c) {
-                return static_cast<unsigned char>(c) < 0x80;
-            })) {
-            std::copy(text.begin(), text.end(), FLocal);
-            FData = FLocal;
-            FLength = static_cast<int>(text.size());
-        } else {
-            FHeap = WideFromUtf8(text);
-            FData = FHeap.data();
-            FLength = static_cast<int>(FHeap.size());
-        }
+    // The program shares this one's standard streams, and this process waits to end with it.
+    TStatus ReplaceWithProgram(const std::vector<std::string>& command, const std::string& folder,
+                               const TEnvironmentAdditions& extra) override {
+        const TScopedEnvironment environment(extra);
+        const auto process = SpawnProgram(command, folder, TRUE, 0);
+        if (!process.IsOk()) return process.Status();
+        ::WaitForSingleObject(process.Value()->Get(), INFINITE);
+        DWORD code = 0;
+        if (!::GetExitCodeProcess(process.Value()->Get(), &code)) return LastError();
+        ::ExitProcess(static_cast<UINT>(code));
     }
-    TWideText(const TWideText&) = delete;
-    TWideText& operator=(const TWideText&) = delete;
-    const wchar_t* Data() const { return FData; }
-    int Length() const { return FLength; }
 
-  private:
-    wchar_t FLocal[MAX_PATH];
-    std::wstring FHeap;
-    const wchar_t* FData = nullptr;
-    int FLength = 0;
+    TBriefRun RunBriefly(const std::vector<std::string>& command, int milliseconds) override {
+        const auto process = SpawnProgram(command, "", FALSE, CREATE_NO_WINDOW);
+        if (!process.IsOk()) return TBriefRun::brFailed;
+        const DWORD waited =
+            ::WaitForSingleObject(process.Value()->Get(), static_cast<DWORD>(milliseconds));
+        if (waited == WAIT_TIMEOUT) return TBriefRun::brRunsOn;
+        DWORD code = 1;
+        return waited == WAIT_OBJECT_0 && ::GetExitCodeProcess(process.Value()->Get(), &code) &&
+                       code == 0
+                   ? TBriefRun::brSucceeded
+                   : TBriefRun::brFailed;
+    }
+
+    TStatus StartProgram(const std::vector<std::string>& command, const std::string& folder,
+                         const TEnvironmentAdditions& extra) override {
+        const TScopedEnvironment environment(extra);
+        // The handles go at once: nothing here waits for the program.
+        const auto process = SpawnProgram(command, folder, FALSE, 0);
+        return process.IsOk() ? TStatus() : process.Status();
+    }
+
+    std::string FindOnPath(const std::string& program) override {
+        std::wstring found(MAX_PATH, L'\0');
+        const DWORD length = ::SearchPathW(nullptr, WideFromUtf8(program).c_str(), L".exe",
+                                           static_cast<DWORD>(found.size()), found.data(), nullptr);
+        if (length == 0 || length >= found.size()) return std::string();
+        found.resize(length);
+        return Utf8FromWide(found);
+    }
 };
 
-std::string CodePageToUtf8(std::string_view text, UINT codePage) {
-    return Utf8FromWide(WideFromCodePage(text, codePage));
+// --- Registry
+
+class TScopedKey {
+  public:
+    TScopedKey() = default;
+    TScopedKey(const TScopedKey&) = delete;
+    TScopedKey& operator=(const TScopedKey&) = delete;
+    ~TScopedKey() {
+        if (FKey != nullptr) ::RegCloseKey(FKey);
+    }
+    HKEY* Receive() { return &FKey; }
+    HKEY Get() const { return FKey; }
+
+  private:
+    HKEY FKey = nullptr;
+};
+
+// --- Console and message box
+
+// Writes text to the standard stream which (STD_OUTPUT_HANDLE, STD_ERROR_HANDLE); with
+// lineEnds, each redirected "\n" as "\r\n".
+TStatus WriteStandardStream(DWORD which, std::string_view text, bool lineEnds) {
+    HANDLE output = ::GetStdHandle(which);
+    if (output == nullptr || output == INVALID_HANDLE_VALUE) {
+        return TStatus(ERROR_INVALID_HANDLE);
+    }
+    DWORD mode = 0;
+    if (::GetConsoleMode(output, &mode)) {
+        // A console shows its own code page: hand it the characters, not the bytes.
+        const std::wstring wide = ShownWideFromUtf8(text);
+        size_t done = 0;
+        while (done < wide.size()) {
+            // In pieces a console takes, none ending between the halves of a pair.
+            size_t piece = std::min<size_t>(wide.size() - done, 8192);
+            if (done + piece < wide.size() && IS_HIGH_SURROGATE(wide[done + piece - 1])) {
+                --piece;
+            }
+            DWORD written = 0;
+            if (!::WriteConsoleW(output, wide.data() + done, static_cast<DWORD>(piece), &written,
+                                 nullptr) ||
+                written == 0) {
+                return LastError(ERROR_WRITE_FAULT);
+            }
+            done += written;
+        }
+        return TStatus();
+    }
+    // Redirected output is UTF-8, with no byte-order mark.
+    if (!lineEnds) return WriteAll(output, ShownUtf8(text));
+    std::string bytes;
+    for (const char c : ShownUtf8(text)) {
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
+    return WriteAll(output, bytes);
 }
 
+// The platform itself: its calls under the same divisions, in the same order.
 class TWin32Platform : public TPlatform {
   public:
+    // --- Files and folders
     TResult<TFileAttributes> FileAttributes(const std::string& path) override {
         const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
         return TFileAttributes{attributes};
-    }
-
-    std::unique_ptr<TReadFile> OpenRead(const std::string& path, TShareMode share) override {
-        const DWORD shareMode =
-            share == TShareMode::shDenyNone ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
-        const std::wstring name = WideFromUtf8(path);
-        TScopedHandle handle(::CreateFileW(name.c_str(), GENERIC_READ, shareMode, nullptr,
-                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!handle.IsValid()) RaiseOpenError(path, ::GetLastError());
-        return std::make_unique<TWin32ReadFile>(std::move(handle));
     }
 
     std::string ExpandFileName(const std::string& path) override {
@@ -445,35 +537,6 @@ class TWin32Platform : public TPlatform {
         return static_cast<TDriveType>(::GetDriveTypeW(WideFromUtf8(folder).c_str()));
     }
 
-    std::string SystemErrorMessage(uint32_t code) override {
-        wchar_t* buffer = nullptr;
-        const DWORD length =
-            ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                 FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-        const std::unique_ptr<wchar_t, TLocalFree> text(buffer);
-        if (length == 0 || !text) {
-            return SystemErrorTexts::UnknownCode.Filled(lgEnglish, {std::to_string(code)});
-        }
-        std::string message = Utf8FromWide(std::wstring_view(text.get(), length));
-        // UTF-8 keeps every byte of a non-ASCII character above these.
-        while (!message.empty() &&
-               (static_cast<unsigned char>(message.back()) <= ' ' || message.back() == '.')) {
-            message.pop_back();
-        }
-        return message;
-    }
-
-    unsigned AnsiCodePage() override { return ::GetACP(); }
-    unsigned OemCodePage() override { return ::GetOEMCP(); }
-
-    std::string AnsiToUtf8(std::string_view text) override {
-        return CodePageToUtf8(text, ::GetACP());
-    }
-    std::string OemToUtf8(std::string_view text) override {
-        return CodePageToUtf8(text, ::GetOEMCP());
-    }
-
     TResult<std::unique_ptr<TFolderSearch>> FindFirst(const std::string& pattern) override {
         const std::wstring wide = WideFromUtf8(pattern);
         WIN32_FIND_DATAW data{};
@@ -482,32 +545,52 @@ class TWin32Platform : public TPlatform {
         return std::make_unique<TWin32FolderSearch>(std::move(handle), data);
     }
 
-    bool SameTextIgnoreCase(std::string_view a, std::string_view b) override {
-        return CompareIgnoringCase(a, b) == CSTR_EQUAL;
-    }
-
-    int CompareTextIgnoreCase(std::string_view a, std::string_view b) override {
-        const int result = CompareIgnoringCase(a, b);
-        // Only Windows' word counts as equality; should it give none, the bytes decide.
-        if (result == 0) return a == b ? 0 : a < b ? -1 : 1;
-        return result - CSTR_EQUAL;
-    }
-
-    // Over the UTF-16 forms: CompareStringA converts its bytes the same way before it compares,
-    // so every text the ANSI code page holds is ordered as before.
-    static int CompareIgnoringCase(std::string_view a, std::string_view b) {
-        const TWideText wideA(a);
-        const TWideText wideB(b);
-        return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wideA.Data(), wideA.Length(),
-                                wideB.Data(), wideB.Length());
-    }
-
     char PathDelimiter() override { return '\\'; }
-    bool IsWindows() override { return true; }
 
     // Windows finds a name whatever its case.
     std::string JoinPath(const std::string& folder, std::string_view name) override {
         return folder + PathDelimiter() + std::string(name);
+    }
+
+    // A path of 32,767 UTF-16 units, each at most three bytes of UTF-8.
+    size_t LongestPath() override { return 32767 * 3; }
+
+    TResult<TEntryStatus> EntryStatus(const std::string& path) override {
+        const TScopedHandle handle = OpenEntry(path, FILE_READ_ATTRIBUTES, ShareAll, OPEN_EXISTING);
+        if (!handle.IsValid()) return LastError();
+        return HandleStatus(handle.Get());
+    }
+
+    TResult<TEntryStatus> EntryStatusIn(TPinnedFolder& folder, const std::string& name) override {
+        return EntryStatus(PathIn(folder, name));
+    }
+
+    // Paths go to the system without the long-path prefix: a file's path stays below MAX_PATH,
+    // and a folder's leaves room for an 8.3 name in it, as CreateDirectoryW demands.
+    TStatus PathLengthStatus(const std::string& path, bool folder) override {
+        const size_t limit = folder ? MAX_PATH - 12 : MAX_PATH;
+        if (WideFromUtf8(path).size() >= limit) return TStatus(ERROR_FILENAME_EXCED_RANGE);
+        return TStatus();
+    }
+
+    // Windows has no links in the paths this program follows: the full path, if it exists.
+    std::string RealPath(const std::string& path) override {
+        if (path.empty() ||
+            ::GetFileAttributesW(WideFromUtf8(path).c_str()) == INVALID_FILE_ATTRIBUTES) {
+            return std::string();
+        }
+        return ExpandFileName(path);
+    }
+
+    // --- Reading
+    std::unique_ptr<TReadFile> OpenRead(const std::string& path, TShareMode share) override {
+        const DWORD shareMode =
+            share == TShareMode::shDenyNone ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
+        const std::wstring name = WideFromUtf8(path);
+        TScopedHandle handle(::CreateFileW(name.c_str(), GENERIC_READ, shareMode, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!handle.IsValid()) RaiseOpenError(path, ::GetLastError());
+        return std::make_unique<TWin32ReadFile>(std::move(handle));
     }
 
     TResult<TFixedFileInfo> FileVersionBlock(const std::string& path) override {
@@ -529,163 +612,6 @@ class TWin32Platform : public TPlatform {
         return DecodeFixedFileInfo(static_cast<const uint8_t*>(block));
     }
 
-    int ShowMessageBox(const std::string& text, const std::string& caption,
-                       unsigned flags) override {
-        return ::MessageBoxW(nullptr, ShownWideFromUtf8(text).c_str(),
-                             ShownWideFromUtf8(caption).c_str(), flags);
-    }
-
-    // The game's installer is a 32-bit program: its keys are those of the 32-bit view.
-    TResult<TRegistryValue> ReadRegistryValue(TRegistryRoot root, const std::string& key,
-                                              const std::string& name) override {
-        const HKEY rootKey = root == rrClassesRoot ? HKEY_CLASSES_ROOT : HKEY_LOCAL_MACHINE;
-        const std::wstring wideKey = WideFromUtf8(key);
-        const std::wstring wideName = WideFromUtf8(name);
-        const REGSAM attempts[] = {KEY_READ,
-                                   STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS,
-                                   KEY_QUERY_VALUE};
-        TScopedKey opened;
-        LSTATUS result = ERROR_FILE_NOT_FOUND;
-        for (REGSAM access : attempts) {
-            result = ::RegOpenKeyExW(rootKey, wideKey.c_str(), 0, access | KEY_WOW64_32KEY,
-                                     opened.Receive());
-            if (result == ERROR_SUCCESS) break;
-        }
-        if (result != ERROR_SUCCESS) return TStatus(result);
-        DWORD type = 0;
-        DWORD size = 0;
-        result = ::RegQueryValueExW(opened.Get(), wideName.c_str(), nullptr, &type, nullptr, &size);
-        if (result != ERROR_SUCCESS) return TStatus(result);
-        std::vector<BYTE> data(size);
-        if (size > 0) {
-            result = ::RegQueryValueExW(opened.Get(), wideName.c_str(), nullptr, &type, data.data(),
-                                        &size);
-            if (result != ERROR_SUCCESS) return TStatus(result);
-        }
-        data.resize(std::min<size_t>(size, data.size()));
-        TRegistryValue value;
-        value.Type = type;
-        if (type == REG_SZ) {
-            // Every code unit as it is stored, NULs included; a stray odd byte is no character.
-            std::wstring units(data.size() / sizeof(wchar_t), L'\0');
-            std::memcpy(units.data(), data.data(), units.size() * sizeof(wchar_t));
-            value.Data = Utf8FromWide(units);
-        } else {
-            value.Data.assign(data.begin(), data.end());
-        }
-        return value;
-    }
-
-    bool StandardOutputIsTerminal() override {
-        DWORD mode = 0;
-        return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
-    }
-
-    TResult<size_t> ReadStandardInput(char* buffer, size_t size) override {
-        HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
-        if (input == nullptr || input == INVALID_HANDLE_VALUE) {
-            return TStatus(ERROR_INVALID_HANDLE);
-        }
-        DWORD mode = 0;
-        if (::GetConsoleMode(input, &mode)) return ReadConsoleText(input, buffer, size);
-        DWORD count = 0;
-        const DWORD wanted = static_cast<DWORD>(std::min<size_t>(size, 1u << 20));
-        if (!::ReadFile(input, buffer, wanted, &count, nullptr)) {
-            // The writer of a pipe has closed it: that is its end.
-            if (::GetLastError() == ERROR_BROKEN_PIPE) return size_t{0};
-            return LastError(ERROR_READ_FAULT);
-        }
-        return static_cast<size_t>(count);
-    }
-
-    // A path of 32,767 UTF-16 units, each at most three bytes of UTF-8.
-    size_t LongestPath() override { return 32767 * 3; }
-
-    TStatus WriteStandardOutput(std::string_view text) override {
-        HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-        if (output == nullptr || output == INVALID_HANDLE_VALUE) {
-            return TStatus(ERROR_INVALID_HANDLE);
-        }
-        DWORD mode = 0;
-        if (::GetConsoleMode(output, &mode)) {
-            // A console shows its own code page: hand it the characters, not the bytes.
-            const std::wstring wide = ShownWideFromUtf8(text);
-            size_t done = 0;
-            while (done < wide.size()) {
-                // In pieces a console takes, none ending between the halves of a pair.
-                size_t piece = std::min<size_t>(wide.size() - done, 8192);
-                if (done + piece < wide.size() && IS_HIGH_SURROGATE(wide[done + piece - 1])) {
-                    --piece;
-                }
-                DWORD written = 0;
-                if (!::WriteConsoleW(output, wide.data() + done, static_cast<DWORD>(piece),
-                                     &written, nullptr) ||
-                    written == 0) {
-                    return LastError(ERROR_WRITE_FAULT);
-                }
-                done += written;
-            }
-            return TStatus();
-        }
-        // Redirected output is UTF-8, with no byte-order mark and no line-end translation.
-        return WriteAll(output, ShownUtf8(text));
-    }
-
-    // The C runtime's argv holds the arguments in the ANSI code page, which may lack some of
-    // their characters; the system's own command line holds them all.
-    std::vector<std::string> CommandLineArguments(int argc, char** argv) override {
-        int count = 0;
-        const std::unique_ptr<LPWSTR, TLocalFree> wide(
-            ::CommandLineToArgvW(::GetCommandLineW(), &count));
-        std::vector<std::string> arguments;
-        if (!wide) {
-            for (int i = 1; i < argc; ++i) arguments.push_back(AnsiToUtf8(argv[i]));
-            return arguments;
-        }
-        for (int i = 1; i < count; ++i) arguments.push_back(Utf8FromWide(wide.get()[i]));
-        return arguments;
-    }
-
-    std::string EnvironmentVariable(const std::string& name) override {
-        const std::wstring wideName = WideFromUtf8(name);
-        const DWORD needed = ::GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
-        if (needed == 0) return std::string();
-        std::wstring value(needed, L'\0');
-        const DWORD written = ::GetEnvironmentVariableW(wideName.c_str(), value.data(), needed);
-        if (written == 0 || written >= needed) return std::string();
-        value.resize(written);
-        return Utf8FromWide(value);
-    }
-
-    std::string HomeFolder() override { return EnvironmentVariable("USERPROFILE"); }
-
-    TLanguage UserLanguage() override {
-        // The game was sold in Russian across the former Soviet Union, so its players there
-        // read Russian; the Baltic states had other editions.
-        switch (PRIMARYLANGID(::GetUserDefaultUILanguage())) {
-            case LANG_RUSSIAN:
-            case LANG_UKRAINIAN:
-            case LANG_BELARUSIAN:
-            case LANG_KAZAK:
-            case LANG_UZBEK:
-            case LANG_KYRGYZ:
-            case LANG_TAJIK:
-            case LANG_TURKMEN:
-            case LANG_ARMENIAN:
-            case LANG_AZERI:
-            case LANG_GEORGIAN:
-                return lgRussian;
-            default:
-                return lgEnglish;
-        }
-    }
-
-    TResult<TEntryStatus> EntryStatus(const std::string& path) override {
-        const TScopedHandle handle = OpenEntry(path, FILE_READ_ATTRIBUTES, ShareAll, OPEN_EXISTING);
-        if (!handle.IsValid()) return LastError();
-        return HandleStatus(handle.Get());
-    }
-
     TResult<std::unique_ptr<TReadFile>> OpenReadNoFollow(const std::string& path) override {
         TScopedHandle handle =
             OpenEntry(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
@@ -694,72 +620,13 @@ class TWin32Platform : public TPlatform {
         return std::unique_ptr<TReadFile>(std::make_unique<TWin32ReadFile>(std::move(handle)));
     }
 
-    TResult<TEntryStatus> EntryStatusIn(TPinnedFolder& folder, const std::string& name) override {
-        return EntryStatus(PathIn(folder, name));
-    }
-
     TResult<std::unique_ptr<TReadFile>> OpenReadIn(TPinnedFolder& folder,
                                                    const std::string& name) override {
         return OpenReadNoFollow(PathIn(folder, name));
     }
 
-    // Paths go to the system without the long-path prefix: a file's path stays below MAX_PATH,
-    // and a folder's leaves room for an 8.3 name in it, as CreateDirectoryW demands.
-    TStatus PathLengthStatus(const std::string& path, bool folder) override {
-        const size_t limit = folder ? MAX_PATH - 12 : MAX_PATH;
-        if (WideFromUtf8(path).size() >= limit) return TStatus(ERROR_FILENAME_EXCED_RANGE);
-        return TStatus();
-    }
-
-    TResult<int> RunProgram(const std::vector<std::string>& command,
-                            const std::string& folder) override {
-        const auto process = SpawnProgram(command, folder, TRUE, 0);
-        if (!process.IsOk()) return process.Status();
-        ::WaitForSingleObject(process.Value()->Get(), INFINITE);
-        DWORD code = 0;
-        if (!::GetExitCodeProcess(process.Value()->Get(), &code)) return LastError();
-        return static_cast<int>(code);
-    }
-
-    TStatus ReplaceWithProgram(const std::vector<std::string>& command, const std::string& folder,
-                               const TEnvironmentAdditions& extra) override {
-        const TScopedEnvironment environment(extra);
-        const TResult<int> status = RunProgram(command, folder);
-        if (!status.IsOk()) return status.Status();
-        ::ExitProcess(static_cast<UINT>(status.Value()));
-    }
-
-    TBriefRun RunBriefly(const std::vector<std::string>& command, int milliseconds) override {
-        const auto process = SpawnProgram(command, "", FALSE, CREATE_NO_WINDOW);
-        if (!process.IsOk()) return TBriefRun::brFailed;
-        const DWORD waited =
-            ::WaitForSingleObject(process.Value()->Get(), static_cast<DWORD>(milliseconds));
-        if (waited == WAIT_TIMEOUT) return TBriefRun::brRunsOn;
-        DWORD code = 1;
-        return waited == WAIT_OBJECT_0 && ::GetExitCodeProcess(process.Value()->Get(), &code) &&
-                       code == 0
-                   ? TBriefRun::brSucceeded
-                   : TBriefRun::brFailed;
-    }
-
-    TStatus StartProgram(const std::vector<std::string>& command, const std::string& folder,
-                         const TEnvironmentAdditions& extra) override {
-        const TScopedEnvironment environment(extra);
-        // The handles go at once: nothing here waits for the program.
-        const auto process = SpawnProgram(command, folder, FALSE, 0);
-        return process.IsOk() ? TStatus() : process.Status();
-    }
-
-    std::string FindOnPath(const std::string& program) override {
-        std::wstring found(MAX_PATH, L'\0');
-        const DWORD length = ::SearchPathW(nullptr, WideFromUtf8(program).c_str(), L".exe",
-                                           static_cast<DWORD>(found.size()), found.data(), nullptr);
-        if (length == 0 || length >= found.size()) return std::string();
-        found.resize(length);
-        return Utf8FromWide(found);
-    }
-
   protected:
+    // --- Writing (the writer's door)
     // A reparse point at to is replaced as itself.
     TStatus ReplaceFile(const std::string& from, const std::string& to) override {
         if (::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
@@ -890,6 +757,110 @@ class TWin32Platform : public TPlatform {
     TStatus FlushPinned(TPinnedFolder& folder) override { return FlushFolder(folder.Path()); }
 
   public:
+    // --- Text and code pages
+    std::string SystemErrorMessage(uint32_t code) override {
+        wchar_t* buffer = nullptr;
+        const DWORD length =
+            ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+        const std::unique_ptr<wchar_t, TLocalFree> text(buffer);
+        if (length == 0 || !text) {
+            return SystemErrorTexts::UnknownCode.Filled(lgEnglish, {std::to_string(code)});
+        }
+        std::string message = Utf8FromWide(std::wstring_view(text.get(), length));
+        // UTF-8 keeps every byte of a non-ASCII character above these.
+        while (!message.empty() &&
+               (static_cast<unsigned char>(message.back()) <= ' ' || message.back() == '.')) {
+            message.pop_back();
+        }
+        return message;
+    }
+
+    unsigned AnsiCodePage() override { return ::GetACP(); }
+
+    unsigned OemCodePage() override { return ::GetOEMCP(); }
+
+    std::string AnsiToUtf8(std::string_view text) override {
+        return CodePageToUtf8(text, ::GetACP());
+    }
+
+    std::string OemToUtf8(std::string_view text) override {
+        return CodePageToUtf8(text, ::GetOEMCP());
+    }
+
+    bool SameTextIgnoreCase(std::string_view a, std::string_view b) override {
+        return CompareIgnoringCase(a, b) == CSTR_EQUAL;
+    }
+
+    int CompareTextIgnoreCase(std::string_view a, std::string_view b) override {
+        const int result = CompareIgnoringCase(a, b);
+        // Only Windows' word counts as equality; should it give none, the bytes decide.
+        if (result == 0) return a == b ? 0 : a < b ? -1 : 1;
+        return result - CSTR_EQUAL;
+    }
+
+    // Over the UTF-16 forms: CompareStringA converts its bytes the same way before it compares,
+    // so every text the ANSI code page holds is ordered as before.
+    static int CompareIgnoringCase(std::string_view a, std::string_view b) {
+        const TWideText wideA(a);
+        const TWideText wideB(b);
+        return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wideA.Data(), wideA.Length(),
+                                wideB.Data(), wideB.Length());
+    }
+
+    // --- The program's environment
+    bool IsWindows() override { return true; }
+
+    // The C runtime's argv holds the arguments in the ANSI code page, which may lack some of
+    // their characters; the system's own command line holds them all.
+    std::vector<std::string> CommandLineArguments(int argc, char** argv) override {
+        int count = 0;
+        const std::unique_ptr<LPWSTR, TLocalFree> wide(
+            ::CommandLineToArgvW(::GetCommandLineW(), &count));
+        std::vector<std::string> arguments;
+        if (!wide) {
+            for (int i = 1; i < argc; ++i) arguments.push_back(AnsiToUtf8(argv[i]));
+            return arguments;
+        }
+        for (int i = 1; i < count; ++i) arguments.push_back(Utf8FromWide(wide.get()[i]));
+        return arguments;
+    }
+
+    std::string EnvironmentVariable(const std::string& name) override {
+        const std::wstring wideName = WideFromUtf8(name);
+        const DWORD needed = ::GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+        if (needed == 0) return std::string();
+        std::wstring value(needed, L'\0');
+        const DWORD written = ::GetEnvironmentVariableW(wideName.c_str(), value.data(), needed);
+        if (written == 0 || written >= needed) return std::string();
+        value.resize(written);
+        return Utf8FromWide(value);
+    }
+
+    std::string HomeFolder() override { return EnvironmentVariable("USERPROFILE"); }
+
+    TLanguage UserLanguage() override {
+        // The game was sold in Russian across the former Soviet Union, so its players there
+        // read Russian; the Baltic states had other editions.
+        switch (PRIMARYLANGID(::GetUserDefaultUILanguage())) {
+            case LANG_RUSSIAN:
+            case LANG_UKRAINIAN:
+            case LANG_BELARUSIAN:
+            case LANG_KAZAK:
+            case LANG_UZBEK:
+            case LANG_KYRGYZ:
+            case LANG_TAJIK:
+            case LANG_TURKMEN:
+            case LANG_ARMENIAN:
+            case LANG_AZERI:
+            case LANG_GEORGIAN:
+                return lgRussian;
+            default:
+                return lgEnglish;
+        }
+    }
+
     std::string LocalTimeStamp() override {
         SYSTEMTIME now{};
         ::GetLocalTime(&now);
@@ -899,13 +870,92 @@ class TWin32Platform : public TPlatform {
         return text;
     }
 
-    // Windows has no links in the paths this program follows: the full path, if it exists.
-    std::string RealPath(const std::string& path) override {
-        if (path.empty() ||
-            ::GetFileAttributesW(WideFromUtf8(path).c_str()) == INVALID_FILE_ATTRIBUTES) {
-            return std::string();
+    // --- Processes
+    TProcesses& Processes() override { return FProcesses; }
+
+  private:
+    TWin32Processes FProcesses;
+
+  public:
+    // --- Registry
+    // The game's installer is a 32-bit program: its keys are those of the 32-bit view.
+    TResult<TRegistryValue> ReadRegistryValue(TRegistryRoot root, const std::string& key,
+                                              const std::string& name) override {
+        const HKEY rootKey = root == rrClassesRoot ? HKEY_CLASSES_ROOT : HKEY_LOCAL_MACHINE;
+        const std::wstring wideKey = WideFromUtf8(key);
+        const std::wstring wideName = WideFromUtf8(name);
+        const REGSAM attempts[] = {KEY_READ,
+                                   STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS,
+                                   KEY_QUERY_VALUE};
+        TScopedKey opened;
+        LSTATUS result = ERROR_FILE_NOT_FOUND;
+        for (REGSAM access : attempts) {
+            result = ::RegOpenKeyExW(rootKey, wideKey.c_str(), 0, access | KEY_WOW64_32KEY,
+                                     opened.Receive());
+            if (result == ERROR_SUCCESS) break;
         }
-        return ExpandFileName(path);
+        if (result != ERROR_SUCCESS) return TStatus(result);
+        DWORD type = 0;
+        DWORD size = 0;
+        result = ::RegQueryValueExW(opened.Get(), wideName.c_str(), nullptr, &type, nullptr, &size);
+        if (result != ERROR_SUCCESS) return TStatus(result);
+        std::vector<BYTE> data(size);
+        if (size > 0) {
+            result = ::RegQueryValueExW(opened.Get(), wideName.c_str(), nullptr, &type, data.data(),
+                                        &size);
+            if (result != ERROR_SUCCESS) return TStatus(result);
+        }
+        data.resize(std::min<size_t>(size, data.size()));
+        TRegistryValue value;
+        value.Type = type;
+        if (type == REG_SZ) {
+            // Every code unit as it is stored, NULs included; a stray odd byte is no character.
+            std::wstring units(data.size() / sizeof(wchar_t), L'\0');
+            std::memcpy(units.data(), data.data(), units.size() * sizeof(wchar_t));
+            value.Data = Utf8FromWide(units);
+        } else {
+            value.Data.assign(data.begin(), data.end());
+        }
+        return value;
+    }
+
+    // --- Console and message box
+    int ShowMessageBox(const std::string& text, const std::string& caption,
+                       unsigned flags) override {
+        return ::MessageBoxW(nullptr, ShownWideFromUtf8(text).c_str(),
+                             ShownWideFromUtf8(caption).c_str(), flags);
+    }
+
+    bool StandardOutputIsTerminal() override {
+        DWORD mode = 0;
+        return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+    }
+
+    TResult<size_t> ReadStandardInput(char* buffer, size_t size) override {
+        HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+        if (input == nullptr || input == INVALID_HANDLE_VALUE) {
+            return TStatus(ERROR_INVALID_HANDLE);
+        }
+        DWORD mode = 0;
+        if (::GetConsoleMode(input, &mode)) return ReadConsoleText(input, buffer, size);
+        DWORD count = 0;
+        const DWORD wanted = static_cast<DWORD>(std::min<size_t>(size, 1u << 20));
+        if (!::ReadFile(input, buffer, wanted, &count, nullptr)) {
+            // The writer of a pipe has closed it: that is its end.
+            if (::GetLastError() == ERROR_BROKEN_PIPE) return size_t{0};
+            return LastError(ERROR_READ_FAULT);
+        }
+        return static_cast<size_t>(count);
+    }
+
+    TStatus WriteStandardOutput(std::string_view text) override {
+        // No line-end translation: the log is the same bytes on every build.
+        return WriteStandardStream(STD_OUTPUT_HANDLE, text, false);
+    }
+
+    TStatus WriteStandardError(std::string_view text) override {
+        // Redirected complaints keep the C runtime's text-mode line ends.
+        return WriteStandardStream(STD_ERROR_HANDLE, text, true);
     }
 
   private:
@@ -936,6 +986,7 @@ class TWin32Platform : public TPlatform {
     }
 
     std::string FConsoleBytes;
+
     wchar_t FConsoleHalf = 0;
 };
 

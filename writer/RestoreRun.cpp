@@ -1,7 +1,6 @@
 // Bringing a set back. The set's files are named by its journal, relative to this
 // installation, or by the set's own folders when the journal cannot be used; nothing outside
 // the four scanned folders is ever a target, no folder is ever moved, no link followed.
-#include <algorithm>
 #include <map>
 #include <set>
 
@@ -335,7 +334,7 @@ bool RestoreLastSet(TSetAsideLock& lock, TPlatform& platform, TLanguage language
     if (!PinRestoreFolders(lock, set, files, platform, language, output, folders)) return false;
 
     bool ok = true;
-    std::vector<TPinnedFolder*> touched;
+    TTouchedFolders touched;
     for (const TSetFile& file : files) {
         const std::string fileName = LastName(file.InSet, platform);
         const TResult<TEntryStatus> inSet = StatusIn(folders, file.SetFolder, file.InSet, platform);
@@ -372,19 +371,11 @@ bool RestoreLastSet(TSetAsideLock& lock, TPlatform& platform, TLanguage language
         }
         output.Say(WriterTexts::Restored.In(language) + Shown(file.InSet) + " -> " +
                    Shown(file.InPlace));
-        for (TPinnedFolder* folder : {&from, place->second.get()}) {
-            if (std::find(touched.begin(), touched.end(), folder) == touched.end())
-                touched.push_back(folder);
-        }
+        touched.Add(from);
+        touched.Add(*place->second);
     }
     if (!missing.Say(language, output)) ok = false;
-    for (TPinnedFolder* folder : touched) {
-        if (const TStatus status = writes.FlushPinned(*folder); !status.IsOk()) {
-            output.Complain(WriterTexts::CannotFlush.Filled(language, {Shown(folder->Path())}) +
-                            Reason(status, platform, language, output));
-            ok = false;
-        }
-    }
+    if (!touched.Flush(writes, platform, language, output)) ok = false;
     if (!NameWhatIsLeft(set, platform, language, output)) return false;
     // Windows removes no folder that a handle holds.
     folders.Folders.clear();

@@ -1,7 +1,6 @@
 // Setting files aside, in durable steps per run rather than per file: every move record written
 // and flushed once, then the moves, then each folder they touched flushed once, then the run's
 // end recorded. A crash at any point leaves records for every file that may have moved.
-#include <algorithm>
 #include <map>
 #include <set>
 
@@ -188,7 +187,7 @@ bool SetAsideFiles(TSetAsideLock& lock, const std::vector<TSetAsideFile>& plan, 
 
     const std::string& set = lock.NewSet();
     const std::string journalPath = platform.AppendName(set, SetJournalName);
-    std::vector<TPinnedFolder*> touched;
+    TTouchedFolders touched;
     size_t moved = 0;
     bool ok = !changed;
     for (const TSetAsideFile* file : files) {
@@ -210,18 +209,10 @@ bool SetAsideFiles(TSetAsideLock& lock, const std::vector<TSetAsideFile>& plan, 
         }
         output.Say(WriterTexts::Moved.In(language) + Shown(file->From) + " -> " + Shown(to));
         ++moved;
-        for (TPinnedFolder* folder : {&source, &target}) {
-            if (std::find(touched.begin(), touched.end(), folder) == touched.end())
-                touched.push_back(folder);
-        }
+        touched.Add(source);
+        touched.Add(target);
     }
-    for (TPinnedFolder* folder : touched) {
-        if (const TStatus status = writes.FlushPinned(*folder); !status.IsOk()) {
-            output.Complain(WriterTexts::CannotFlush.Filled(language, {Shown(folder->Path())}) +
-                            Reason(status, platform, language, output));
-            ok = false;
-        }
-    }
+    if (!touched.Flush(writes, platform, language, output)) ok = false;
     if (const TStatus status = journal->Append(JournalEnd(moved)); !status.IsOk()) {
         output.Complain(WriterTexts::CannotJournal.In(language) + Shown(journalPath) + ": " +
                         Reason(status, platform, language, output));

@@ -151,3 +151,21 @@ bool RemoveSetIfEmpty(TPlatformWrites& writes, TPinnedFolder& store,
     if (failure != nullptr) *failure = first;
     return false;
 }
+
+void TTouchedFolders::Add(TPinnedFolder& folder) {
+    if (std::find(FFolders.begin(), FFolders.end(), &folder) == FFolders.end())
+        FFolders.push_back(&folder);
+}
+
+bool TTouchedFolders::Flush(TPlatformWrites& writes, TPlatform& platform, TLanguage language,
+                            TSetAsideOutput& output) const {
+    bool ok = true;
+    for (TPinnedFolder* folder : FFolders) {
+        if (const TStatus status = writes.FlushPinned(*folder); !status.IsOk()) {
+            output.Complain(WriterTexts::CannotFlush.Filled(language, {Shown(folder->Path())}) +
+                            Reason(status, platform, language, output));
+            ok = false;
+        }
+    }
+    return ok;
+}

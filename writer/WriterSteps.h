@@ -52,3 +52,16 @@ struct TRemovalFailure {
 // the journal was left).
 bool RemoveSetIfEmpty(TPlatformWrites& writes, TPinnedFolder& store,
                       std::unique_ptr<TPinnedFolder> set, TRemovalFailure* failure = nullptr);
+
+// The folders a run's moves touched, each once, flushed together after the last move.
+class TTouchedFolders {
+  public:
+    void Add(TPinnedFolder& folder);
+    // Flushes each folder's entries to the disk; false when one could not be, said then, and
+    // the others flushed still.
+    bool Flush(TPlatformWrites& writes, TPlatform& platform, TLanguage language,
+               TSetAsideOutput& output) const;
+
+  private:
+    std::vector<TPinnedFolder*> FFolders;
+};

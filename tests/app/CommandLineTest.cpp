@@ -368,7 +368,7 @@ TEST_F(ChooseRootTest, WhatCannotBeChecked) {
 class TNamelessCurrentFolder : public TPlatformWrapper {
   public:
     TNamelessCurrentFolder() : TPlatformWrapper(TPlatform::Default()) {}
-    TResult<std::string> CurrentFolder() override { return TStatus(206); }
+    TResult<std::string> CurrentFolder() override { return TStatus(errFilenameTooLong); }
 };
 
 TEST_F(ChooseRootTest, RelativeFolderNeedsACurrentFolder) {

@@ -124,7 +124,8 @@ TEST(PlatformTest, StartedProgramRunsInItsFolderUnwaited_Linux) {
         "i=0; while [ ! -e go ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done; "
         "{ pwd; echo \"$ROT_ADDED|$HOME\"; } > ran.tmp; mv ran.tmp ran";
     ASSERT_TRUE(
-        Os().StartProgram({"sh", "-c", script}, folder, {{"ROT_ADDED", "a b"}, {"HOME", "/h"}})
+        Os().Processes()
+            .StartProgram({"sh", "-c", script}, folder, {{"ROT_ADDED", "a b"}, {"HOME", "/h"}})
             .IsOk());
     dir.WriteFile("bin/go", "");
     // The variables added are set, one already there replaced.
@@ -134,9 +135,11 @@ TEST(PlatformTest, StartedProgramRunsInItsFolderUnwaited_Linux) {
 TEST(PlatformTest, ProgramThatCannotStartIsAFailure_Linux) {
     if (IsWindowsBuild) GTEST_SKIP() << "a POSIX search of the PATH";
     TTempDir dir;
-    const TStatus missing = Os().StartProgram({dir.PathOf("no-such-program")}, dir.Path(), {});
+    const TStatus missing =
+        Os().Processes().StartProgram({dir.PathOf("no-such-program")}, dir.Path(), {});
     EXPECT_EQ(missing.Code(), errFileNotFound);
-    const TStatus noFolder = Os().StartProgram({"true"}, dir.PathOf("no-such-folder"), {});
+    const TStatus noFolder =
+        Os().Processes().StartProgram({"true"}, dir.PathOf("no-such-folder"), {});
     EXPECT_FALSE(noFolder.IsOk());
 }
 

@@ -77,14 +77,14 @@ TEST(Win32CommandLineTest_Windows, BatchFileNeverStarts) {
         ~TPathBack() { ::SetEnvironmentVariableW(L"PATH", WideFromUtf8(Saved).c_str()); }
     } pathBack;
     ::SetEnvironmentVariableW(L"PATH", WideFromUtf8(folder).c_str());
-    TPlatform& os = TPlatform::Default();
+    TProcesses& processes = TPlatform::Default().Processes();
     for (const std::string& program : programs) {
         std::vector<std::string> command = {program};
         command.insert(command.end(), std::begin(arguments), std::end(arguments));
-        const TResult<int> run = os.RunProgram(command, dir.Path());
-        EXPECT_EQ(run.Status().Code(), errBatchFile) << program;
-        EXPECT_EQ(os.StartProgram(command, dir.Path(), {}).Code(), errBatchFile) << program;
-        EXPECT_EQ(os.ReplaceWithProgram(command, dir.Path(), {}).Code(), errBatchFile) << program;
+        EXPECT_EQ(processes.RunBriefly(command, 5000), TBriefRun::brFailed) << program;
+        EXPECT_EQ(processes.StartProgram(command, dir.Path(), {}).Code(), errBatchFile) << program;
+        EXPECT_EQ(processes.ReplaceWithProgram(command, dir.Path(), {}).Code(), errBatchFile)
+            << program;
     }
     for (const char* trace : {"received.txt", "ran.txt", "inj.txt", "injected.txt"}) {
         EXPECT_FALSE(std::filesystem::exists(WideFromUtf8(dir.PathOf(trace)))) << trace;

@@ -13,7 +13,7 @@ class TFaultJournal : public TJournalWriter {
         : FOwner(owner), FTarget(std::move(target)) {}
     TStatus Append(std::string_view text) override {
         FOwner.Steps.push_back("append");
-        if (++FOwner.Appends == FOwner.FailAppendAt) return TStatus(112);
+        if (++FOwner.Appends == FOwner.FailAppendAt) return TStatus(errDiskFull);
         const TStatus status = FTarget->Append(text);
         if (FOwner.Appends == FOwner.CrashAfterAppendAt) throw TCrash();
         return status;
