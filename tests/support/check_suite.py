@@ -3,6 +3,9 @@
 import os
 import sys
 
+# The exit status CTest is told means "skipped".
+SKIPPED = 77
+
 # The variables whose first one set names the language rot-check speaks.
 LOCALE_VARIABLES = ("LC_ALL", "LC_MESSAGES", "LANG")
 
@@ -41,7 +44,11 @@ class Suite:
 
     def finish(self):
         """Prints "N passed, N failed" (and ", N skipped" when some were) and returns the exit
-        status."""
+        status: SKIPPED when not one check was counted, as for a group that applies to the other
+        system only, so that it shows as skipped and not as passed."""
+        if not (self.passed or self.failed or self.skipped):
+            print("skipped: no check of this run applies here")
+            return SKIPPED
         skipped = f", {self.skipped} skipped" if self.skipped else ""
         print(f"{self.passed} passed, {self.failed} failed{skipped}")
         return 1 if self.failed else 0
