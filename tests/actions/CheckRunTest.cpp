@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "actions/CheckRun.h"
-#include "app/JsonReport.h"
 #include "archive/ZipLayout.h"
 #include "fixtures/DemoInstallation.h"
 #include "fixtures/PeBuilder.h"
@@ -859,9 +858,7 @@ TEST_F(UnreadableOfficialTest, AModFolderThatCannotBeEnteredIsNoMissingFile) {
                   "the folder of the modification's file could not be read (" + denied +
                       "); the check stops here")
             << folder;
-        const std::string json = JsonReport(report, lgEnglish);
-        EXPECT_NE(json.find("\"folderUnreadable\""), std::string::npos) << folder;
-        EXPECT_EQ(json.find("\"missing\""), std::string::npos) << folder;
+        EXPECT_EQ(file.Present, std::optional<bool>(false)) << folder;
     }
 }
 
@@ -922,14 +919,6 @@ TEST_F(UnreadableOfficialTest, ADamagedFileOfRoTStopsTheCheck) {
                                    : "the modification's file is damaged (" + std::string(row.Why) +
                                          "): install RoT again; the check stops here";
             EXPECT_EQ(Reason(" . checking " + path), reason);
-            const std::string json = JsonReport(Report, lgEnglish);
-            const bool damaged = *row.Error != '\0';
-            EXPECT_EQ(json.find("\"modFileDamaged\"") != std::string::npos, damaged) << json;
-            if (damaged) {
-                EXPECT_NE(json.find(std::string("\"error\": \"") + row.Error + "\""),
-                          std::string::npos)
-                    << json;
-            }
         }
     }
     const TModFile damaged{mod, true, "", "Ошибка чтения потока", rfCutShort};

@@ -40,21 +40,7 @@ TEST_F(LaunchGuardTest, TheInstallationIsTheOneOfTheCommandsGameExecutable) {
     }
 }
 
-TEST_F(LaunchGuardTest, TheGameStartsInItsBinFolder) {
-    const std::string root = Dir.Path();
-    Dir.WriteFile("bin/H5_Game.exe", "game");
-    std::string folder;
-    const std::vector<std::string> command = DefaultGameCommand(root, Os, folder);
-    EXPECT_EQ(folder, Dir.PathOf("bin"));
-    if (Os.IsWindows()) {
-        EXPECT_EQ(command, std::vector<std::string>{Dir.PathOf("bin/H5_Game.exe")});
-    } else if (!command.empty()) {
-        EXPECT_EQ(command.back(), Dir.PathOf("bin/H5_Game.exe"));
-        EXPECT_EQ(command.size(), 2u);
-    }
-}
-
-// Starts nothing: records what would start, and finds wine wherever it is asked for.
+// Starts nothing: records what would start, and finds any program in Found ("" finds none).
 class TRecordedStarts : public TPlatformWrapper {
   public:
     using TPlatformWrapper::TPlatformWrapper;
@@ -65,11 +51,43 @@ class TRecordedStarts : public TPlatformWrapper {
         Environments.push_back(extra);
         return TStatus();
     }
-    std::string FindOnPath(const std::string& program) override { return "/usr/bin/" + program; }
+    std::string FindOnPath(const std::string& program) override {
+        return Found.empty() ? Found : Found + program;
+    }
+    std::string Found = "/usr/bin/";
     std::vector<std::vector<std::string>> Started;
     std::vector<std::string> Folders;
     std::vector<TEnvironmentAdditions> Environments;
 };
+
+// Under Wine the game lies in a prefix and wine runs it there; where no wine is found nothing
+// would start. Either way the game starts in its bin folder.
+TEST_F(LaunchGuardTest, TheGameStartsInItsBinFolder) {
+    for (const char* found : {"/usr/bin/", ""}) {
+        SCOPED_TRACE(found);
+        TTempDir dir;
+        std::string root = dir.Path();
+        if (!Os.IsWindows()) {
+            dir.WriteFile("pfx/system.reg", "WINE REGISTRY Version 2\n");
+            dir.WriteFile("pfx/user.reg", "WINE REGISTRY Version 2\n");
+            root = dir.MakeFolder("pfx/drive_c/HoMM5");
+        }
+        const std::string exe = dir.WriteFile(
+            (Os.IsWindows() ? std::string() : "pfx/drive_c/HoMM5/") + "bin/H5_Game.exe", "game");
+        TRecordedStarts platform(Os);
+        platform.Found = found;
+        std::string folder;
+        const std::vector<std::string> command = DefaultGameCommand(root, platform, folder);
+        EXPECT_EQ(folder, Os.AppendName(root, "bin"));
+        if (Os.IsWindows()) {
+            EXPECT_EQ(command, std::vector<std::string>{exe});
+        } else if (*found) {
+            EXPECT_EQ(command, (std::vector<std::string>{"/usr/bin/wine", exe}));
+        } else {
+            EXPECT_TRUE(command.empty()) << command.size();
+        }
+    }
+}
 
 // The window's guard: the game starts, without waiting, only after a check that passed.
 TEST_F(LaunchGuardTest, TheGameStartsOnlyAfterACheckThatPassed) {

@@ -13,7 +13,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from check_suite import Suite  # noqa: E402
+from check_suite import Suite, add_group_options, chosen_groups  # noqa: E402
 from rot_check_e2e import Programs, join, SUCCESS_LINE  # noqa: E402
 
 UNREAD_LINE_EN = (" Archives that could not be read: 1 — the check could not judge them "
@@ -33,8 +33,7 @@ def mods_verdicts(p, game, files):
 
 def odd_names(p, root, suite):
     """Entry names the game may read as another path never let an archive be clean."""
-    game = os.path.join(root, "game")
-    p.demo(game, "--layout", "clean")
+    game = p.installation(root, "game", "--layout", "clean")
     mods = os.path.join(root, "odd")
     os.makedirs(mods)
     odd = ["./Text/a.txt", "/Text/a.txt", "MyMod/../Text/a.txt", "Text /a.txt"]
@@ -63,7 +62,7 @@ def odd_names(p, root, suite):
 
 def other_formats(p, root, suite):
     """A mod packed by 7-Zip or RAR is told to be unpacked, never called clean."""
-    game = os.path.join(root, "game")
+    game = p.installation(root, "game", "--layout", "clean")
     mods = os.path.join(root, "formats")
     os.makedirs(mods)
     names = []
@@ -145,7 +144,7 @@ def zip_bytes(members, method=zipfile.ZIP_DEFLATED):
 
 def downloads(p, root, suite):
     """A mod still in its downloaded .zip is judged by the game archives inside it."""
-    game = os.path.join(root, "game")
+    game = p.installation(root, "game", "--layout", "clean")
     mods = os.path.join(root, "downloads")
     os.makedirs(mods)
     offending = zip_bytes({"GameMechanics/Spell/x.xdb": b"x" * 1000})
@@ -213,16 +212,17 @@ def main():
     parser.add_argument("rot_check")
     parser.add_argument("make_demo")
     parser.add_argument("--wine")
+    add_group_options(parser)
     args = parser.parse_args()
     p = Programs(args.rot_check, args.make_demo, args.wine)
+    chosen = chosen_groups(args, [odd_names, other_formats, check_closing, downloads])
+    if chosen is None:
+        return 0
     suite = Suite()
     with tempfile.TemporaryDirectory() as root:
-        odd_names(p, root, suite)
-        other_formats(p, root, suite)
-        check_closing(p, root, suite)
-        downloads(p, root, suite)
+        for group in chosen:
+            group(p, root, suite)
     return suite.finish()
-
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -7,7 +7,7 @@ is a usage error and a failed guard shows a desktop notice (a stand-in notify-se
 on Windows a batch file is refused, and neither it nor a command hidden in its arguments or its
 path runs.
 
-usage: play_guard_e2e.py ROT_CHECK MAKE_DEMO [--wine WINE_RUN]
+usage: play_guard_e2e.py ROT_CHECK MAKE_DEMO [--wine WINE_RUN] [--group NAME | --list-groups]
 """
 import argparse
 import json
@@ -21,7 +21,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
-from check_suite import Suite  # noqa: E402
+from check_suite import Suite, add_group_options, chosen_groups  # noqa: E402
 from rot_check_e2e import Programs  # noqa: E402
 
 
@@ -33,10 +33,8 @@ def marker_command(p, marker, status):
 
 
 def guard(p, base, suite):
-    clean = os.path.join(base, "clean")
-    failing = os.path.join(base, "failing")
-    p.demo(clean, "--layout", "clean")
-    p.demo(failing, "--layout", "mixed")
+    clean = p.installation(base, "clean", "--layout", "clean")
+    failing = p.installation(base, "failing", "--layout", "mixed")
     marker = os.path.join(base, "marker")
 
     status, out = p.check("--play", p.path(clean), "--", *marker_command(p, marker, 7))
@@ -79,8 +77,8 @@ def guard(p, base, suite):
 def linux_only(p, base, suite):
     if p.wine:
         return
-    clean = os.path.join(base, "clean")
-    failing = os.path.join(base, "failing")
+    clean = p.installation(base, "clean", "--layout", "clean")
+    failing = p.installation(base, "failing", "--layout", "mixed")
     tools = os.path.join(base, "tools")
     os.makedirs(tools)
     said = os.path.join(base, "notice.txt")
@@ -202,7 +200,7 @@ def where_launchers_launch(p, base, suite):
     suite.expect("no COMMAND, a Steam game without its manifest: the launch option to use",
                  status == 2 and launched() == ""
                  and "rot-check --play -- %command%" in p.last_error, p.last_error)
-    loose = os.path.join(base, "clean")
+    loose = p.installation(base, "clean", "--layout", "clean")
     status, _ = p.run(p.rot_check, ["--play", "--lang", "en", loose], env=env)
     suite.expect("no COMMAND, in no prefix: refused, never a new ~/.wine",
                  status == 2 and launched() == "" and not os.path.exists(
@@ -235,8 +233,8 @@ def notices(p, base, suite):
     and the report kept under XDG_STATE_HOME."""
     if p.wine:
         return
-    clean = os.path.join(base, "clean")
-    failing = os.path.join(base, "failing")
+    clean = p.installation(base, "clean", "--layout", "clean")
+    failing = p.installation(base, "failing", "--layout", "mixed")
     # The program as a package lays it out: the window beside it.
     app = os.path.join(base, "app")
     os.makedirs(app)
@@ -326,7 +324,7 @@ def windows_only(p, base, suite):
     """A batch file is never started, however its name or arguments would read to cmd.exe."""
     if not p.wine:
         return
-    clean = os.path.join(base, "clean")
+    clean = p.installation(base, "clean", "--layout", "clean")
     # A folder whose name runs a second command where cmd.exe reads it unquoted.
     folder = os.path.join(base, "a&copy nul injected.txt&")
     os.makedirs(folder)
@@ -358,19 +356,19 @@ def main():
     parser.add_argument("rot_check")
     parser.add_argument("make_demo")
     parser.add_argument("--wine")
+    add_group_options(parser)
     args = parser.parse_args()
     p = Programs(args.rot_check, args.make_demo, args.wine)
+    chosen = chosen_groups(args, [guard, linux_only, where_launchers_launch, notices, windows_only])
+    if chosen is None:
+        return 0
     suite = Suite()
     with tempfile.TemporaryDirectory() as base:
         # No run here keeps its report in the home folder of whoever runs the tests.
         os.environ["XDG_STATE_HOME"] = os.path.join(base, "state-guard")
-        guard(p, base, suite)
-        linux_only(p, base, suite)
-        where_launchers_launch(p, base, suite)
-        notices(p, base, suite)
-        windows_only(p, base, suite)
+        for group in chosen:
+            group(p, base, suite)
     return suite.finish()
-
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -7,6 +7,7 @@ and 1252; with --linux-rot-check also that the Linux and Windows builds give the
 on the same installation.
 
 usage: rot_check_e2e.py ROT_CHECK MAKE_DEMO [--wine WINE_RUN] [--linux-rot-check PATH]
+                        [--group NAME | --list-groups]
 """
 import argparse
 import json
@@ -19,7 +20,7 @@ import tempfile
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from check_suite import Suite  # noqa: E402
+from check_suite import Suite, add_group_options, chosen_groups  # noqa: E402
 from expected_logs import small_installation_log  # noqa: E402
 from wine_start import run_started  # noqa: E402
 
@@ -61,6 +62,14 @@ class Programs:
         status, _ = self.run(self.make_demo, list(options) + [self.path(folder)])
         if status != 0:
             raise RuntimeError(f"make-demo failed with {status}")
+
+    def installation(self, root, name, *options):
+        """root/name as make-demo writes it with options, made by the first group that asks: the
+        groups that share it also run alone."""
+        folder = os.path.join(root, name)
+        if not os.path.isdir(folder):
+            self.demo(folder, *options)
+        return folder
 
     def check(self, *args, locale=None):
         return self.run(self.rot_check, list(args), locale)
@@ -128,8 +137,7 @@ def gate_lines(p, root, suite):
 
 
 def small_installation(p, root, suite):
-    folder = os.path.join(root, "small")
-    p.demo(folder, "--layout", "small")
+    folder = p.installation(root, "small", "--layout", "small")
     status, out = p.check(p.path(folder))
     expected = small_installation_log(lambda *names: join(p, folder, *names))
     suite.expect("small installation: exact output",
@@ -170,8 +178,7 @@ def zip64_official_archive(p, root, suite):
 
 
 def json_report(p, root, suite):
-    folder = os.path.join(root, "mixed")
-    p.demo(folder)
+    folder = p.installation(root, "mixed")
     # " Saves" is shown by its exact name, blank and all: "Saves" would be another folder.
     status, out = p.check(p.path(folder))
     suite.expect("a folder named with a leading blank is shown as it is named",
@@ -325,7 +332,7 @@ def gate_reasons(p, root, suite):
 
 
 def verdict_reasons(p, root, suite):
-    folder = os.path.join(root, "mixed")
+    folder = p.installation(root, "mixed")
     status, plain = p.check(p.path(folder))
     status_en, out = p.check("--explain", "--lang", "en", p.path(folder))
     reasons = explained(out)
@@ -382,7 +389,7 @@ def verdict_reasons(p, root, suite):
 
 
 def english_log(p, root, suite):
-    folder = os.path.join(root, "small")
+    folder = p.installation(root, "small", "--layout", "small")
     status, out = p.check("--lang", "en", p.path(folder))
     expected = small_installation_log(lambda *names: join(p, folder, *names), "en")
     suite.expect("English log of the small installation", status == 1 and
@@ -427,7 +434,7 @@ def mend(p, root, suite):
                  "PKZip file); without its names the check cannot vouch for the mods", out)
     # The log above the closing list has the lines it always has (with texts.pak unread,
     # "text" is no longer reserved, so the marks may differ).
-    small = os.path.join(root, "small")
+    small = p.installation(root, "small", "--layout", "small")
     _, small_out = p.check(p.path(small))
     unmarked = [line[7:] if line.startswith("[") else line
                 for line in small_out.replace(p.path(small), p.path(folder)).splitlines()]
@@ -663,8 +670,7 @@ def damaged_rot_files(p, root, suite):
 
 def mods_before_installing(p, root, suite):
     """--mods judges archives anywhere against an installation's names or a names file."""
-    game = os.path.join(root, "mods-game")
-    p.demo(game, "--layout", "clean")
+    game = p.installation(root, "mods-game", "--layout", "clean")
     mods = os.path.join(root, "downloads 模組")
     os.makedirs(mods)
     write_zip(os.path.join(mods, "Offending.zip"), ["GameMechanics/x.xdb"])
@@ -1002,7 +1008,7 @@ def names_files(p, root, suite):
 def mods_lists(p, root, suite):
     """--mods -: the list is read or refused; names that name no file are refused alone; raw
     bytes of names never reach the terminal."""
-    game = os.path.join(root, "mods-game")
+    game = p.installation(root, "mods-game", "--layout", "clean")
     clean = os.path.join(root, "list-clean.h5u")
     write_zip(clean, ["MyMod/x.xdb"])
     bad = os.path.join(root, "list-bad.h5u")
@@ -1085,7 +1091,7 @@ def folder_forms(p, root, suite):
     """FOLDER written as players write it names the installation: "." inside one of its
     folders, a known folder in another case, the game's executable, and on Windows a quoted
     folder with a trailing backslash, which reaches the program with a quote at its end."""
-    folder = os.path.join(root, "small")
+    folder = p.installation(root, "small", "--layout", "small")
     status, plain = p.check(p.path(folder))
     forms = [(["."], "bin"), (["."], "data"), ([p.sep.join([".", ""])], "UserMODs"),
              ([join(p, folder, "USERMODS")], None), ([join(p, folder, "usermods", "")], None),
@@ -1153,7 +1159,7 @@ def deep_current_folder(p, root, suite):
 
 
 def write_failure(p, root, suite):
-    folder = p.path(os.path.join(root, "small"))
+    folder = p.path(p.installation(root, "small", "--layout", "small"))
     for args in ([folder], ["--json", folder], ["--help"]):
         with open("/dev/full", "wb") as full:
             status, _ = p.check_to(full, *args)
@@ -1262,7 +1268,7 @@ def usage(p, root, suite):
 
 
 def same_verdicts(p, linux_rot_check, root, suite):
-    folder = os.path.join(root, "mixed")
+    folder = p.installation(root, "mixed")
     status, out = p.check("--json", p.path(folder))
     linux = subprocess.run([linux_rot_check, "--json", folder], capture_output=True)
 
@@ -1367,40 +1373,31 @@ def main():
     parser.add_argument("make_demo")
     parser.add_argument("--wine")
     parser.add_argument("--linux-rot-check")
+    add_group_options(parser)
     args = parser.parse_args()
     p = Programs(args.rot_check, args.make_demo, args.wine)
+    groups = [gate_lines, small_installation, clean_installation, zip64_official_archive,
+              json_report, names_outside_code_page, gate_reasons, verdict_reasons, english_log,
+              mend, folder_forms, unusable_folders, damaged_and_hidden, damaged_rot_files,
+              unlistable_folder_Linux, json_name_not_utf8_Linux, mods_before_installing,
+              names_files, mods_lists]
+    if not p.wine:
+        groups += [special_files, deep_current_folder]
+    groups += [write_failure, usage]
+    if args.linux_rot_check:
+        groups.append(("same-verdicts", lambda p, root, suite:
+                       same_verdicts(p, args.linux_rot_check, root, suite)))
+    if args.linux_rot_check or not args.wine:
+        groups.append(("case-trees", lambda p, root, suite:
+                       case_trees(p, args.linux_rot_check or args.rot_check, root, suite)))
+    chosen = chosen_groups(args, groups)
+    if chosen is None:
+        return 0
     suite = Suite()
     with tempfile.TemporaryDirectory() as root:
-        gate_lines(p, root, suite)
-        small_installation(p, root, suite)
-        clean_installation(p, root, suite)
-        zip64_official_archive(p, root, suite)
-        json_report(p, root, suite)
-        names_outside_code_page(p, root, suite)
-        gate_reasons(p, root, suite)
-        verdict_reasons(p, root, suite)
-        english_log(p, root, suite)
-        mend(p, root, suite)
-        folder_forms(p, root, suite)
-        unusable_folders(p, root, suite)
-        damaged_and_hidden(p, root, suite)
-        damaged_rot_files(p, root, suite)
-        unlistable_folder_Linux(p, root, suite)
-        json_name_not_utf8_Linux(p, root, suite)
-        mods_before_installing(p, root, suite)
-        names_files(p, root, suite)
-        mods_lists(p, root, suite)
-        if not p.wine:
-            special_files(p, root, suite)
-            deep_current_folder(p, root, suite)
-        write_failure(p, root, suite)
-        usage(p, root, suite)
-        if args.linux_rot_check:
-            same_verdicts(p, args.linux_rot_check, root, suite)
-        if args.linux_rot_check or not args.wine:
-            case_trees(p, args.linux_rot_check or args.rot_check, root, suite)
+        for group in chosen:
+            group(p, root, suite)
     return suite.finish()
-
 
 if __name__ == "__main__":
     sys.exit(main())

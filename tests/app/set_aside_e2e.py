@@ -6,7 +6,7 @@ check passes after the set-aside, the restore gives back names, bytes and modifi
 hand-made journal moves nothing outside the installation, and a set without its journal is
 restored from its folders.
 
-usage: set_aside_e2e.py ROT_CHECK MAKE_DEMO [--wine WINE_RUN]
+usage: set_aside_e2e.py ROT_CHECK MAKE_DEMO [--wine WINE_RUN] [--group NAME | --list-groups]
 """
 import argparse
 import glob
@@ -21,7 +21,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
-from check_suite import Suite  # noqa: E402
+from check_suite import Suite, add_group_options, chosen_groups  # noqa: E402
 from rot_check_e2e import Programs  # noqa: E402
 
 STORE = "RoT-set-aside"
@@ -332,22 +332,20 @@ def main():
     parser.add_argument("rot_check")
     parser.add_argument("make_demo")
     parser.add_argument("--wine")
+    add_group_options(parser)
     args = parser.parse_args()
     p = Programs(args.rot_check, args.make_demo, args.wine)
+    chosen = chosen_groups(args, [round_trip, english_and_dry_run, put_back, killed, hostile_journal,
+                                   names_and_earlier_journals, gates_failed,
+                                   lock_held_by_another_process_Linux, unix_links_refused,
+                                   linked_installation_Linux])
+    if chosen is None:
+        return 0
     suite = Suite()
     with tempfile.TemporaryDirectory() as base:
-        round_trip(p, base, suite)
-        english_and_dry_run(p, base, suite)
-        put_back(p, base, suite)
-        killed(p, base, suite)
-        hostile_journal(p, base, suite)
-        names_and_earlier_journals(p, base, suite)
-        gates_failed(p, base, suite)
-        lock_held_by_another_process_Linux(p, base, suite)
-        unix_links_refused(p, base, suite)
-        linked_installation_Linux(p, base, suite)
+        for group in chosen:
+            group(p, base, suite)
     return suite.finish()
-
 
 if __name__ == "__main__":
     sys.exit(main())

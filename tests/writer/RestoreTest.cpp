@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/InstallationLayout.h"
 #include "platform/SystemErrorTexts.h"
 #include "tests/writer/WriterFixture.h"
 #include "writer/SetAsideJournal.h"
@@ -126,8 +127,8 @@ TEST_F(RestoreTest, AnEarlierJournalOfAnotherPlaceGivesWayToTheSetsFolders) {
 
 TEST_F(RestoreTest, ANameWithABackslashComesBack_Linux) {
     if (Os.IsWindows()) GTEST_SKIP() << "a delimiter on Windows";
-    const std::string path = FDir.WriteFile("UserMODs/Old\\Patch.h5u", "backslash");
-    Report.ClosingList.push_back({path, ccOffending});
+    FDir.WriteFile("UserMODs/Old\\Patch.h5u", "backslash");
+    Offend(UserModsFolder, "Old\\Patch.h5u");
     Original = Tree(FDir.Path());
     const auto plan = Plan();
     ASSERT_EQ(plan.size(), 6u);
@@ -350,7 +351,7 @@ TEST_F(RestoreTest, AnArchiveThatIsALinkMovesAsTheLink) {
     const std::string target = elsewhere.WriteFile("Linked.h5u", "the real file");
     const fs::path link = Native(FDir.PathOf("UserMODs")) / "Linked.h5u";
     if (!MakeLink(Native(target), link, false)) GTEST_SKIP() << "no symbolic links";
-    Report.ClosingList.push_back({Utf8(link), ccOffending});
+    Offend(UserModsFolder, "Linked.h5u");
     Original = Tree(FDir.Path());
     TCollect output;
     ASSERT_TRUE(SetAside(FDir.Path(), Plan(), Os, output));

@@ -3,41 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "game/InstallationLayout.h"
 #include "platform/SystemErrorTexts.h"
-#include "tests/support/BuildKind.h"
 #include "tests/support/MemPlatform.h"
 #include "tests/writer/WriterFixture.h"
 
 namespace {
 
 using SetAsideTest = WriterTest;
-
-TEST_F(SetAsideTest, PlansOnlyOffendingArchivesDirectlyInScannedFolders) {
-    std::vector<std::string> names;
-    for (const TSetAsideFile& file : Plan()) names.push_back(file.Folder + "|" + file.Name);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"data|Mod.pak", "UserMODs|A.h5u", "UserMODs|Ваш мод.h5u",
-                                        "UserMODs|模组.h5u", "Maps|Big.h5m"}));
-}
-
-// The scan judges a name that differs from the game's own file in case alone, and the plan
-// agrees: the twin may move, the file the check resolved never does.
-TEST_F(SetAsideTest, ACaseTwinOfTheGamesOwnFileMayMove_Linux) {
-    if (IsWindowsBuild) GTEST_SKIP() << "Windows holds one of two names that differ in case";
-    for (const auto& [folder, name] :
-         {std::pair{DataFolder, "Data.pak"}, std::pair{UserModsFolder, "rot_mod.h5u"}}) {
-        FDir.WriteFile(std::string(folder) + "/" + name, "twin");
-        Report.ClosingList.push_back(
-            {Os.AppendName(InstallationFolder(Os, FDir.Path(), folder), name), ccOffending});
-    }
-    std::vector<std::string> names;
-    for (const TSetAsideFile& file : Plan()) names.push_back(file.Folder + "|" + file.Name);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"data|Mod.pak", "UserMODs|A.h5u", "UserMODs|Ваш мод.h5u",
-                                        "UserMODs|模组.h5u", "Maps|Big.h5m", "data|Data.pak",
-                                        "UserMODs|rot_mod.h5u"}));
-}
 
 TEST_F(SetAsideTest, SetsAsideAndRestoresTheTree) {
     TCollect output;

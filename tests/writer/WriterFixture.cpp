@@ -193,24 +193,32 @@ void WriterTest::SetUp() {
     FDir.WriteFile("Maps/Big.h5m", "map mod");
     FDir.WriteFile("UserCampaigns/C.h5c", "campaign");
     FDir.WriteFile("bin/Outside.pak", "outside");
-    Report.Root = FDir.Path();
-    auto add = [&](std::string_view folder, const std::string& name, TClosingCode code) {
-        Report.ClosingList.push_back(
-            {InstallationFolder(Os, FDir.Path(), folder) + Os.PathDelimiter() + name, code});
-    };
-    add(DataFolder, "data.pak", ccOffending);
-    add(DataFolder, "texts.pak", ccDamagedOfficial);
-    add(DataFolder, "Mod.pak", ccOffending);
-    add(UserModsFolder, "RoT_MOD.h5u", ccOffending);
-    add(UserModsFolder, "A.h5u", ccOffending);
-    add(UserModsFolder, "Ваш мод.h5u", ccOffending);
-    add(UserModsFolder, "模组.h5u", ccOffending);
-    add(UserModsFolder, std::string("Old") + Os.PathDelimiter() + "inner.h5u", ccOffending);
-    add(UserModsFolder, "Old", ccOffending);
-    add(MapsFolder, "Big.h5m", ccOffending);
-    add(UserCampaignsFolder, "C.h5c", ccUnlisted);
-    add(BinFolder, "Outside.pak", ccOffending);
+    // What a check of this tree plans: its official archives, RoT's file, the archive in a
+    // subfolder, the folder, the unlisted campaign and the file outside the scanned folders stay.
+    Offend(DataFolder, "Mod.pak");
+    Offend(UserModsFolder, "A.h5u");
+    Offend(UserModsFolder, "Ваш мод.h5u");
+    Offend(UserModsFolder, "模组.h5u");
+    Offend(MapsFolder, "Big.h5m");
     Original = Tree(FDir.Path());
+}
+
+void WriterTest::Offend(std::string_view folder, const std::string& name) {
+    Offending.emplace_back(folder, name);
+}
+
+std::vector<TSetAsideFile> WriterTest::Plan() {
+    std::vector<TSetAsideFile> plan;
+    for (const auto& [folder, name] : Offending) {
+        const std::string folderPath = InstallationFolder(Os, FDir.Path(), folder);
+        const std::string path = Os.AppendName(folderPath, name);
+        const TResult<TEntryStatus> judged = Os.EntryStatus(path);
+        EXPECT_TRUE(judged.IsOk()) << path;
+        if (!judged.IsOk()) continue;
+        const std::string onDisk = folderPath.substr(folderPath.rfind(Os.PathDelimiter()) + 1);
+        plan.push_back({path, onDisk, name, judged.Value()});
+    }
+    return plan;
 }
 
 void WriterTest::ExpectRestored() {

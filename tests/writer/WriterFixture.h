@@ -10,10 +10,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "actions/RunReport.h"
-#include "actions/SetAsidePlan.h"
 #include "tests/support/TempDir.h"
 #include "writer/SetAside.h"
 
@@ -112,7 +112,10 @@ class WriterTest : public ::testing::Test {
   protected:
     void SetUp() override;
 
-    std::vector<TSetAsideFile> Plan() { return PlanSetAside(Report, Os); }
+    // The offending archives as a check's plan names them, each judged as it is now.
+    std::vector<TSetAsideFile> Plan();
+    // One more offending archive, name directly in folder.
+    void Offend(std::string_view folder, const std::string& name);
     // The restore, with the real platform, leaves the original tree and no store.
     void ExpectRestored();
     // Whether the installation is as it was after plan's files went into a set: none of them
@@ -121,6 +124,6 @@ class WriterTest : public ::testing::Test {
 
     TPlatform& Os = TPlatform::Default();
     TTempDir FDir;
-    TRunReport Report;
+    std::vector<std::pair<std::string_view, std::string>> Offending;
     std::map<std::string, std::string> Original;
 };
