@@ -209,6 +209,8 @@ class TPlatform {
     // The implementation of the operating system this program was built for. Never deleted.
     static TPlatform& Default();
 
+    // --- Files and folders
+
     // The attributes of path, or the failure: errFileNotFound, errPathNotFound, errInvalidName,
     // others as the system says.
     virtual TResult<TFileAttributes> FileAttributes(const std::string& path) = 0;
@@ -217,9 +219,19 @@ class TPlatform {
     bool FileExists(const std::string& path);
     bool DirectoryExists(const std::string& path);
 
-    // Opens an existing file for reading only; never creates one. Throws EFOpenError
-    // ("Cannot open file "<full path>". <system text>") when the system refuses.
-    virtual std::unique_ptr<TReadFile> OpenRead(const std::string& path, TShareMode share) = 0;
+    // What path is, a link at its end not followed; the failure when it cannot be read.
+    virtual TResult<TEntryStatus> EntryStatus(const std::string& path) = 0;
+    // What name in folder is, a link at its end not followed.
+    virtual TResult<TEntryStatus> EntryStatusIn(TPinnedFolder& folder, const std::string& name) = 0;
+
+    // Starts a search for pattern: a folder path followed by "*" lists the folder (its "." and
+    // ".." included, where the system has them), a plain path finds that entry. The search, never
+    // null, standing on the first entry; or the failure when it cannot start or finds nothing
+    // (errFileNotFound for no entry at all, errPathNotFound for no folder). A folder comes in the
+    // system's order on Windows; on POSIX in the order NTFS keeps a folder, so that a tree is
+    // listed alike on every machine: "." and ".." first, then by the names' UTF-16 code units
+    // after simple upper-casing, a byte that is not valid UTF-8 counting as 0xDC00 + the byte.
+    virtual TResult<std::unique_ptr<TFolderSearch>> FindFirst(const std::string& pattern) = 0;
 
     // path made absolute against the current folder, with "." and ".." resolved. Never fails:
     // a path that cannot be expanded comes back as it was.
@@ -229,11 +241,75 @@ class TPlatform {
     // nested deeper than a path can reach).
     virtual TResult<std::string> CurrentFolder() = 0;
 
+    // path with every link and "." or ".." resolved, as the file system finally reaches it;
+    // empty when path does not exist.
+    virtual std::string RealPath(const std::string& path) = 0;
+
     // Whether the archive layer accepts path as a full path.
     virtual bool IsFullPath(const std::string& path) = 0;
 
     // The type of the drive named by root ("A:", "C:" ...); dtUnknown when the system cannot tell.
     virtual TDriveType DriveType(const std::string& root) = 0;
+
+    // The separator of folders in a path: "\" on Windows, "/" on POSIX.
+    virtual char PathDelimiter() = 0;
+    // Whether this is Windows itself, whose registry the game's installer wrote to, rather than
+    // a system that runs the game under Wine.
+    virtual bool IsWindows() = 0;
+
+    // Two ways to put a name under a folder.
+    // JoinPath, for a fixed name that the game looks up (data, texts.pak, bin\H5_Game.exe ...):
+    // folder as it stands, the delimiter, then name. On Windows that is all. POSIX names tell
+    // case where Windows names do not, so there name becomes the entry's real name: name itself
+    // when such an entry exists, else the first entry of the folder, in listing order, that
+    // equals it case ignored, else name as given. Never fails.
+    virtual std::string JoinPath(const std::string& folder, std::string_view name) = 0;
+    // AppendName, for a name taken literally: one just listed from folder, a search pattern, a
+    // name the program makes. folder, the delimiter unless folder ends with one, then name.
+    std::string AppendName(const std::string& folder, std::string_view name);
+
+    // path with the delimiter appended unless it already ends with one.
+    std::string IncludeTrailingDelimiter(const std::string& path);
+    // path without its last character when that is the delimiter.
+    std::string ExcludeTrailingDelimiter(const std::string& path);
+    // Whether a and b name one entry as the file system tells names apart: case ignored on
+    // Windows; byte for byte elsewhere, where two names in different cases are two files.
+    bool SamePathText(std::string_view a, std::string_view b);
+
+    // The most bytes a full path may hold on this system, in UTF-8.
+    virtual size_t LongestPath() = 0;
+
+    // Success when path is short enough for the system to create it: a file, or a folder that
+    // is to hold files. errFilenameTooLong otherwise.
+    virtual TStatus PathLengthStatus(const std::string& path, bool folder) = 0;
+
+    // --- Reading
+
+    // Opens an existing file for reading only; never creates one. Throws EFOpenError
+    // ("Cannot open file "<full path>". <system text>") when the system refuses.
+    virtual std::unique_ptr<TReadFile> OpenRead(const std::string& path, TShareMode share) = 0;
+
+    // Opens the regular file name in folder for reading; errCantResolve for a link.
+    virtual TResult<std::unique_ptr<TReadFile>> OpenReadIn(TPinnedFolder& folder,
+                                                           const std::string& name) = 0;
+    // Opens an existing regular file for reading, refusing a link at its end (errCantResolve)
+    // and anything but a regular file.
+    virtual TResult<std::unique_ptr<TReadFile>> OpenReadNoFollow(const std::string& path) = 0;
+
+    // The fixed file-information block of the version resource of the file at path; or the
+    // failure: the system's code when the file cannot be read, errResourceTypeNotFound when it
+    // has no version resource or its root block is not exactly 52 bytes long.
+    virtual TResult<TFixedFileInfo> FileVersionBlock(const std::string& path) = 0;
+
+    // Where the archive layer takes its large blocks (a directory read whole, the entries'
+    // blocks). Linux asks for blocks of 4 MiB and more in 2 MiB pages where the system offers
+    // them: a large directory then costs a few hundred page faults rather than thousands. Other
+    // systems take ordinary memory.
+    virtual std::pmr::memory_resource& LargeBlockMemory() {
+        return *std::pmr::new_delete_resource();
+    }
+
+    // --- Text and code pages
 
     // The system's text for an error code, without trailing blanks or full stop.
     virtual std::string SystemErrorMessage(uint32_t code) = 0;
@@ -253,15 +329,6 @@ class TPlatform {
     // page.
     std::string ArchiveNameToUtf8(std::string_view name, bool madeOnMsDos);
 
-    // Starts a search for pattern: a folder path followed by "*" lists the folder (its "." and
-    // ".." included, where the system has them), a plain path finds that entry. The search, never
-    // null, standing on the first entry; or the failure when it cannot start or finds nothing
-    // (errFileNotFound for no entry at all, errPathNotFound for no folder). A folder comes in the
-    // system's order on Windows; on POSIX in the order NTFS keeps a folder, so that a tree is
-    // listed alike on every machine: "." and ".." first, then by the names' UTF-16 code units
-    // after simple upper-casing, a byte that is not valid UTF-8 counting as 0xDC00 + the byte.
-    virtual TResult<std::unique_ptr<TFolderSearch>> FindFirst(const std::string& pattern) = 0;
-
     // Whether a and b are equal with case ignored, under the user's default locale.
     virtual bool SameTextIgnoreCase(std::string_view a, std::string_view b) = 0;
     // The order of a and b with case ignored: below 0, 0 or above 0. Agrees with
@@ -271,31 +338,34 @@ class TPlatform {
     // continuation byte never does).
     static bool StartsCharacter(std::string_view text, size_t index);
 
-    // The separator of folders in a path: "\" on Windows, "/" on POSIX.
-    virtual char PathDelimiter() = 0;
-    // Whether this is Windows itself, whose registry the game's installer wrote to, rather than
-    // a system that runs the game under Wine.
-    virtual bool IsWindows() = 0;
+    // Whether text ends with suffix, case ignored as SameTextIgnoreCase does. False when suffix
+    // is empty or longer than text, or when the tail would begin inside a character.
+    bool EndsTextIgnoreCase(std::string_view text, std::string_view suffix);
 
-    // Two ways to put a name under a folder.
-    // JoinPath, for a fixed name that the game looks up (data, texts.pak, bin\H5_Game.exe ...):
-    // folder as it stands, the delimiter, then name. On Windows that is all. POSIX names tell
-    // case where Windows names do not, so there name becomes the entry's real name: name itself
-    // when such an entry exists, else the first entry of the folder, in listing order, that
-    // equals it case ignored, else name as given. Never fails.
-    virtual std::string JoinPath(const std::string& folder, std::string_view name) = 0;
-    // AppendName, for a name taken literally: one just listed from folder, a search pattern, a
-    // name the program makes. folder, the delimiter unless folder ends with one, then name.
-    std::string AppendName(const std::string& folder, std::string_view name);
+    // --- The program's environment
 
-    // The fixed file-information block of the version resource of the file at path; or the
-    // failure: the system's code when the file cannot be read, errResourceTypeNotFound when it
-    // has no version resource or its root block is not exactly 52 bytes long.
-    virtual TResult<TFixedFileInfo> FileVersionBlock(const std::string& path) = 0;
+    // The program's arguments, its name left out, in UTF-8. The POSIX build takes argv as it is;
+    // Windows hands its own command line over, so that a name outside the ANSI code page
+    // survives.
+    virtual std::vector<std::string> CommandLineArguments(int argc, char** argv) = 0;
 
-    // A message box without owner window; returns the button pressed (idOk, idCancel ...).
-    virtual int ShowMessageBox(const std::string& text, const std::string& caption,
-                               unsigned flags) = 0;
+    // The value of the environment variable name; empty when it is unset or empty.
+    virtual std::string EnvironmentVariable(const std::string& name) = 0;
+    // The language the user's settings ask for: on Windows the user's interface language, else
+    // the locale the environment names (LanguageOfLocale).
+    virtual TLanguage UserLanguage();
+    // The user's home folder without a trailing delimiter; empty when the system cannot tell.
+    virtual std::string HomeFolder() = 0;
+
+    // The local date and time as YYYYMMDD-HHMMSS.
+    virtual std::string LocalTimeStamp() = 0;
+
+    // --- Processes
+
+    // The programs this one starts. Never deleted; lives as long as the platform.
+    virtual TProcesses& Processes() = 0;
+
+    // --- Registry
 
     // The value name (empty: the default value) of key under root, as a 32-bit program sees the
     // registry. The key is opened for reading with the first access that is granted of: read;
@@ -304,6 +374,8 @@ class TPlatform {
     // does not exist); the POSIX build has no registry and always fails so.
     virtual TResult<TRegistryValue> ReadRegistryValue(TRegistryRoot root, const std::string& key,
                                                       const std::string& name) = 0;
+
+    // --- Console and message box
 
     // Writes text to the standard output and flushes it. A Windows console is handed the
     // characters, so it shows them whatever its code page; redirected output gets UTF-8 bytes
@@ -320,67 +392,18 @@ class TPlatform {
     // or the system's error (a standard input that is closed, a folder, an I/O error). A Windows
     // console's characters come as UTF-8.
     virtual TResult<size_t> ReadStandardInput(char* buffer, size_t size) = 0;
-    // The most bytes a full path may hold on this system, in UTF-8.
-    virtual size_t LongestPath() = 0;
 
-    // The program's arguments, its name left out, in UTF-8. The POSIX build takes argv as it is;
-    // Windows hands its own command line over, so that a name outside the ANSI code page
-    // survives.
-    virtual std::vector<std::string> CommandLineArguments(int argc, char** argv) = 0;
-
-    // Where the archive layer takes its large blocks (a directory read whole, the entries'
-    // blocks). Linux asks for blocks of 4 MiB and more in 2 MiB pages where the system offers
-    // them: a large directory then costs a few hundred page faults rather than thousands. Other
-    // systems take ordinary memory.
-    virtual std::pmr::memory_resource& LargeBlockMemory() {
-        return *std::pmr::new_delete_resource();
-    }
-
-    // The value of the environment variable name; empty when it is unset or empty.
-    virtual std::string EnvironmentVariable(const std::string& name) = 0;
-    // The language the user's settings ask for: on Windows the user's interface language, else
-    // the locale the environment names (LanguageOfLocale).
-    virtual TLanguage UserLanguage();
-    // The user's home folder without a trailing delimiter; empty when the system cannot tell.
-    virtual std::string HomeFolder() = 0;
-    // path with every link and "." or ".." resolved, as the file system finally reaches it;
-    // empty when path does not exist.
-    virtual std::string RealPath(const std::string& path) = 0;
-
-    // The local date and time as YYYYMMDD-HHMMSS.
-    virtual std::string LocalTimeStamp() = 0;
-
-    // What path is, a link at its end not followed; the failure when it cannot be read.
-    virtual TResult<TEntryStatus> EntryStatus(const std::string& path) = 0;
-    // What name in folder is, a link at its end not followed.
-    virtual TResult<TEntryStatus> EntryStatusIn(TPinnedFolder& folder, const std::string& name) = 0;
-    // Opens the regular file name in folder for reading; errCantResolve for a link.
-    virtual TResult<std::unique_ptr<TReadFile>> OpenReadIn(TPinnedFolder& folder,
-                                                           const std::string& name) = 0;
-    // Opens an existing regular file for reading, refusing a link at its end (errCantResolve)
-    // and anything but a regular file.
-    virtual TResult<std::unique_ptr<TReadFile>> OpenReadNoFollow(const std::string& path) = 0;
-    // Success when path is short enough for the system to create it: a file, or a folder that
-    // is to hold files. errFilenameTooLong otherwise.
-    virtual TStatus PathLengthStatus(const std::string& path, bool folder) = 0;
-
-    // The programs this one starts. Never deleted; lives as long as the platform.
-    virtual TProcesses& Processes() = 0;
-
-    // Whether text ends with suffix, case ignored as SameTextIgnoreCase does. False when suffix
-    // is empty or longer than text, or when the tail would begin inside a character.
-    bool EndsTextIgnoreCase(std::string_view text, std::string_view suffix);
-    // path with the delimiter appended unless it already ends with one.
-    std::string IncludeTrailingDelimiter(const std::string& path);
-    // path without its last character when that is the delimiter.
-    std::string ExcludeTrailingDelimiter(const std::string& path);
-    // Whether a and b name one entry as the file system tells names apart: case ignored on
-    // Windows; byte for byte elsewhere, where two names in different cases are two files.
-    bool SamePathText(std::string_view a, std::string_view b);
+    // A message box without owner window; returns the button pressed (idOk, idCancel ...).
+    virtual int ShowMessageBox(const std::string& text, const std::string& caption,
+                               unsigned flags) = 0;
 
   protected:
+    // --- Reading
+
     // Raises the EFOpenError of OpenRead for path and the system's error code.
     [[noreturn]] void RaiseOpenError(const std::string& path, uint32_t code);
+
+    // --- Writing (the writer's door)
 
     // The writing calls. Only the writer reaches them, through TPlatformWrites; a link at the
     // end of a path is never followed.
