@@ -29,7 +29,7 @@ std::string ReadJournalFile(const std::string& path, TPlatform& platform, TLangu
         return WriterTexts::JournalFolder.In(language);
     auto file = platform.OpenReadNoFollow(path);
     if (!file.IsOk() && file.Status().Code() == errCantResolve) {
-        output.Complain(WriterTexts::IsLink.Filled(language, {Shown(path)}));
+        output.Complain(WriterTexts::IsLink.Filled(language, {output.ShownPath(path)}));
         refused = true;
         return {};
     }
@@ -55,7 +55,7 @@ bool FilesOfLayout(const std::string& set, TPlatform& platform, TLanguage langua
         const std::string path = platform.AppendName(set, folder.Name);
         const TStatus status = RealFolderStatus(platform, path);
         if (status.Code() == errCantResolve) {
-            output.Complain(WriterTexts::IsLink.Filled(language, {Shown(path)}));
+            output.Complain(WriterTexts::IsLink.Filled(language, {output.ShownPath(path)}));
             return false;
         }
         if (!status.IsOk()) continue;
@@ -86,7 +86,8 @@ struct TMissing {
     bool Say(TLanguage language, TSetAsideOutput& output) const {
         if (Count == 0) return true;
         std::string line = WriterTexts::Missing.In(language);
-        for (size_t i = 0; i < Paths.size(); ++i) line += (i > 0 ? ", " : "") + Shown(Paths[i]);
+        for (size_t i = 0; i < Paths.size(); ++i)
+            line += (i > 0 ? ", " : "") + output.ShownPath(Paths[i]);
         if (Count > Paths.size())
             line += WriterTexts::MissingMore.Filled(language, {std::to_string(Count - Named)});
         output.Complain(line);
@@ -151,10 +152,10 @@ bool GatherSetFiles(const std::string& root, const std::string& set, TPlatform& 
         reading = ReadJournalRecords(text, {base, set}, platform, take);
         if (reading.Verdict == TJournalVerdict::jvRefused) {
             files.clear();
-            output.Complain(WriterTexts::JournalRefused.Filled(language, {Shown(journalPath)}) +
-                            std::to_string(reading.Line) + ": " +
-                            JournalFaultText(reading.Fault, language) +
-                            WriterTexts::NothingMoved.In(language));
+            output.Complain(
+                WriterTexts::JournalRefused.Filled(language, {output.ShownPath(journalPath)}) +
+                std::to_string(reading.Line) + ": " + JournalFaultText(reading.Fault, language) +
+                WriterTexts::NothingMoved.In(language));
             return false;
         }
         if (reading.Verdict == TJournalVerdict::jvUnusable) {
@@ -171,8 +172,8 @@ bool GatherSetFiles(const std::string& root, const std::string& set, TPlatform& 
         refusedFolder.clear();
         namesFolder.clear();
         gone = TMissing();
-        output.Say(WriterTexts::FromLayout.Filled(language, {Shown(journalPath)}) + unusable +
-                   WriterTexts::FromLayoutEnd.In(language));
+        output.Say(WriterTexts::FromLayout.Filled(language, {output.ShownPath(journalPath)}) +
+                   unusable + WriterTexts::FromLayoutEnd.In(language));
         std::vector<TJournalEntry> entries;
         if (!FilesOfLayout(set, platform, language, output, entries)) return false;
         for (TJournalEntry& entry : entries) take(std::move(entry));
@@ -185,7 +186,7 @@ bool GatherSetFiles(const std::string& root, const std::string& set, TPlatform& 
     }
     if (!namesFolder.empty()) {
         files.clear();
-        output.Complain(WriterTexts::NamesFolder.In(language) + Shown(namesFolder) +
+        output.Complain(WriterTexts::NamesFolder.In(language) + output.ShownPath(namesFolder) +
                         WriterTexts::NothingMoved.In(language));
         return false;
     }
@@ -202,12 +203,11 @@ bool NameWhatIsLeft(const std::string& set, TPlatform& platform, TLanguage langu
         const TResult<TEntryStatus> status = platform.EntryStatus(path);
         if (status.IsOk() && status->Kind == TEntryKind::ekFolder) {
             for (const TFolderEntry& inner : ListFolder(platform, path)) {
-                output.Complain(WriterTexts::LeftInSet.In(language) +
-                                Shown(platform.AppendName(path, inner.Name)));
+                output.LeftInSet(platform.AppendName(path, inner.Name), language);
                 none = false;
             }
         } else if (entry.Name != SetJournalName) {
-            output.Complain(WriterTexts::LeftInSet.In(language) + Shown(path));
+            output.LeftInSet(path, language);
             none = false;
         }
     }
@@ -219,7 +219,7 @@ bool NameWhatIsLeft(const std::string& set, TPlatform& platform, TLanguage langu
 void ShowNothingToRestore(const std::string& root, TPlatform& platform, TLanguage language,
                           TSetAsideOutput& output) {
     output.Complain(WriterTexts::NothingToRestore.In(language) +
-                    Shown(SetAsideStore(root, platform)));
+                    output.ShownPath(SetAsideStore(root, platform)));
 }
 
 namespace {
@@ -246,8 +246,7 @@ void ShowRestorePlan(const std::string& root, TPlatform& platform, TLanguage lan
     std::vector<TSetFile> files;
     if (!FilesToRestore(root, platform, language, output, set, files)) return;
     for (const TSetFile& file : files) {
-        output.Say(WriterTexts::WouldRestore.In(language) + Shown(file.InSet) + " -> " +
-                   Shown(file.InPlace));
+        output.FileMoved({TFileMoved::fmWouldRestore, file.InSet, file.InPlace}, language);
     }
 }
 
@@ -359,18 +358,21 @@ bool RestoreLastSet(TSetAsideLock& lock, TPlatform& platform, TLanguage language
                                             LastName(file.InPlace, platform));
         }
         if (status.Code() == errAlreadyExists) {
-            output.Complain(WriterTexts::NotRestored.Filled(language, {Shown(file.InPlace)}));
+            output.FileNotMoved(
+                {TFileNotMoved::nmOccupied, file.InPlace, "", TFileNotMoved::ntGoesOn, ""},
+                language);
             ok = false;
             continue;
         }
         if (!status.IsOk()) {
-            output.Complain(WriterTexts::CannotMove.In(language) + Shown(file.InSet) + ": " +
-                            Reason(status, platform, language, output));
+            output.FileNotMoved(
+                {TFileNotMoved::nmCannotMove, file.InSet,
+                 Reason(status, platform, language, output), TFileNotMoved::ntGoesOn, ""},
+                language);
             ok = false;
             continue;
         }
-        output.Say(WriterTexts::Restored.In(language) + Shown(file.InSet) + " -> " +
-                   Shown(file.InPlace));
+        output.FileMoved({TFileMoved::fmRestored, file.InSet, file.InPlace}, language);
         touched.Add(from);
         touched.Add(*place->second);
     }
@@ -382,14 +384,15 @@ bool RestoreLastSet(TSetAsideLock& lock, TPlatform& platform, TLanguage language
     TRemovalFailure failure;
     if (!RemoveSetIfEmpty(writes, lock.PinnedStore(), std::move(folders.Set), &failure)) {
         if (failure.Path.empty()) failure = {set, TStatus(errDirNotEmpty)};
-        output.Complain(WriterTexts::SetNotRemoved.Filled(language, {Shown(set)}) +
-                        Shown(failure.Path) + ": " +
+        output.Complain(WriterTexts::SetNotRemoved.Filled(language, {output.ShownPath(set)}) +
+                        output.ShownPath(failure.Path) + ": " +
                         Reason(failure.Status, platform, language, output));
         return false;
     }
     if (const TStatus status = writes.FlushPinned(lock.PinnedStore()); !status.IsOk()) {
-        output.Complain(WriterTexts::CannotFlush.Filled(language, {Shown(lock.Store())}) +
-                        Reason(status, platform, language, output));
+        output.Complain(
+            WriterTexts::CannotFlush.Filled(language, {output.ShownPath(lock.Store())}) +
+            Reason(status, platform, language, output));
         ok = false;
     }
     return ok;

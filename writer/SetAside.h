@@ -15,6 +15,7 @@
 
 #include "checker/CheckerTexts.h"
 #include "platform/Platform.h"
+#include "writer/SetAsideOutput.h"
 
 inline constexpr std::string_view SetAsideFolderName = "RoT-set-aside";
 inline constexpr std::string_view SetJournalName = "journal.txt";
@@ -27,16 +28,6 @@ struct TSetAsideFile {
     std::string Folder;
     std::string Name;
     TEntryStatus Judged;
-};
-
-// Where the writer reports: Say for progress, Complain for what stopped or failed it.
-class TSetAsideOutput {
-  public:
-    virtual ~TSetAsideOutput() = default;
-    virtual void Say(const std::string& line) = 0;
-    virtual void Complain(const std::string& line) = 0;
-    // Comes with a complaint whose cause is denied access, which an administrator may overcome.
-    virtual void AccessDenied() {}
 };
 
 // Where files of root are set aside.

@@ -82,7 +82,7 @@ std::unique_ptr<TSetAsideLock> TSetAsideLock::Take(const std::string& root, TPla
     if (!lock.IsOk()) {
         const std::string lockPath = platform.AppendName(store, SetLockName);
         if (lock.Status().Code() == errLockViolation) {
-            output.Complain(WriterTexts::Locked.In(language) + Shown(store));
+            output.Complain(WriterTexts::Locked.In(language) + output.ShownPath(store));
         } else {
             RefuseBeforeMoving(lockPath, lock.Status(), platform, language, output);
             if (made) {
@@ -117,7 +117,7 @@ TSetAsideLock::~TSetAsideLock() {
     // Gone already, or another run put something in it meanwhile: nothing failed.
     if (status.IsOk() || status.IsNotFound() || status.Code() == errDirNotEmpty) return;
     try {
-        FOutput.Complain(WriterTexts::CannotRemove.Filled(FLanguage, {Shown(failed)}) +
+        FOutput.Complain(WriterTexts::CannotRemove.Filled(FLanguage, {FOutput.ShownPath(failed)}) +
                          Reason(status, FPlatform, FLanguage, FOutput));
     } catch (...) {
         // A destructor throws nothing: the complaint is lost, the store stays.

@@ -18,7 +18,8 @@ std::string FolderOf(const TSetAsideFile& file) {
 bool Unchanged(const TSetAsideFile& file, const TResult<TEntryStatus>& now, TLanguage language,
                TSetAsideOutput& output) {
     if (now.IsOk() && now->IsUnchanged(file.Judged)) return true;
-    output.Complain(WriterTexts::Changed.Filled(language, {Shown(file.From)}));
+    output.FileNotMoved({TFileNotMoved::nmChanged, file.From, "", TFileNotMoved::ntGoesOn, ""},
+                        language);
     return false;
 }
 
@@ -63,7 +64,8 @@ bool Preflight(TSetAsideLock& lock, const std::vector<TSetAsideFile>& plan, TPla
     const std::string& set = lock.NewSet();
     bool clear = true;
     auto refuse = [&](const char* what, const std::string& path, const TStatus& status) {
-        output.Complain(what + Shown(path) + ": " + Reason(status, platform, language, output));
+        output.Complain(what + output.ShownPath(path) + ": " +
+                        Reason(status, platform, language, output));
         clear = false;
     };
     const TResult<TEntryStatus> store = platform.EntryStatus(lock.Store());
@@ -87,7 +89,7 @@ bool Preflight(TSetAsideLock& lock, const std::vector<TSetAsideFile>& plan, TPla
                 status = TStatus(errNotSameDevice);
             }
             if (status.Code() == errCantResolve) {
-                output.Complain(WriterTexts::IsLink.Filled(language, {Shown(source)}));
+                output.Complain(WriterTexts::IsLink.Filled(language, {output.ShownPath(source)}));
                 clear = false;
             } else if (!status.IsOk()) {
                 refuse(WriterTexts::CannotWrite.In(language), source, status);
@@ -101,7 +103,13 @@ bool Preflight(TSetAsideLock& lock, const std::vector<TSetAsideFile>& plan, TPla
         }
         TStatus status = platform.PathLengthStatus(SetAsideTarget(set, file, platform), false);
         if (status.IsOk()) status = writes.ProbeMovable(file.From);
-        if (!status.IsOk()) refuse(WriterTexts::CannotMove.In(language), file.From, status);
+        if (!status.IsOk()) {
+            output.FileNotMoved(
+                {TFileNotMoved::nmCannotMove, file.From, Reason(status, platform, language, output),
+                 TFileNotMoved::ntGoesOn, ""},
+                language);
+            clear = false;
+        }
     }
     if (!clear) output.Complain(WriterTexts::NothingMovedLine.In(language));
     return clear;
@@ -163,8 +171,9 @@ std::unique_ptr<TJournalWriter> MakeSet(TSetAsideLock& lock,
 void ShowSetAsidePlan(const std::string& set, const std::vector<TSetAsideFile>& plan,
                       TPlatform& platform, TLanguage language, TSetAsideOutput& output) {
     for (const TSetAsideFile& file : plan) {
-        output.Say(WriterTexts::WouldMove.In(language) + Shown(file.From) + " -> " +
-                   Shown(SetAsideTarget(set, file, platform)));
+        output.FileMoved(
+            {TFileMoved::fmWouldSetAside, file.From, SetAsideTarget(set, file, platform)},
+            language);
     }
 }
 
@@ -200,22 +209,23 @@ bool SetAsideFiles(TSetAsideLock& lock, const std::vector<TSetAsideFile>& plan, 
         const std::string to = SetAsideTarget(set, *file, platform);
         const TStatus status = writes.MoveNoReplaceIn(source, file->Name, target, file->Name);
         if (!status.IsOk()) {
-            output.Complain(WriterTexts::CannotMove.In(language) + Shown(file->From) + ": " +
-                            Reason(status, platform, language, output) +
-                            (moved > 0 ? WriterTexts::Stopped.In(language) + Shown(journalPath)
-                                       : WriterTexts::NothingMoved.In(language)));
+            output.FileNotMoved(
+                {TFileNotMoved::nmCannotMove, file->From,
+                 Reason(status, platform, language, output),
+                 moved > 0 ? TFileNotMoved::ntStopped : TFileNotMoved::ntNothingMoved, journalPath},
+                language);
             ok = false;
             break;
         }
-        output.Say(WriterTexts::Moved.In(language) + Shown(file->From) + " -> " + Shown(to));
+        output.FileMoved({TFileMoved::fmSetAside, file->From, to}, language);
         ++moved;
         touched.Add(source);
         touched.Add(target);
     }
     if (!touched.Flush(writes, platform, language, output)) ok = false;
     if (const TStatus status = journal->Append(JournalEnd(moved)); !status.IsOk()) {
-        output.Complain(WriterTexts::CannotJournal.In(language) + Shown(journalPath) + ": " +
-                        Reason(status, platform, language, output));
+        output.Complain(WriterTexts::CannotJournal.In(language) + output.ShownPath(journalPath) +
+                        ": " + Reason(status, platform, language, output));
         ok = false;
     }
     journal.reset();

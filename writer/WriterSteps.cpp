@@ -6,8 +6,6 @@
 #include "platform/SystemErrorTexts.h"
 #include "platform/Utf8.h"
 
-std::string Shown(const std::string& path) { return EscapeControlCharacters(path); }
-
 std::string Reason(const TStatus& status, TPlatform& platform, TLanguage language,
                    TSetAsideOutput& output) {
     std::string reason = SystemErrorText(status, platform, language);
@@ -21,9 +19,9 @@ std::string Reason(const TStatus& status, TPlatform& platform, TLanguage languag
 bool RefuseBeforeMoving(const std::string& path, const TStatus& status, TPlatform& platform,
                         TLanguage language, TSetAsideOutput& output) {
     if (status.Code() == errCantResolve) {
-        output.Complain(WriterTexts::IsLink.Filled(language, {Shown(path)}));
+        output.Complain(WriterTexts::IsLink.Filled(language, {output.ShownPath(path)}));
     } else {
-        output.Complain(WriterTexts::CannotWrite.In(language) + Shown(path) + ": " +
+        output.Complain(WriterTexts::CannotWrite.In(language) + output.ShownPath(path) + ": " +
                         Reason(status, platform, language, output) +
                         WriterTexts::NothingMoved.In(language));
     }
@@ -111,7 +109,7 @@ std::unique_ptr<TPinnedFolder> PinJudged(TPlatformWrites& writes, TPinnedFolder&
         return nullptr;
     }
     if (!pinned.Value()->Identity().IsSameFile(judged)) {
-        output.Complain(WriterTexts::FolderChanged.Filled(language, {Shown(path)}));
+        output.Complain(WriterTexts::FolderChanged.Filled(language, {output.ShownPath(path)}));
         return nullptr;
     }
     return std::move(pinned.Value());
@@ -162,8 +160,9 @@ bool TTouchedFolders::Flush(TPlatformWrites& writes, TPlatform& platform, TLangu
     bool ok = true;
     for (TPinnedFolder* folder : FFolders) {
         if (const TStatus status = writes.FlushPinned(*folder); !status.IsOk()) {
-            output.Complain(WriterTexts::CannotFlush.Filled(language, {Shown(folder->Path())}) +
-                            Reason(status, platform, language, output));
+            output.Complain(
+                WriterTexts::CannotFlush.Filled(language, {output.ShownPath(folder->Path())}) +
+                Reason(status, platform, language, output));
             ok = false;
         }
     }

@@ -1,4 +1,4 @@
-// Steps both writing runs share: how a path is shown and a failure said, what a folder holds,
+// Steps both writing runs share: how a failure is said, what a folder holds,
 // and which of the store's sets is the latest.
 #pragma once
 
@@ -8,9 +8,6 @@
 #include "platform/PlatformWrites.h"
 #include "writer/SetAside.h"
 #include "writer/WriterTexts.h"
-
-// A path as the log shows it.
-std::string Shown(const std::string& path);
 
 // The system's reason, with the way out Windows offers when it denies access.
 std::string Reason(const TStatus& status, TPlatform& platform, TLanguage language,
