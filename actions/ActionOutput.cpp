@@ -3,18 +3,18 @@
 #include "checker/CheckerTexts.h"
 #include "platform/Utf8.h"
 
-void TActionOutput::NamesIncomplete(const std::vector<std::string>& lines,
-                                    const std::vector<std::string>&) {
-    for (const std::string& line : lines) Complain(EscapeControlCharacters(line));
+void TActionOutput::NamesIncomplete(const std::vector<TNamesGap>& gaps, TLanguage language) {
+    for (const TNamesGap& gap : gaps)
+        Complain(EscapeControlCharacters(NamesGapLine(gap, language)));
 }
 
 void TActionOutput::NamesFileRefused(const std::string& why) {
     Complain(EscapeControlCharacters(why));
 }
 
-void TActionOutput::Judged(const TVerdict& verdict, const std::string& reason) {
+void TActionOutput::Judged(const TVerdict& verdict, TLanguage language) {
     AppendLine(EscapeControlCharacters(JudgedLine(verdict)));
-    ExplainLine(EscapeControlCharacters(reason));
+    if (ShowsReasons()) ExplainLine(EscapeControlCharacters(VerdictReasonText(verdict, language)));
 }
 
 void TActionOutput::ListUnreadable(const std::string& why) {

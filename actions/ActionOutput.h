@@ -1,13 +1,35 @@
-// How every action reports, to whichever front end shows it: the lines of its log with their
-// reasons, what it says beside the log, mods judged, questions to confirm, and the pauses that
-// let a window keep up. Nothing here knows a console or a window.
+// How every action reports, to whichever front end shows it: the lines of its log, each with
+// what it is and its reason, what it says beside the log, mods judged and gaps in their names as
+// events, questions to confirm, and the pauses that let a window keep up. Every event has a
+// default rendering into lines, so a front end that shows a plain log needs AppendLine alone.
+// Nothing here knows a console or a window.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "actions/NamesGap.h"
 #include "checker/Verdict.h"
 #include "writer/SetAside.h"
+
+// What a line of a check's log is, for a front end that does more with it than show it.
+enum TLineKind {
+    lkStep,             // a step of the run, a gate, or a blank separator
+    lkModFile,          // the test of one of the modification's files
+    lkOfficialArchive,  // the reading of an official archive
+    lkVerdict,          // a verdict of the scan
+    lkEnd,              // the run's last word: it passed, failed for the entries below, or failed
+    lkClosingEntry,     // an entry of the closing list
+};
+
+// One line of a check's log: its text as shown, names escaped, what it is, and where what it
+// names stands in the run's report (in ModFiles, OfficialArchives, Verdicts or ClosingList, as
+// its kind says). The report holds it by the time the line's reason comes.
+struct TLogLine {
+    const std::string& Text;
+    TLineKind Kind = lkStep;
+    size_t Subject = 0;
+};
 
 // Where the reserved names mods are judged against came from.
 struct TNamesSource {
@@ -26,6 +48,8 @@ class TActionOutput : public TSetAsideOutput {
     virtual void ClearLog() {}
     // Appends one line to the log; an empty line is a blank separator.
     virtual void AppendLine(const std::string& line) = 0;
+    // A line of a check's log: appended by default.
+    virtual void LogLine(const TLogLine& line) { AppendLine(line.Text); }
     // Gives the line appended last its reason, in the action's language. Comes after each
     // gate line, check line, scanning line, verdict line and line of the closing list; a front
     // end that shows no reasons ignores it.
@@ -42,23 +66,22 @@ class TActionOutput : public TSetAsideOutput {
     // A remark beside it, as it stands: whole lines, each ended.
     virtual void Remark(const std::string& text) { (void)text; }
 
-    // Judging mods and collecting reserved names. Texts here are not yet escaped: each front
-    // end shows them its own way. The names are whole and come from source...
+    // Judging mods and collecting reserved names, in the action's language. Texts here are
+    // not yet escaped: each front end shows them its own way. The names are whole and come
+    // from source...
     virtual void NamesRead(const TNamesSource& source) { (void)source; }
-    // ...or they cannot be had: one line for each gap the check's closing list would hold
-    // (a damaged or missing official archive, no data folder), and its reason. Each line is
-    // complained of by default.
-    virtual void NamesIncomplete(const std::vector<std::string>& lines,
-                                 const std::vector<std::string>& reasons);
+    // ...or they cannot be had, for each gap the check's closing list would hold. Each gap's
+    // line is complained of by default.
+    virtual void NamesIncomplete(const std::vector<TNamesGap>& gaps, TLanguage language);
     // ...or the names file cannot be used: why, naming it. Complained of by default.
     virtual void NamesFileRefused(const std::string& why);
-    // One file judged, with its reason in the action's language: its line and reason by
-    // default.
-    virtual void Judged(const TVerdict& verdict, const std::string& reason);
-    // One archive inside a file judged (a mod as downloaded), after the file's own: its line
-    // and reason by default.
-    virtual void JudgedInside(const TVerdict& verdict, const std::string& reason) {
-        TActionOutput::Judged(verdict, reason);
+    // One file judged: its line by default, and its reason, worded only when this front end
+    // shows reasons.
+    virtual void Judged(const TVerdict& verdict, TLanguage language);
+    // One archive inside a file judged (a mod as downloaded), after the file's own: as a file
+    // judged by default.
+    virtual void JudgedInside(const TVerdict& verdict, TLanguage language) {
+        TActionOutput::Judged(verdict, language);
     }
     // The list of files could not be read to its end: why. Complained of by default.
     virtual void ListUnreadable(const std::string& why);

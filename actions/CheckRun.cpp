@@ -37,6 +37,7 @@ void TCheckRun::Button1Click(const std::string& root) {
 void TCheckRun::RunCheck(const std::string& root) {
     FReport = TRunReport{};
     FReport.Root = root;
+    FCheckerLines = lkStep;
     const TGameEdition edition = DetectEdition(root, FPlatform);
     FReport.Edition = edition;
     bool failed = true;
@@ -60,7 +61,7 @@ void TCheckRun::RunCheck(const std::string& root) {
         if (FReport.Stop == rsNone) FReport.Stop = rsError;
         Append("");
         Append("");
-        Append(RunTexts::FinishedWithErrorsSeeAbove.In(FLanguage));
+        Append(RunTexts::FinishedWithErrorsSeeAbove.In(FLanguage), lkEnd);
     }
     checker.reset();
 
@@ -122,9 +123,11 @@ void TCheckRun::CheckModFiles(const std::string& root) {
     for (const TInstallationFile& file : ModFilePaths) {
         FReport.ModFiles.push_back({InstallationFile(FPlatform, base, file), std::nullopt, "", ""});
     }
-    for (TModFile& file : FReport.ModFiles) {
+    for (size_t index = 0; index < FReport.ModFiles.size(); ++index) {
+        TModFile& file = FReport.ModFiles[index];
         // Written before the test, so the last line before a failure names the missing file.
-        Append(RunTexts::Checking.In(FLanguage) + EscapeControlCharacters(file.Path));
+        Append(RunTexts::Checking.In(FLanguage) + EscapeControlCharacters(file.Path), lkModFile,
+               index);
         const TResult<TFileAttributes> attributes = FPlatform.FileAttributes(file.Path);
         file.Present = !file.Path.empty() && attributes.IsOk() && !attributes->IsDirectory();
         // A folder that cannot be entered hides the file; that is no proof it is missing.
@@ -150,8 +153,11 @@ void TCheckRun::CheckModFiles(const std::string& root) {
 }
 
 void TCheckRun::AddLogLine(const std::string& line) {
-    // The checker's lines carry names from the disk and from archives.
-    FFrontEnd.AppendLine(EscapeControlCharacters(line));
+    // The checker's lines carry names from the disk and from archives. Each names what is
+    // handed over next.
+    const TLineKind kind = line.empty() ? lkStep : FCheckerLines;
+    Append(EscapeControlCharacters(line), kind,
+           kind == lkOfficialArchive ? FReport.OfficialArchives.size() : FReport.Verdicts.size());
     FFrontEnd.ProcessMessages();
 }
 
@@ -167,23 +173,28 @@ void TCheckRun::NoteOfficialArchive(const TOfficialArchiveReport& archive) {
 
 bool TCheckRun::ConformancePass(TRoTChecker& checker, const std::string& root) {
     // The folders hang off the root as it stands, as the executable's path does.
+    FCheckerLines = lkOfficialArchive;
     checker.CollectReservedNames(InstallationFolder(FPlatform, root, DataFolder));
+    FCheckerLines = lkVerdict;
     for (std::string_view folder : ScannedFolders) {
         checker.ScanFolder(InstallationFolder(FPlatform, root, folder));
     }
+    FCheckerLines = lkStep;
     Append("");
     Append("");
     FReport.ClosingList = checker.ClosingList();
     if (!FReport.ClosingList.empty()) {
-        Append(RunTexts::FinishedWithErrorsBecauseOf.In(FLanguage));
-        for (const TClosingEntry& entry : FReport.ClosingList) {
+        Append(RunTexts::FinishedWithErrorsBecauseOf.In(FLanguage), lkEnd);
+        for (size_t index = 0; index < FReport.ClosingList.size(); ++index) {
+            const TClosingEntry& entry = FReport.ClosingList[index];
             Append(RunTexts::OffenderIndent + EscapeControlCharacters(entry.Path) +
-                   ClosingNoteText(entry.Code, FLanguage));
+                       ClosingNoteText(entry.Code, FLanguage),
+                   lkClosingEntry, index);
             Explain([&] { return ClosingReasonText(FReport, entry, FLanguage); });
         }
         return false;
     }
-    Append(RunTexts::FinishedSuccessfully.In(FLanguage));
+    Append(RunTexts::FinishedSuccessfully.In(FLanguage), lkEnd);
     NoteUnreadArchives();
     return true;
 }

@@ -31,7 +31,8 @@ class TCheckRun {
     // first one that is missing or that is no sound archive, read whole.
     void CheckModFiles(const std::string& root);
 
-    // Appends a line from the checker and lets waiting input through.
+    // Appends a line from the checker and lets waiting input through. Its lines are what the
+    // step under way makes: the official archives read, then the verdicts of the scan.
     void AddLogLine(const std::string& line);
 
     // What the last run found.
@@ -50,7 +51,9 @@ class TCheckRun {
     // After a passing check: how many archives could not be read, and which.
     void NoteUnreadArchives();
     // Lines the run writes itself; a name in one is escaped where it is put in.
-    void Append(const std::string& line) { FFrontEnd.AppendLine(line); }
+    void Append(const std::string& line, TLineKind kind = lkStep, size_t subject = 0) {
+        FFrontEnd.LogLine({line, kind, subject});
+    }
     // A reason for the line appended last, its names escaped; worded by make only when the
     // front end shows reasons.
     template <typename TMake>
@@ -64,4 +67,5 @@ class TCheckRun {
     TPlatform& FPlatform;
     TLanguage FLanguage;
     TRunReport FReport;
+    TLineKind FCheckerLines = lkStep;
 };

@@ -1,5 +1,7 @@
 #include "actions/LaunchGuard.h"
 
+#include <algorithm>
+
 #include "actions/CheckRun.h"
 #include "actions/GameCommand.h"
 #include "actions/PlayFailure.h"
@@ -10,30 +12,35 @@
 
 namespace {
 
-// The log of a run, kept rather than shown.
+// The log of a run, kept rather than shown: each line with what it is.
 class TKeptLog : public TActionOutput {
   public:
-    void ClearLog() override { Lines.clear(); }
-    void AppendLine(const std::string& line) override { Lines.push_back(line); }
+    void ClearLog() override { FLines.clear(); }
+    void AppendLine(const std::string& line) override { FLines.push_back({line, lkStep}); }
+    void LogLine(const TLogLine& line) override { FLines.push_back({line.Text, line.Kind}); }
     bool ShowsReasons() const override { return false; }
-    std::vector<std::string> Lines;
-};
 
-// The lines a player needs to see why: each verdict, and the closing list from its heading on;
-// the whole log when the run stopped before it judged anything.
-std::vector<std::string> WhyLines(const std::vector<std::string>& log) {
-    std::vector<std::string> lines;
-    bool judged = false;
-    bool closing = false;
-    for (const std::string& line : log) {
-        const bool verdict = line.rfind("[!!!]", 0) == 0 || line.rfind("[???]", 0) == 0;
-        judged = judged || verdict;
-        // The closing heading is the first line after the verdicts that is no log step.
-        closing = closing || (judged && !verdict && !line.empty());
-        if (verdict || closing) lines.push_back(line);
+    // The lines a player needs to see why: each verdict, and the run's last word with the
+    // closing list after it; the whole log when the run stopped before it judged anything.
+    std::string WhyText() const {
+        const bool judged = std::any_of(FLines.begin(), FLines.end(),
+                                        [](const TKept& line) { return line.Kind == lkVerdict; });
+        std::string text;
+        bool closing = false;
+        for (const TKept& line : FLines) {
+            closing = closing || line.Kind == lkEnd;
+            if (!judged || closing || line.Kind == lkVerdict) text += line.Text + "\n";
+        }
+        return text;
     }
-    return judged ? lines : log;
-}
+
+  private:
+    struct TKept {
+        std::string Text;
+        TLineKind Kind;
+    };
+    std::vector<TKept> FLines;
+};
 
 }  // namespace
 
@@ -85,8 +92,7 @@ TGuardOutcome RunLaunchGuard(const std::string& root, const std::vector<std::str
         TellPlayFailure(failure, line + "\n", command, platform, language, output);
         return TGuardOutcome::goCannotStart;
     }
-    std::string why;
-    for (const std::string& line : WhyLines(log.Lines)) why += line + "\n";
+    const std::string why = log.WhyText();
     output.Remark(why);
     failure.Scanned = !report.ClosingList.empty();
     failure.InTheWay = report.ClosingList.size();

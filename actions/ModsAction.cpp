@@ -56,7 +56,7 @@ TStatus ForEachVerdict(const TModsRequest& request, TRoTChecker& checker, TPlatf
 // The verdicts on what a download holds, depth first, each after the one that holds it.
 void JudgedInside(const TVerdict& verdict, TLanguage language, TActionOutput& output) {
     for (const TVerdict& inner : verdict.Inside) {
-        output.JudgedInside(inner, VerdictReasonText(inner, language));
+        output.JudgedInside(inner, language);
         JudgedInside(inner, language, output);
     }
 }
@@ -67,16 +67,7 @@ bool CollectWholeNames(TRoTChecker& checker, const std::string& root, TPlatform&
                        TLanguage language, TActionOutput& output, TCollectedNames& names) {
     names = CollectInstallationNames(checker, root, platform);
     if (names.Gaps.empty()) return true;
-    TRunReport report;
-    report.Root = root;
-    report.OfficialArchives = names.OfficialArchives;
-    std::vector<std::string> lines;
-    std::vector<std::string> reasons;
-    for (const TClosingEntry& gap : names.Gaps) {
-        lines.push_back(gap.Path + ClosingNoteText(gap.Code, language));
-        reasons.push_back(ClosingReasonText(report, gap, language));
-    }
-    output.NamesIncomplete(lines, reasons);
+    output.NamesIncomplete(names.Gaps, language);
     return false;
 }
 
@@ -110,7 +101,7 @@ TModsResult JudgeMods(const TModsRequest& request, TPlatform& platform, TActionO
     const TStatus listed = ForEachVerdict(request, checker, platform, [&](const TVerdict& verdict) {
         anyOffending = anyOffending || verdict.Offending;
         allJudged = allJudged && IsJudged(verdict);
-        output.Judged(verdict, VerdictReasonText(verdict, request.Language));
+        output.Judged(verdict, request.Language);
         JudgedInside(verdict, request.Language, output);
         output.ProcessMessages();
     });

@@ -14,7 +14,15 @@ TCollectedNames CollectInstallationNames(TRoTChecker& checker, const std::string
     };
     checker.CollectReservedNames(InstallationFolder(platform, root, DataFolder));
     checker.FOnOfficialArchive = nullptr;
-    names.Gaps = checker.ClosingList();
+    for (TClosingEntry& entry : checker.ClosingList()) {
+        TNamesGap gap{std::move(entry), std::nullopt};
+        for (const TOfficialArchiveReport& archive : names.OfficialArchives) {
+            if (gap.Entry.Code == ccDamagedOfficial && archive.State == osUnreadable &&
+                archive.Path == gap.Entry.Path)
+                gap.Damaged = archive;
+        }
+        names.Gaps.push_back(std::move(gap));
+    }
     return names;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/NamesGap.h"
 #include "actions/RunReport.h"
 #include "checker/URoTChecker.h"
 #include "platform/Platform.h"
@@ -15,7 +16,7 @@ struct TCollectedNames {
     std::vector<TOfficialArchiveReport> OfficialArchives;
     // Why no verdict may rest on the names: the closing list the check would fail with (damaged
     // official archives, or the data folder without any). Empty when the names are whole.
-    std::vector<TClosingEntry> Gaps;
+    std::vector<TNamesGap> Gaps;
 };
 
 // Fills checker's set from the official archives of the installation at root, as the check

@@ -7,9 +7,14 @@
 
 namespace {
 
-// Holds what a preview says, for the front end only when the preview stops the run.
+// Holds what a preview says, for the front end only when the preview stops the run; its paths
+// are shown as that front end shows them.
 class THeldOutput : public TSetAsideOutput {
   public:
+    explicit THeldOutput(const TSetAsideOutput& shownBy) : FShownBy(shownBy) {}
+    std::string ShownPath(const std::string& path) const override {
+        return FShownBy.ShownPath(path);
+    }
     void Say(const std::string& line) override { FLines.push_back({false, line}); }
     void Complain(const std::string& line) override { FLines.push_back({true, line}); }
     void AccessDenied() override { FDenied = true; }
@@ -21,6 +26,7 @@ class THeldOutput : public TSetAsideOutput {
     }
 
   private:
+    const TSetAsideOutput& FShownBy;
     std::vector<std::pair<bool, std::string>> FLines;
     bool FDenied = false;
 };
@@ -71,8 +77,7 @@ TWorkflowOutcome RunSetAsideWorkflow(const std::string& root, TPlatform& platfor
     frontEnd.Moved(moved);
     // Nothing moved, nothing changed: the check stands as shown.
     if (!platform.EntryStatus(set).IsOk()) return outcome;
-    frontEnd.Say("");
-    frontEnd.Say(RemedyTexts::CheckAfterSetAside.In(language));
+    frontEnd.Heading(RemedyTexts::CheckAfterSetAside.In(language));
     outcome.CheckPassed = frontEnd.Check(root).Success;
     frontEnd.SayHowToUndo(root);
     return outcome;
@@ -91,7 +96,7 @@ TWorkflowOutcome RunRestoreWorkflow(const std::string& root, TPlatform& platform
     std::unique_ptr<TSetAsideLock> lock = TSetAsideLock::Take(root, platform, language, frontEnd);
     if (!lock) return outcome;
     TRestorePreview preview;
-    THeldOutput held;
+    THeldOutput held(frontEnd);
     if (!PreviewRestore(root, platform, language, held, preview)) {
         held.PassOn(frontEnd);
         return outcome;
@@ -103,8 +108,7 @@ TWorkflowOutcome RunRestoreWorkflow(const std::string& root, TPlatform& platform
     const bool back = RestoreLastSet(*lock, platform, language, frontEnd);
     outcome.Result = back ? TWorkflowResult::wrDone : TWorkflowResult::wrFailed;
     frontEnd.Moved(back);
-    frontEnd.Say("");
-    frontEnd.Say(RemedyTexts::CheckAfterRestore.In(language));
+    frontEnd.Heading(RemedyTexts::CheckAfterRestore.In(language));
     outcome.CheckPassed = frontEnd.Check(root).Success;
     return outcome;
 }

@@ -18,6 +18,11 @@ class TSetAsideFrontEnd : public TActionOutput {
     virtual const TRunReport& Check(const std::string& root) = 0;
     // Whether the player wants plan moved into set (or, for a restore, lines brought back).
     bool Confirm(const std::string& set, const std::vector<std::string>& lines) override = 0;
+    // Heads the check that follows the moves: a blank line and the heading by default.
+    virtual void Heading(const std::string& heading) {
+        Say("");
+        Say(heading);
+    }
     // Says how to undo a set-aside that moved files.
     virtual void SayHowToUndo(const std::string& root) = 0;
     // Comes right after the moves, before the check that follows them: ok when every file

@@ -14,9 +14,8 @@ class TJsonModsOutput : public TActionOutput {
         : FConsole(console), FLanguage(language) {}
     void AppendLine(const std::string&) override {}
     void Complain(const std::string& line) override { FConsole.Complain(line); }
-    void NamesIncomplete(const std::vector<std::string>& lines,
-                         const std::vector<std::string>& reasons) override {
-        TActionOutput::NamesIncomplete(lines, reasons);
+    void NamesIncomplete(const std::vector<TNamesGap>& gaps, TLanguage language) override {
+        TActionOutput::NamesIncomplete(gaps, language);
         FConsole.Write(JsonErrorReport("names", ConsoleTexts::DamagedInstallation.In(FLanguage)));
     }
     void NamesFileRefused(const std::string& why) override {
@@ -24,12 +23,12 @@ class TJsonModsOutput : public TActionOutput {
         FConsole.Write(JsonErrorReport("names", why));
     }
     void NamesRead(const TNamesSource& source) override { FConsole.Write(JsonModsHead(source)); }
-    void Judged(const TVerdict& verdict, const std::string&) override {
+    void Judged(const TVerdict& verdict, TLanguage) override {
         FConsole.Write(JsonModsFile(verdict, FLanguage, FFirst));
         FFirst = false;
     }
     // The file's part holds what it holds.
-    void JudgedInside(const TVerdict&, const std::string&) override {}
+    void JudgedInside(const TVerdict&, TLanguage) override {}
     void ModsJudged(TModsResult result, const std::string& listError) override {
         FConsole.Write(JsonModsTail(result, listError));
     }

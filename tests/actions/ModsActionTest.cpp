@@ -11,11 +11,10 @@ class TCountedOutput : public TActionOutput {
   public:
     void AppendLine(const std::string&) override {}
     void Complain(const std::string&) override {}
-    void NamesIncomplete(const std::vector<std::string>& lines,
-                         const std::vector<std::string>&) override {
-        Gaps += lines.size();
+    void NamesIncomplete(const std::vector<TNamesGap>& gaps, TLanguage) override {
+        Gaps += gaps.size();
     }
-    void Judged(const TVerdict&, const std::string&) override { ++JudgedFiles; }
+    void Judged(const TVerdict&, TLanguage) override { ++JudgedFiles; }
     size_t Gaps = 0;
     int JudgedFiles = 0;
 };
