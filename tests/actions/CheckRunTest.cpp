@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -214,6 +215,70 @@ TEST_F(CheckRunTest, OffendingArchivesAreListedAtTheEnd) {
     ExpectErrorBox();
     // Every checker line, and no other, lets waiting input through.
     EXPECT_EQ(Front.ProcessCalls, 11);
+}
+
+// Each line tells what it is, and its subject stands where it says in the report: a front end
+// finds a line's file without reading the line.
+TEST_F(CheckRunTest, EachLineSaysWhatItIsAndWhereItsSubjectStands) {
+    struct TKinds : TRecordingFrontEnd {
+        void LogLine(const TLogLine& line) override {
+            Kinds.emplace_back(line.Kind, line.Subject);
+            TRecordingFrontEnd::LogLine(line);
+        }
+        std::vector<std::pair<TLineKind, size_t>> Kinds;
+    } front;
+    TDemoOptions options;
+    options.Layout = dlSmall;
+    TCheckRun run(front, Os());
+    run.RunCheck(Install(options));
+    const TRunReport& report = run.Report();
+    ASSERT_EQ(front.Kinds.size(), front.Log.size());
+    std::map<TLineKind, std::vector<size_t>> subjects;
+    for (size_t i = 0; i < front.Log.size(); ++i) {
+        const auto [kind, subject] = front.Kinds[i];
+        const std::string& line = front.Log[i];
+        SCOPED_TRACE(line);
+        if (kind != lkStep && kind != lkEnd) subjects[kind].push_back(subject);
+        const auto ends = [&](const std::string& path) {
+            return line.size() >= path.size() &&
+                   line.compare(line.size() - path.size(), path.size(), path) == 0;
+        };
+        switch (kind) {
+            case lkModFile:
+                ASSERT_LT(subject, report.ModFiles.size());
+                EXPECT_TRUE(ends(report.ModFiles[subject].Path));
+                break;
+            case lkOfficialArchive:
+                ASSERT_LT(subject, report.OfficialArchives.size());
+                EXPECT_TRUE(ends(report.OfficialArchives[subject].Path));
+                break;
+            case lkVerdict:
+                ASSERT_LT(subject, report.Verdicts.size());
+                EXPECT_TRUE(ends(report.Verdicts[subject].Path));
+                break;
+            case lkClosingEntry:
+                ASSERT_LT(subject, report.ClosingList.size());
+                EXPECT_TRUE(ends(report.ClosingList[subject].Path));
+                break;
+            case lkEnd:
+                EXPECT_EQ(line, OffendersLine);
+                break;
+            case lkStep:
+                EXPECT_TRUE(line.empty() || line.rfind(" * ", 0) == 0);
+                break;
+        }
+    }
+    // Each subject is named by one line, in the report's order.
+    const auto upTo = [](size_t count) {
+        std::vector<size_t> all(count);
+        for (size_t i = 0; i < count; ++i) all[i] = i;
+        return all;
+    };
+    EXPECT_EQ(subjects[lkModFile], upTo(report.ModFiles.size()));
+    EXPECT_EQ(subjects[lkOfficialArchive], upTo(report.OfficialArchives.size()));
+    EXPECT_EQ(subjects[lkVerdict], upTo(report.Verdicts.size()));
+    EXPECT_EQ(subjects[lkClosingEntry], upTo(report.ClosingList.size()));
+    EXPECT_EQ(report.Verdicts.size(), 4u);
 }
 
 TEST_F(CheckRunTest, OnlyOffendingSubfoldersStillSucceed) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "actions/LaunchGuard.h"
+#include "actions/RunTexts.h"
 #include "fixtures/DemoInstallation.h"
 #include "tests/support/TempDir.h"
 
@@ -134,6 +135,64 @@ TEST_F(LaunchGuardTest, TheGameStartsOnlyAfterACheckThatPassed) {
         EXPECT_EQ(platform.Folders[0], dir.PathOf(at + "bin"));
         const TEnvironmentAdditions prefix = {{"WINEPREFIX", Os.RealPath(dir.PathOf("pfx"))}};
         EXPECT_EQ(platform.Environments[0], Os.IsWindows() ? TEnvironmentAdditions() : prefix);
+    }
+}
+
+// Keeps nothing and tells nobody: no report folder, no notifier, no window started.
+class TQuietGuardPlatform : public TRecordedStarts {
+  public:
+    using TRecordedStarts::TRecordedStarts;
+    std::string EnvironmentVariable(const std::string&) override { return std::string(); }
+    std::string HomeFolder() override { return std::string(); }
+};
+
+class TRemarks : public TActionOutput {
+  public:
+    void AppendLine(const std::string& line) override { Lines.push_back(line); }
+    void Remark(const std::string& text) override { Remarked += text; }
+    std::vector<std::string> Lines;
+    std::string Remarked;
+};
+
+// A failed check never starts the game; what is remarked is each verdict and the run's last
+// word with the closing list, or the whole log of a run that stopped before it judged anything.
+TEST_F(LaunchGuardTest, AFailedCheckRemarksWhyAndStartsNothing) {
+    TDemoOptions options;
+    options.Layout = dlSmall;
+    WriteDemoInstallation(Dir.Path(), options);
+    const std::string empty = Dir.MakeFolder("Empty");
+    const auto under = [&](const std::string& relative) { return Dir.PathOf(relative); };
+    const std::string offending = under("data/Mod.pak");
+    const std::string folder = under("Maps/Text") + Os.PathDelimiter();
+    struct TCase {
+        const char* Name;
+        std::string Root;
+        bool WholeLog;
+        std::string Expected;
+    };
+    const TCase cases[] = {
+        {"verdicts and the closing list", Dir.Path(), false,
+         "[!!!]  " + offending + "\n[???]  " + under("UserMODs/Clean.h5u") + "\n[!!!]  " + folder +
+             "\n[???]  " + under("UserCampaigns/Campaign.h5c") + "\n" +
+             RunTexts::FinishedWithErrorsBecauseOf.English + "\n   " + offending + "\n"},
+        {"stopped at a gate", empty, true, ""},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        TQuietGuardPlatform platform(Os);
+        platform.Found = "";
+        TRemarks output;
+        EXPECT_EQ(RunLaunchGuard(test.Root, {"game"}, "", platform, lgEnglish, output),
+                  TGuardOutcome::goCheckFailed);
+        EXPECT_TRUE(platform.Started.empty());
+        std::string expected = test.Expected;
+        if (test.WholeLog) {
+            TRemarks log;
+            TCheckRun run(log, Os, lgEnglish);
+            run.RunCheck(test.Root);
+            for (const std::string& line : log.Lines) expected += line + "\n";
+        }
+        EXPECT_EQ(output.Remarked, expected);
     }
 }
 
