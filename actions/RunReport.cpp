@@ -94,6 +94,14 @@ std::string ClosingReasonText(const TRunReport& report, const TClosingEntry& ent
                                     : VerdictReasonText(verdict, language);
 }
 
+std::string PathInsideRoot(const std::string& path, const std::string& root, TPlatform& platform) {
+    const std::string base = platform.IncludeTrailingDelimiter(root);
+    if (root.empty() || path.size() <= base.size() ||
+        !platform.SamePathText(std::string_view(path).substr(0, base.size()), base))
+        return path;
+    return path.substr(base.size());
+}
+
 void NoteVerdict(TRunReport& report, const TVerdict& verdict) {
     // Only these put their paths on the closing list.
     if (verdict.Reason == vrReservedEntry || verdict.Reason == vrCannotList)

@@ -75,6 +75,9 @@ void NoteVerdict(TRunReport& report, const TVerdict& verdict);
 // The command line's hint after a failed check shown without reasons: how to see why, and
 // when archives offend, how to set them aside.
 std::string FailedCheckHint(const TRunReport& report, TPlatform& platform, TLanguage language);
+// path without the root it lies under, for lists a player reads; path whole when it lies
+// elsewhere.
+std::string PathInsideRoot(const std::string& path, const std::string& root, TPlatform& platform);
 // Why an entry is on the closing list: an offending archive's verdict, a damaged official
 // archive, a data folder without any official archive, or a folder that could not be listed.
 std::string ClosingReasonText(const TRunReport& report, const TClosingEntry& entry,

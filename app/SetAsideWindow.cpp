@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "actions/RemedyTexts.h"
 #include "actions/RunTexts.h"
 #include "actions/SetAsidePlan.h"
 #include "actions/SetAsideWorkflow.h"
@@ -19,28 +18,12 @@ namespace {
 
 using namespace WindowTexts;
 
-// shown, a text with paths as shown, each path under root without root, as the files are
-// listed: a line stays short enough to read its names.
-std::string InsideRoot(std::string shown, const std::string& root, TPlatform& platform) {
-    const std::string base = EscapeControlCharacters(platform.IncludeTrailingDelimiter(root));
-    if (root.empty()) return shown;
-    for (size_t at = 0; (at = shown.find(base, at)) != std::string::npos;)
-        shown.erase(at, base.size());
-    return shown;
-}
-
-std::vector<std::string> InsideRoot(const std::vector<std::string>& lines, const std::string& root,
-                                    TPlatform& platform) {
-    std::vector<std::string> shown;
-    for (const std::string& line : lines) shown.push_back(InsideRoot(line, root, platform));
-    return shown;
-}
-
 }  // namespace
 
 // The set-aside workflow as the window runs it: the question and the result in the list
-// dialog, what the writer says kept for the result, and a check shown in the log unless it only
-// plans the moves.
+// dialog, what the writer says kept for the result with each path under the root shown without
+// it, so that a line stays short enough to read its names, and a check shown in the log unless
+// it only plans the moves.
 class TCollectedLines : public TSetAsideFrontEnd {
   public:
     // The action's texts, and how its checks show.
@@ -61,27 +44,29 @@ class TCollectedLines : public TSetAsideFrontEnd {
 
     void AppendLine(const std::string& line) override { Say(line); }
     void Say(const std::string& line) override {
-        if (line.empty()) return;
-        Lines.push_back(line);
-        const TLanguage language = WindowLanguage();
-        FHeading = line == RemedyTexts::CheckAfterSetAside.In(language) ||
-                   line == RemedyTexts::CheckAfterRestore.In(language);
+        if (!line.empty()) Lines.push_back(line);
     }
     void Complain(const std::string& line) override { Lines.push_back(line); }
+    std::string ShownPath(const std::string& path) const override {
+        return EscapeControlCharacters(PathInsideRoot(path, FRoot, TPlatform::Default()));
+    }
+    // A heading in the result is followed by what the check found, wherever it is shown.
+    void Heading(const std::string& heading) override {
+        Lines.push_back(heading);
+        FHeading = true;
+    }
     void AccessDenied() override { Denied = true; }
     const TRunReport& Check(const std::string& root) override {
         const TRunReport& report = RunCheck(root);
-        // A heading in the result is followed by what the check found, wherever it is shown.
         if (FHeading) SayVerdict(report);
         FHeading = false;
         return report;
     }
     bool Confirm(const std::string& set, const std::vector<std::string>& lines) override {
         if (!FWindow.Ask) return true;
-        TPlatform& platform = TPlatform::Default();
         std::vector<std::string> files;
         for (const std::string& line : lines) files.push_back(EscapeControlCharacters(line));
-        const std::string shownSet = InsideRoot(EscapeControlCharacters(set), FRoot, platform);
+        const std::string shownSet = ShownPath(set);
         return FWindow.Ask({FAction.Caption, FAction.Question, files,
                             set.empty() || !FAction.FolderLine
                                 ? ""
@@ -99,8 +84,7 @@ class TCollectedLines : public TSetAsideFrontEnd {
     }
     // The result as the dialog shows it.
     TListDialogContent Result(bool ok) const {
-        return {FAction.Caption, (ok ? MoveDone : MoveFailed).In(WindowLanguage()),
-                InsideRoot(Lines, FRoot, TPlatform::Default()), "", ""};
+        return {FAction.Caption, (ok ? MoveDone : MoveFailed).In(WindowLanguage()), Lines, "", ""};
     }
 
     std::vector<std::string> Lines;
@@ -122,7 +106,7 @@ class TCollectedLines : public TSetAsideFrontEnd {
         } else if (!report.ClosingList.empty()) {
             Lines.push_back(trimmed(RunTexts::FinishedWithErrorsBecauseOf.In(WindowLanguage())));
             for (const TClosingEntry& entry : report.ClosingList) {
-                Lines.push_back(RunTexts::OffenderIndent + EscapeControlCharacters(entry.Path));
+                Lines.push_back(RunTexts::OffenderIndent + ShownPath(entry.Path));
             }
         } else {
             Lines.push_back(FWindow.Show

@@ -195,47 +195,45 @@ TRemedy ClosingRemedy(TClosingCode code) {
     return rmNone;
 }
 
-// The file of line among those report names, the longest path the line holds: a folder's
-// verdict comes before the verdicts on what it holds. A line of the closing list is matched
-// against that list alone, since a verdict names the same path.
-TLineSubject SubjectOf(const std::string& line, const TRunReport& report) {
+// The file a check's line names, found where the line says it stands in report.
+TLineSubject SubjectOf(TLineKind kind, size_t index, const TRunReport& report) {
     TLineSubject subject;
-    const auto consider = [&](const std::string& path, bool folder, TRemedy remedy) {
-        const std::string shown = EscapeControlCharacters(path);
-        if (shown.empty() || shown.size() <= subject.Path.size()) return;
-        if (line.find(shown) == std::string::npos) return;
-        subject = {shown, folder, remedy};
-    };
-    if (line.rfind(RunTexts::OffenderIndent, 0) == 0) {
-        for (const TClosingEntry& entry : report.ClosingList) {
-            const bool folder =
-                entry.Code == ccNoOfficial || entry.Code == ccUnlisted ||
-                (!entry.Path.empty() && entry.Path.back() == TPlatform::Default().PathDelimiter());
-            consider(
-                entry.Path, folder,
-                folder && entry.Code == ccOffending ? rmRemoveFolder : ClosingRemedy(entry.Code));
-        }
-        return subject;
-    }
-    for (const TVerdict& verdict : report.Verdicts)
-        consider(verdict.Path, verdict.Kind == vkFolder, VerdictRemedy(verdict));
-    for (const TOfficialArchiveReport& archive : report.OfficialArchives)
-        consider(archive.Path, false, archive.State == osRead ? rmNone : rmRepairGame);
-    for (const TModFile& file : report.ModFiles) {
-        const bool mended = !file.Present.value_or(true) || !file.Damage.empty();
-        consider(file.Path, false, mended ? rmReinstallRoT : rmNone);
+    switch (kind) {
+        case lkModFile:
+            if (index < report.ModFiles.size()) {
+                const TModFile& file = report.ModFiles[index];
+                const bool mended = !file.Present.value_or(true) || !file.Damage.empty();
+                subject = {file.Path, false, mended ? rmReinstallRoT : rmNone};
+            }
+            break;
+        case lkOfficialArchive:
+            if (index < report.OfficialArchives.size()) {
+                const TOfficialArchiveReport& archive = report.OfficialArchives[index];
+                subject = {archive.Path, false, archive.State == osRead ? rmNone : rmRepairGame};
+            }
+            break;
+        case lkVerdict:
+            if (index < report.Verdicts.size()) {
+                const TVerdict& verdict = report.Verdicts[index];
+                subject = {verdict.Path, verdict.Kind == vkFolder, VerdictRemedy(verdict)};
+            }
+            break;
+        case lkClosingEntry:
+            if (index < report.ClosingList.size()) {
+                const TClosingEntry& entry = report.ClosingList[index];
+                const bool folder = entry.Code == ccNoOfficial || entry.Code == ccUnlisted ||
+                                    (!entry.Path.empty() &&
+                                     entry.Path.back() == TPlatform::Default().PathDelimiter());
+                subject = {entry.Path, folder,
+                           folder && entry.Code == ccOffending ? rmRemoveFolder
+                                                               : ClosingRemedy(entry.Code)};
+            }
+            break;
+        case lkStep:
+        case lkEnd:
+            break;
     }
     return subject;
-}
-
-// path as shown, without the root it lies under.
-std::string InsideInstallation(const std::string& path, const std::string& root) {
-    const std::string base =
-        EscapeControlCharacters(TPlatform::Default().IncludeTrailingDelimiter(root));
-    if (root.empty() || path.size() <= base.size() ||
-        !TPlatform::Default().SamePathText(std::string_view(path).substr(0, base.size()), base))
-        return path;
-    return path.substr(base.size());
 }
 
 std::string RemedyText(TRemedy remedy, TLanguage language) {
@@ -712,8 +710,7 @@ void TMainForm::JudgeDroppedFiles(const std::vector<std::string>& files) {
     ShowLogEnd();
 }
 
-void TMainForm::NamesIncomplete(const std::vector<std::string>& lines,
-                                const std::vector<std::string>& reasons) {
+void TMainForm::NamesIncomplete(const std::vector<TNamesGap>& gaps, TLanguage language) {
     // Without the game's files the gaps are the folder's, not the game's: the field is wrong.
     if (!HoldsGame(FolderRoot())) {
         AppendLine(DropOnWrongFolder.In(WindowLanguage()));
@@ -721,9 +718,9 @@ void TMainForm::NamesIncomplete(const std::vector<std::string>& lines,
         return;
     }
     AppendLine(NamesNotCollected.In(WindowLanguage()));
-    for (size_t i = 0; i < lines.size(); ++i) {
-        AppendLine(RunTexts::OffenderIndent + EscapeControlCharacters(lines[i]));
-        ExplainLine(EscapeControlCharacters(reasons[i]));
+    for (const TNamesGap& gap : gaps) {
+        AppendLine(RunTexts::OffenderIndent + EscapeControlCharacters(NamesGapLine(gap, language)));
+        ExplainLine(EscapeControlCharacters(NamesGapReasonText(gap, language)));
     }
 }
 
@@ -937,11 +934,12 @@ LRESULT CALLBACK TMainForm::LogPaneProc(HWND pane, UINT message, WPARAM wParam, 
 }
 
 void TMainForm::ShowReason(int line) {
-    const auto reason = FReasons.find(line);
-    if (FRunning || reason == FReasons.end()) return;
+    if (FRunning || line < 0 || static_cast<size_t>(line) >= FEntries.size() ||
+        !FEntries[static_cast<size_t>(line)].Reason)
+        return;
     const TLanguage language = WindowLanguage();
     // Under a long installation path the line's name may be out of view: the box names it.
-    std::string text = reason->second;
+    std::string text = *FEntries[static_cast<size_t>(line)].Reason;
     if (const std::string path = LinePath(line); !path.empty()) {
         const TLineSubject subject = Subject(line);
         text =
@@ -975,43 +973,48 @@ void TMainForm::BrowseForFolder() {
 void TMainForm::ClearLog() {
     ::SetWindowTextW(Memo1, L"");
     FLog = Memo1;
-    FLogLines = 0;
-    FReasons.clear();
-    FLines.clear();
-    FDropped.clear();
+    FEntries.clear();
 }
 
 TLineSubject TMainForm::Subject(int line) const {
-    if (line < 0 || static_cast<size_t>(line) >= FLines.size()) return {};
-    if (FLogShowsCheck) return SubjectOf(FLines[static_cast<size_t>(line)], FRun.Report());
-    const auto dropped = FDropped.find(line);
-    if (dropped == FDropped.end()) return {};
-    return {EscapeControlCharacters(dropped->second), false, rmNone};
+    if (line < 0 || static_cast<size_t>(line) >= FEntries.size()) return {};
+    const TLogEntry& entry = FEntries[static_cast<size_t>(line)];
+    if (FLogShowsCheck) return SubjectOf(entry.Kind, entry.Subject, FRun.Report());
+    if (entry.Dropped.empty()) return {};
+    return {entry.Dropped, false, rmNone};
 }
 
 std::string TMainForm::LinePath(int line) const {
     const TLineSubject subject = Subject(line);
-    if (subject.Path.empty()) return std::string();
     // A dropped file lies outside the installation and keeps its whole path.
-    return FLogShowsCheck ? InsideInstallation(subject.Path, FRun.Report().Root) : subject.Path;
+    return EscapeControlCharacters(
+        FLogShowsCheck ? PathInsideRoot(subject.Path, FRun.Report().Root, TPlatform::Default())
+                       : subject.Path);
 }
 
-void TMainForm::Judged(const TVerdict& verdict, const std::string& reason) {
-    TActionOutput::Judged(verdict, reason);
-    if (FLogLines > 0) FDropped[FLogLines - 1] = verdict.Path;
+void TMainForm::Judged(const TVerdict& verdict, TLanguage language) {
+    TActionOutput::Judged(verdict, language);
+    if (!FEntries.empty()) FEntries.back().Dropped = verdict.Path;
 }
 
-void TMainForm::JudgedInside(const TVerdict& verdict, const std::string& reason) {
-    TActionOutput::Judged(verdict, reason);
-    if (FLogLines > 0) FDropped[FLogLines - 1] = verdict.Path;
+void TMainForm::JudgedInside(const TVerdict& verdict, TLanguage language) {
+    TActionOutput::Judged(verdict, language);
+    if (!FEntries.empty()) FEntries.back().Dropped = verdict.Path;
+}
+
+void TMainForm::LogLine(const TLogLine& line) {
+    AppendLine(line.Text);
+    if (FLog == nullptr || FEntries.empty()) return;
+    FEntries.back().Kind = line.Kind;
+    FEntries.back().Subject = line.Subject;
 }
 
 void TMainForm::AppendLine(const std::string& line) {
     if (FLog == nullptr) return;
     // Appended at the end, never by setting the whole text, so a long run stays linear.
-    std::wstring text = FLogLines++ > 0 ? L"\r\n" : L"";
+    std::wstring text = !FEntries.empty() ? L"\r\n" : L"";
     text += ShownWideFromUtf8(line);
-    FLines.push_back(line);
+    FEntries.push_back({line, std::nullopt, lkStep, 0, std::string()});
     const LRESULT end = ::SendMessageW(FLog, WM_GETTEXTLENGTH, 0, 0);
     ::SendMessageW(FLog, EM_SETSEL, static_cast<WPARAM>(end), end);
     ::SendMessageW(FLog, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
@@ -1028,7 +1031,7 @@ void TMainForm::ShowLogEnd() {
 }
 
 void TMainForm::ExplainLine(const std::string& reason) {
-    if (FLog != nullptr && FLogLines > 0) FReasons[FLogLines - 1] = reason;
+    if (FLog != nullptr && !FEntries.empty()) FEntries.back().Reason = reason;
 }
 
 void TMainForm::ProcessMessages() {

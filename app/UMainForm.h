@@ -13,8 +13,8 @@
 
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -33,7 +33,7 @@ enum TRemedy { rmNone, rmSetAside, rmRemoveFolder, rmRepairGame, rmReinstallRoT,
 
 // The file a log line names, as its report knows it.
 struct TLineSubject {
-    std::string Path;  // escaped, as the line shows it; empty for a line without one
+    std::string Path;  // whole, not yet escaped; empty for a line without one
     bool Folder = false;
     TRemedy Remedy = rmNone;
 };
@@ -75,6 +75,8 @@ class TMainForm : public TActionOutput {
     // through the wide functions, so they read correctly whatever code page the system uses.
     void ClearLog() override;
     void AppendLine(const std::string& line) override;
+    // A check's line, kept with what it names for the reason box and the hint.
+    void LogLine(const TLogLine& line) override;
     // Kept for the reason box of the line appended last.
     void ExplainLine(const std::string& reason) override;
     void ProcessMessages() override;
@@ -82,11 +84,10 @@ class TMainForm : public TActionOutput {
                         unsigned flags) override;
     void SetControlsEnabled(bool enabled) override;
     // Dropped archives judged against names that are not whole: none is, and why is shown.
-    void NamesIncomplete(const std::vector<std::string>& lines,
-                         const std::vector<std::string>& reasons) override;
+    void NamesIncomplete(const std::vector<TNamesGap>& gaps, TLanguage language) override;
     // A dropped file's line, kept with its file for the reason box and the hint.
-    void Judged(const TVerdict& verdict, const std::string& reason) override;
-    void JudgedInside(const TVerdict& verdict, const std::string& reason) override;
+    void Judged(const TVerdict& verdict, TLanguage language) override;
+    void JudgedInside(const TVerdict& verdict, TLanguage language) override;
 
   private:
     struct TFontDeleter {
@@ -170,7 +171,7 @@ class TMainForm : public TActionOutput {
     void ShowReason(int line);
     // The file the log's line names, and what can be done about it; none for other lines.
     TLineSubject Subject(int line) const;
-    // The path of that file inside the installation, escaped; empty for a line without one.
+    // The path of that file inside the installation, as shown; empty for a line without one.
     std::string LinePath(int line) const;
     // A box over the window as a run's closing box shows, its text as given.
     void ShowRunBox(const std::string& shown, const std::string& caption, unsigned flags);
@@ -195,12 +196,16 @@ class TMainForm : public TActionOutput {
     int FHintPauses = 0;
     // The log pane once a run has started; nothing writes to the log before.
     HWND FLog = nullptr;
-    int FLogLines = 0;
-    // The reasons of the log's lines, by line index.
-    std::map<int, std::string> FReasons;
-    // The log's lines as appended, and the files of a drop's lines, by line index.
-    std::vector<std::string> FLines;
-    std::map<int, std::string> FDropped;
+    // One line of the log pane: its text as appended, its reason, and what it names: where that
+    // stands in the check's report, or a dropped file.
+    struct TLogEntry {
+        std::string Text;
+        std::optional<std::string> Reason;
+        TLineKind Kind = lkStep;
+        size_t Subject = 0;
+        std::string Dropped;
+    };
+    std::vector<TLogEntry> FEntries;
     // The focused control before a switch to another window, and before a run.
     HWND FFocus = nullptr;
     HWND FRunFocus = nullptr;
