@@ -117,10 +117,8 @@ void TCheckRun::TellNotGameFolder(const std::string& root) {
 }
 
 void TCheckRun::CheckModFiles(const std::string& root) {
-    // One delimiter between the root and its folder, whether the root ends with one or not.
-    const std::string base = FPlatform.ExcludeTrailingDelimiter(root);
     for (const TInstallationFile& file : ModFilePaths) {
-        FReport.ModFiles.push_back({InstallationFile(FPlatform, base, file), std::nullopt, "", ""});
+        FReport.ModFiles.push_back({InstallationFile(FPlatform, root, file), std::nullopt, "", ""});
     }
     for (TModFile& file : FReport.ModFiles) {
         // Written before the test, so the last line before a failure names the missing file.
@@ -173,7 +171,7 @@ bool TCheckRun::ConformancePass(TRoTChecker& checker, const std::string& root) {
     }
     Append("");
     Append("");
-    FReport.ClosingList = checker.ClosingList();
+    FReport.ClosingList = std::move(checker.FClosingList);
     if (!FReport.ClosingList.empty()) {
         Append(RunTexts::FinishedWithErrorsBecauseOf.In(FLanguage));
         for (const TClosingEntry& entry : FReport.ClosingList) {

@@ -14,7 +14,7 @@ TCollectedNames CollectInstallationNames(TRoTChecker& checker, const std::string
     };
     checker.CollectReservedNames(InstallationFolder(platform, root, DataFolder));
     checker.FOnOfficialArchive = nullptr;
-    names.Gaps = checker.ClosingList();
+    names.Gaps = std::move(checker.FClosingList);
     return names;
 }
 
@@ -22,7 +22,7 @@ namespace {
 
 // path with the home folder written "~": a names file is published, whose folder is not.
 std::string HomeAsTilde(const std::string& path, TPlatform& platform) {
-    const std::string home = platform.ExcludeTrailingDelimiter(platform.HomeFolder());
+    const std::string home = platform.HomeFolder();
     if (home.size() <= 1 || path.size() < home.size()) return path;
     const std::string head = path.substr(0, home.size());
     // Windows names a folder in any letter case.
