@@ -1,7 +1,6 @@
 // rot-check's arguments: the options, FOLDER or FILEs, and the help text. The options live in one
 // table that says which action each chooses and which actions each goes with; the parser, the
-// usage errors and the help all come from it. Reads nothing but the arguments, except
-// UnusableFolderText and ChooseInstallationRoot.
+// usage errors and the help all come from it. Reads nothing but the arguments.
 #pragma once
 
 #include <string>
@@ -59,23 +58,3 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TLangua
 std::string UsageText(TLanguage language);
 // What follows a usage error's line, in language.
 const char* TryHelpText(TLanguage language);
-
-// Why folder cannot be checked, in language (SystemErrorText): it does not exist, is not a
-// folder, or cannot be listed. Empty when it can.
-std::string UnusableFolderText(const std::string& folder, TPlatform& platform, TLanguage language);
-
-// The installation root a FOLDER names, and the check is run on; or why it cannot be checked.
-struct TFolderChoice {
-    // FOLDER as understood, for messages.
-    std::string Folder;
-    std::string Root;
-    // Why, in the language asked for; empty when Root can be checked.
-    std::string Error;
-};
-
-// FOLDER made full against the current folder, its last name found as the check finds names
-// (ignoring case on POSIX), then reduced to the installation root. A file of an installation
-// (bin/H5_Game.exe) stands for its folder. On Windows a trailing double quote is dropped: it is
-// what `"C:\Games\HoMM5\"` leaves, the last backslash having escaped the closing quote.
-TFolderChoice ChooseInstallationRoot(const std::string& folder, TPlatform& platform,
-                                     TLanguage language);

@@ -19,7 +19,7 @@
 #include "app/ExitStatus.h"
 #include "app/UMainForm.h"
 #include "app/WindowTexts.h"
-#include "game/InstallationLayout.h"
+#include "game/InstallationRoot.h"
 #include "platform/Win32Text.h"
 #include "probe/UHoMM5Locate.h"
 
@@ -101,7 +101,7 @@ bool PlayRoot(const std::vector<std::wstring>& arguments, std::string& root) {
     if (arguments.size() < 2 || arguments.size() > 3 || arguments[1] != PlaySwitch) return false;
     const std::string folder =
         arguments.size() == 3 ? Utf8FromWide(arguments[2]) : LocateInstallation();
-    root = ReduceToInstallationRoot(folder);
+    root = ChooseInstallationRoot(folder, TPlatform::Default(), WindowLanguage()).Root.Text();
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "app/JsonReport.h"
 #include "app/ModsCommands.h"
 #include "app/SetAsideCommand.h"
+#include "game/InstallationRoot.h"
 #include "platform/SystemErrorTexts.h"
 #include "platform/Utf8.h"
 
@@ -70,12 +71,12 @@ bool FindRoot(TConsoleFrontEnd& console, const TCommandLine& line, bool haveFold
         folder = search.Found.front().Folder;
         if (foundPrefix != nullptr) *foundPrefix = search.Found.front().Prefix;
     }
-    const TFolderChoice choice = ChooseInstallationRoot(folder, platform, line.Language);
+    const TRootChoice choice = ChooseInstallationRoot(folder, platform, line.Language);
     if (!choice.Error.empty()) {
         Refuse(console, line, "folder", choice.Folder + ": " + choice.Error, false);
         return false;
     }
-    root = choice.Root;
+    root = choice.Root.Text();
     return true;
 }
 

@@ -22,7 +22,7 @@ using namespace WindowTexts;
 // shown, a text with paths as shown, each path under root without root, as the files are
 // listed: a line stays short enough to read its names.
 std::string InsideRoot(std::string shown, const std::string& root, TPlatform& platform) {
-    const std::string base = EscapeControlCharacters(platform.IncludeTrailingDelimiter(root));
+    const std::string base = EscapeControlCharacters(platform.FolderPrefix(root));
     if (root.empty()) return shown;
     for (size_t at = 0; (at = shown.find(base, at)) != std::string::npos;)
         shown.erase(at, base.size());

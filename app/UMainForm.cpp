@@ -25,6 +25,7 @@
 #include "app/Resources.h"
 #include "app/WindowTexts.h"
 #include "game/InstallationLayout.h"
+#include "game/InstallationRoot.h"
 #include "platform/AsciiCase.h"
 #include "platform/Utf8.h"
 #include "platform/Win32Text.h"
@@ -230,8 +231,7 @@ TLineSubject SubjectOf(const std::string& line, const TRunReport& report) {
 
 // path as shown, without the root it lies under.
 std::string InsideInstallation(const std::string& path, const std::string& root) {
-    const std::string base =
-        EscapeControlCharacters(TPlatform::Default().IncludeTrailingDelimiter(root));
+    const std::string base = EscapeControlCharacters(TPlatform::Default().FolderPrefix(root));
     if (root.empty() || path.size() <= base.size() ||
         !TPlatform::Default().SamePathText(std::string_view(path).substr(0, base.size()), base))
         return path;
@@ -544,7 +544,10 @@ void TMainForm::OnLogPaneMenu(LPARAM lParam) {
 }
 
 std::string TMainForm::FolderRoot() const {
-    return ReduceToInstallationRoot(Utf8FromWide(WindowText(JvDirectoryEdit1)));
+    // As the command line makes it; what is wrong with it the check tells in the log.
+    return ChooseInstallationRoot(Utf8FromWide(WindowText(JvDirectoryEdit1)), TPlatform::Default(),
+                                  WindowLanguage())
+        .Root.Text();
 }
 
 void TMainForm::CheckAgain(const std::string& root) {
