@@ -158,11 +158,8 @@ class TSearcher {
     void Add(const std::string& folder, const std::string& source,
              const std::string& prefix = std::string()) {
         if (folder.empty()) return;
-        if (!FInstallations
-                 .insert(Identity(ChooseInstallationRoot(folder, FPlatform, FLanguage).Root.Text()))
-                 .second) {
-            return;
-        }
+        const TRootChoice choice = ChooseInstallationRoot(folder, FPlatform, FLanguage);
+        if (!FInstallations.insert(Identity(choice.Root.Text())).second) return;
         FResult.Found.push_back({folder, source, prefix});
     }
 

@@ -333,10 +333,22 @@ TEST_F(FolderScanTest, TrailingDelimiterGivesTheSameLines) {
 TEST_F(FolderScanTest, OffendingFilesGrowOverEveryScan) {
     const std::string mod = Install.AddArchive("UserMODs/a.h5u", {"UI/x"});
     const std::string map = Install.AddArchive("Maps/b.h5m", {"Text/x"});
+    Install.AddFile("Maps/notes.txt");
+    std::vector<TVerdict> verdicts;
+    Install.Checker.FOnVerdict = [&](const TVerdict& verdict) { verdicts.push_back(verdict); };
     Install.Scan("UserMODs");
     Install.Scan("Maps");
     Install.Scan("UserMODs");
     EXPECT_EQ(ClosingPaths(Install.Checker), (TStrings{mod, map, mod}));
+    // Each entry names its own verdict, a repeated path too.
+    const std::vector<size_t> places = {0, 1, 3};
+    ASSERT_EQ(Install.Checker.FClosingList.size(), places.size());
+    for (size_t i = 0; i < places.size(); ++i) {
+        const TClosingEntry& entry = Install.Checker.FClosingList[i];
+        EXPECT_EQ(entry.Verdict, places[i]) << i;
+        ASSERT_LT(entry.Verdict, verdicts.size()) << i;
+        EXPECT_EQ(verdicts[entry.Verdict].Path, entry.Path) << i;
+    }
 }
 
 TEST_F(FolderScanTest, ArchiveListingStopsAtTheFirstReservedEntry) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/SystemErrorTexts.h"
 #include "tests/support/BuildKind.h"
@@ -140,6 +141,33 @@ TEST_F(ChooseRootTest, FolderFormsNamingTheInstallation) {
         EXPECT_EQ(choice.Error, "") << form;
         EXPECT_EQ(choice.Root.Text(), Game) << form;
         EXPECT_EQ(choice.Folder, Path(form)) << form;
+    }
+}
+
+// A file stands for its folder when the folder holds the game by its own files: a profile file
+// of any edition, or the executable.
+TEST(FileOfAnInstallationTest, TheGameIsToldByItsOwnFiles) {
+    const struct {
+        const char* Name;
+        std::vector<const char*> Files;
+        bool Installation;
+    } rows[] = {
+        {"base game's profile", {"profiles/autoexec.cfg"}, true},
+        {"first add-on's profile", {"profiles/autoexec_a1.cfg"}, true},
+        {"executable alone", {"bin/H5_Game.exe"}, true},
+        {"a folder named like a profile", {"profiles/autoexec_a2.cfg/x"}, false},
+        {"other files", {"profiles/other.cfg", "bin/other.exe"}, false},
+    };
+    for (const auto& row : rows) {
+        TTempDir dir;
+        const std::string game = dir.MakeFolder("HoMM5");
+        for (const char* file : row.Files) dir.WriteFile(std::string("HoMM5/") + file, "x");
+        const std::string readme = dir.WriteFile("HoMM5/readme.txt", "text");
+        const TRootChoice choice = ChooseInstallationRoot(readme, Os(), lgEnglish);
+        EXPECT_EQ(choice.Error, row.Installation ? "" : "Not a folder") << row.Name;
+        if (row.Installation) {
+            EXPECT_EQ(choice.Root.Text(), game) << row.Name;
+        }
     }
 }
 
