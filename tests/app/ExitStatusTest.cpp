@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "app/CommandLine.h"
-#include "app/ConsoleTexts.h"
 #include "app/ExitStatus.h"
+#include "app/console/CommandLine.h"
+#include "app/console/ConsoleTexts.h"
 
 namespace {
 

@@ -65,7 +65,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/ListDialog.h"
+#include "app/window/ListDialog.h"
 #include "platform/Platform.h"
 #include "platform/Texts.h"
 #include "platform/Win32Text.h"

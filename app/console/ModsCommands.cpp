@@ -1,8 +1,8 @@
-#include "app/ModsCommands.h"
+#include "app/console/ModsCommands.h"
 
 #include "actions/ModsAction.h"
-#include "app/ConsoleTexts.h"
-#include "app/JsonReport.h"
+#include "app/console/ConsoleTexts.h"
+#include "app/console/JsonReport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "app/PlayRemedy.h"
+#include "app/window/PlayRemedy.h"
 
 #include "actions/GateRules.h"
-#include "app/WindowTexts.h"
+#include "app/window/WindowTexts.h"
 
 std::string SetAsideWayOutText(TLanguage language) {
     return WindowTexts::SetAsideWayOut.Filled(language, {WindowTexts::SetAsideItem.In(language)});

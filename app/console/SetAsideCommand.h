@@ -5,8 +5,8 @@
 #include <string>
 
 #include "actions/SetAsideWorkflow.h"
-#include "app/CommandLine.h"
-#include "app/ConsoleFrontEnd.h"
+#include "app/console/CommandLine.h"
+#include "app/console/ConsoleFrontEnd.h"
 
 // Runs --set-aside or --restore on the installation at root.
 TWorkflowOutcome RunSetAsideCommand(TConsoleFrontEnd& console, const TCommandLine& line,

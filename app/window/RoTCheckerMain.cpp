@@ -8,45 +8,28 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <ole2.h>
 #include <shellapi.h>
 
 #include <exception>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/ExitStatus.h"
-#include "app/UMainForm.h"
-#include "app/WindowTexts.h"
+#include "app/window/Elevation.h"
+#include "app/window/ThisProgram.h"
+#include "app/window/UMainForm.h"
+#include "app/window/Win32Handles.h"
+#include "app/window/WindowLanguage.h"
+#include "app/window/WindowTexts.h"
 #include "game/InstallationRoot.h"
 #include "platform/Win32Text.h"
 #include "probe/UHoMM5Locate.h"
 
 namespace {
 
-// The shell's folder dialog wants OLE on the window's thread.
-class TOleScope {
-  public:
-    TOleScope() : FInitialized(SUCCEEDED(::OleInitialize(nullptr))) {}
-    TOleScope(const TOleScope&) = delete;
-    TOleScope& operator=(const TOleScope&) = delete;
-    ~TOleScope() {
-        if (FInitialized) ::OleUninitialize();
-    }
-
-  private:
-    bool FInitialized;
-};
-
-struct TArgumentsDeleter {
-    void operator()(LPWSTR* arguments) const { ::LocalFree(arguments); }
-};
-
 std::vector<std::wstring> CommandLineArguments() {
     int count = 0;
-    const std::unique_ptr<LPWSTR, TArgumentsDeleter> arguments(
-        ::CommandLineToArgvW(::GetCommandLineW(), &count));
+    const TLocalMemory<LPWSTR> arguments(::CommandLineToArgvW(::GetCommandLineW(), &count));
     if (!arguments) return {};
     return std::vector<std::wstring>(arguments.get(), arguments.get() + count);
 }
@@ -111,6 +94,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                         ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
+    // The shell's folder dialog wants OLE on the window's thread.
     const TOleScope ole;
     try {
         std::vector<std::wstring> arguments = CommandLineArguments();

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "actions/ActionOutput.h"
-#include "app/CommandLine.h"
-#include "app/ConsoleFrontEnd.h"
+#include "app/console/CommandLine.h"
+#include "app/console/ConsoleFrontEnd.h"
 #include "platform/Platform.h"
 
 // Prints the names file of the installation at root: true; or, when an official archive is

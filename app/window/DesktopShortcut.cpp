@@ -1,35 +1,21 @@
-#include "app/DesktopShortcut.h"
+#include "app/window/DesktopShortcut.h"
 
 #include <windows.h>
 
 #include <objbase.h>
 #include <shlobj.h>
 
-#include <memory>
 #include <string>
 
-#include "app/UMainForm.h"
-#include "app/WindowTexts.h"
+#include "app/window/ThisProgram.h"
+#include "app/window/Win32Handles.h"
+#include "app/window/WindowTexts.h"
 #include "game/InstallationLayout.h"
 #include "platform/Platform.h"
 #include "platform/SystemErrorTexts.h"
 #include "platform/Win32Text.h"
 
 namespace {
-
-struct TReleaser {
-    void operator()(IUnknown* object) const { object->Release(); }
-};
-template <typename TInterface>
-using TComPointer = std::unique_ptr<TInterface, TReleaser>;
-
-struct TTaskMemoryDeleter {
-    void operator()(void* memory) const { ::CoTaskMemFree(memory); }
-};
-
-struct THandleCloser {
-    void operator()(HANDLE handle) const { ::CloseHandle(handle); }
-};
 
 std::string ErrorText(DWORD code, TLanguage language) {
     return SystemErrorText(TStatus(code), TPlatform::Default(), language);
@@ -102,7 +88,7 @@ TShortcutOutcome CreatePlayShortcut(const std::string& root, TLanguage language)
     TShortcutOutcome outcome;
     PWSTR found = nullptr;
     const HRESULT located = ::SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &found);
-    const std::unique_ptr<wchar_t, TTaskMemoryDeleter> desktop(found);
+    const TTaskMemory<wchar_t> desktop(found);
     if (FAILED(located) || !desktop) {
         outcome.Error = FailureText(located, language);
         return outcome;
@@ -126,7 +112,7 @@ TShortcutOutcome CreatePlayShortcut(const std::string& root, TLanguage language)
                 outcome.ExistingTarget = LinkTarget(path);
             return outcome;
         }
-        const std::unique_ptr<void, THandleCloser> closed(reserved);
+        const TKernelHandle closed(reserved);
     }
     const HRESULT saved = SaveLink(path, root, language);
     if (FAILED(saved)) {

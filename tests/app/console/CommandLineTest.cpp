@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
+#include "app/console/CommandLine.h"
 #include "platform/SystemErrorTexts.h"
 #include "tests/support/BuildKind.h"
 #include "tests/support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "app/SetAsideCommand.h"
+#include "app/console/SetAsideCommand.h"
 
 #include "actions/CheckRun.h"
 #include "actions/RemedyTexts.h"

@@ -3,46 +3,27 @@
 // run to these controls; every decision of a run is made by TCheckRun. Reads nothing but the
 // registry, the folder it is asked to check and archives dropped onto it; it moves files only
 // when its log pane's menu is told to, through the set-aside engine, and writes only the one new
-// shortcut that menu asks for on the desktop.
+// shortcut that menu asks for on the desktop. Its members are defined by feature: the window
+// and its controls in UMainForm.cpp; LogPane.cpp, LogPaneHint.cpp and LogPaneMenu.cpp; Play.cpp,
+// Drops.cpp, SetAsideWindow.cpp and Elevation.cpp.
 #pragma once
 
 #include <windows.h>
 
 #include <commctrl.h>
-#include <shellapi.h>
 
-#include <exception>
-#include <functional>
 #include <map>
-#include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "actions/CheckRun.h"
+#include "app/window/LineSubject.h"
+#include "app/window/Win32Handles.h"
 
-// The language of the window's log, reasons, boxes, menu and dialogs: set once at start, before
-// the window is made, and the system's user language until then.
-TLanguage WindowLanguage();
-void SetWindowLanguage(TLanguage language);
-// What --lang takes: "ru" or "en", in either case; false for anything else.
-bool ParseWindowLanguage(const std::string& value, TLanguage& language);
-
-// What the player can do about a line's file.
-enum TRemedy { rmNone, rmSetAside, rmRemoveFolder, rmRepairGame, rmReinstallRoT, rmDownloadAgain };
-
-// The file a log line names, as its report knows it.
-struct TLineSubject {
-    std::string Path;  // escaped, as the line shows it; empty for a line without one
-    bool Folder = false;
-    TRemedy Remedy = rmNone;
-};
-
-// How the set-aside workflow shows a check of a root and asks, in a window.
-struct TWorkflowWindow {
-    std::function<const TRunReport&(const std::string&)> Show;
-    std::function<bool(const struct TListDialogContent&)> Ask;
-};
+struct TListDialogContent;
+struct TWorkflowOutcome;
+struct TWorkflowWindow;
+class TCollectedLines;
 
 class TMainForm : public TActionOutput {
   public:
@@ -89,10 +70,14 @@ class TMainForm : public TActionOutput {
     void JudgedInside(const TVerdict& verdict, const std::string& reason) override;
 
   private:
-    struct TFontDeleter {
-        void operator()(HFONT font) const { ::DeleteObject(font); }
+    // A row of the log pane's menu; a row without a caption is a separator.
+    struct TMenuItem {
+        int Id;
+        const TText* Caption;
+        bool (TMainForm::*Enabled)() const;
+        void (TMainForm::*Action)();
     };
-    using TScopedFont = std::unique_ptr<std::remove_pointer_t<HFONT>, TFontDeleter>;
+    static const TMenuItem LogPaneMenu[];
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The log pane's own messages: a double-click or Enter on a line asks for its reason box.
@@ -103,6 +88,8 @@ class TMainForm : public TActionOutput {
     void OnCommand(WPARAM wParam);
     // The log pane's menu at screen point lParam, or under the pane's caret when it is -1.
     void OnLogPaneMenu(LPARAM lParam);
+    // The menu's action of id; false when id is none of the menu's.
+    bool OnMenuCommand(int id);
     void OnDropFiles(HDROP drop);
     // The hint about to show: kept whole on its monitor.
     void OnHintShow();
@@ -153,12 +140,12 @@ class TMainForm : public TActionOutput {
     bool CanCreateShortcut() const;
     void ShortcutClick();
     // Shows what an action did; when access was denied, offers to repeat it as administrator.
-    void FinishMove(const class TCollectedLines& done, const struct TWorkflowOutcome& outcome,
+    void FinishMove(const TCollectedLines& done, const TWorkflowOutcome& outcome,
                     const wchar_t* elevatedSwitch, const std::string& root);
     // How the workflow shows a check and asks, in this window.
     TWorkflowWindow Window();
     // Shows content in the list dialog over the window; true when its action was chosen.
-    bool Ask(const struct TListDialogContent& content);
+    bool Ask(const TListDialogContent& content);
     // Starts this program elevated to do one action on root, and waits for it.
     void RunElevated(const wchar_t* elevatedSwitch, const std::string& root);
     // Judges each dropped archive against the installation in the folder edit.
@@ -205,8 +192,8 @@ class TMainForm : public TActionOutput {
     HWND FFocus = nullptr;
     HWND FRunFocus = nullptr;
     int FDpi = USER_DEFAULT_SCREEN_DPI;
-    TScopedFont FFont;
-    TScopedFont FLogFont;
+    TFont FFont;
+    TFont FLogFont;
     SIZE FLabelSize{};
     bool FRunning = false;
     bool FCloseWanted = false;
@@ -215,6 +202,18 @@ class TMainForm : public TActionOutput {
     // A check of --play runs before the window shows: its closing box is not wanted.
     bool FQuietRun = false;
     TCheckRun FRun;
+};
+
+// The window's controls disabled while it lives, enabled again however the holder leaves.
+class TControlsDisabled {
+  public:
+    explicit TControlsDisabled(TMainForm& form) : FForm(form) { FForm.SetControlsEnabled(false); }
+    TControlsDisabled(const TControlsDisabled&) = delete;
+    TControlsDisabled& operator=(const TControlsDisabled&) = delete;
+    ~TControlsDisabled() { FForm.SetControlsEnabled(true); }
+
+  private:
+    TMainForm& FForm;
 };
 
 template <typename TAction>
@@ -232,25 +231,3 @@ void TMainForm::RunBusy(TAction&& action) {
     } runEnd{*this};
     action();
 }
-
-// The switch that checks the installation named after it (or the one the window would find)
-// and starts the game when the check passes.
-inline constexpr const wchar_t* PlaySwitch = L"--play";
-
-// The switches that start this program elevated for one action on the installation named after
-// them: set the offending archives aside, or bring the last set back.
-inline constexpr const wchar_t* SetAsideElevatedSwitch = L"--set-aside-elevated";
-inline constexpr const wchar_t* RestoreElevatedSwitch = L"--restore-elevated";
-// Does the action of elevatedSwitch on root without a window and shows what it did in a box:
-// true when all went well.
-bool RunElevatedAction(const std::wstring& elevatedSwitch, const std::string& root);
-
-// This program's own path; empty when the system cannot say.
-std::wstring ThisProgramPath();
-// The arguments that hand programSwitch and root to this program: root in double quotes, a
-// trailing backslash doubled so that it does not escape the closing quote.
-std::wstring SwitchArguments(const wchar_t* programSwitch, const std::string& root);
-
-// Shows a failure that nothing else handled in a message box owned by owner (may be null), with
-// the program's name as the caption, as the application's default handling of failures does.
-void ShowFailureBox(HWND owner, const std::exception& failure);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ConsoleFrontEnd.h"
+#include "app/console/ConsoleFrontEnd.h"
 
 namespace {
 

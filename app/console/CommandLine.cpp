@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "app/console/CommandLine.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "actions/CheckRun.h"
-#include "app/ConsoleTexts.h"
+#include "app/console/ConsoleTexts.h"
 #include "platform/AsciiCase.h"
 
 namespace {

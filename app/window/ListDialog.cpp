@@ -1,9 +1,10 @@
-#include "app/ListDialog.h"
+#include "app/window/ListDialog.h"
 
 #include <algorithm>
 
-#include "app/UMainForm.h"
-#include "app/WindowTexts.h"
+#include "app/window/Win32Handles.h"
+#include "app/window/WindowLanguage.h"
+#include "app/window/WindowTexts.h"
 #include "platform/Win32Text.h"
 
 namespace {
@@ -30,25 +31,6 @@ struct alignas(4) TEmptyTemplate {
     wchar_t Face[13];
 };
 
-// A window's device context with a font selected, let go with the object.
-class TFontDc {
-  public:
-    TFontDc(HWND window, HFONT font)
-        : FWindow(window), FDc(::GetDC(window)), FPrevious(::SelectObject(FDc, font)) {}
-    TFontDc(const TFontDc&) = delete;
-    TFontDc& operator=(const TFontDc&) = delete;
-    ~TFontDc() {
-        ::SelectObject(FDc, FPrevious);
-        ::ReleaseDC(FWindow, FDc);
-    }
-    HDC Dc() const { return FDc; }
-
-  private:
-    HWND FWindow;
-    HDC FDc;
-    HGDIOBJ FPrevious;
-};
-
 struct TBox {
     int Left;
     int Top;
@@ -61,9 +43,8 @@ constexpr DWORD DialogStyle = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION
 class TListDialog {
   public:
     explicit TListDialog(const TListDialogContent& content) : FContent(content) {
-        HDC screen = ::GetDC(nullptr);
-        FDpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-        ::ReleaseDC(nullptr, screen);
+        const TWindowDc screen(nullptr);
+        FDpi = ::GetDeviceCaps(screen.Dc(), LOGPIXELSY);
     }
 
     bool Run(HWND owner) {

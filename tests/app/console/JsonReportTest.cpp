@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/JsonReport.h"
+#include "app/console/JsonReport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/JsonReport.h"
+#include "app/console/JsonReport.h"
 
 #include <nlohmann/json.hpp>
 
