@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/InstallationLayout.h"
 #include "platform/SystemErrorTexts.h"
 
 namespace {
@@ -30,14 +31,6 @@ bool HoldsInstallation(const std::string& root, TPlatform& platform) {
 }
 
 }  // namespace
-
-std::string TInstallationRoot::Folder(TPlatform& platform, std::string_view folder) const {
-    return InstallationFolder(platform, FText, folder);
-}
-
-std::string TInstallationRoot::File(TPlatform& platform, TInstallationFile file) const {
-    return InstallationFile(platform, FText, file);
-}
 
 std::string UnusableFolderText(const std::string& folder, TPlatform& platform, TLanguage language) {
     const TResult<TFileAttributes> attributes = platform.FileAttributes(folder);

@@ -3,23 +3,18 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
-#include "game/InstallationLayout.h"
 #include "platform/Platform.h"
 #include "platform/Texts.h"
 
 // A root's text is full and in TPlatform::NormalFolder's form: no trailing delimiter, except
-// for a root of the file system ("/", "C:\"). Empty names no folder.
+// for a root of the file system ("/", "C:\"). Empty names no folder. The paths under it are
+// InstallationFolder's and InstallationFile's of its text.
 class TInstallationRoot {
   public:
     TInstallationRoot() = default;
 
     const std::string& Text() const { return FText; }
-    bool IsEmpty() const { return FText.empty(); }
-    // A folder or a file of the installation, as InstallationFolder and InstallationFile find it.
-    std::string Folder(TPlatform& platform, std::string_view folder) const;
-    std::string File(TPlatform& platform, TInstallationFile file) const;
 
   private:
     friend struct TRootChoice ChooseInstallationRoot(const std::string&, TPlatform&, TLanguage);
@@ -32,7 +27,8 @@ class TInstallationRoot {
 struct TRootChoice {
     // The text as understood, for messages.
     std::string Folder;
-    // Also made when Error is not empty, so that a check can tell what is wrong with it.
+    // Made also when Error is not empty (unless a relative text found no current folder), so
+    // that the window's check tells in its log what is wrong with it.
     TInstallationRoot Root;
     // Why Root cannot be checked, in the language asked for; empty when it can.
     std::string Error;
