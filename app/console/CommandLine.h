@@ -1,6 +1,7 @@
-// rot-check's arguments: the options, FOLDER or FILEs, and the help text. The options live in one
-// table that says which action each chooses and which actions each goes with; the parser, the
-// usage errors and the help all come from it. Reads nothing but the arguments.
+// rot-check's arguments: the options, FOLDER or FILEs. The options live in one table
+// (OptionTable.h) that says which action each chooses, which actions each goes with and what it
+// excludes; the parser, the usage errors and the help (HelpText.h) all come from it. Reads
+// nothing but the arguments.
 #pragma once
 
 #include <string>
@@ -52,9 +53,3 @@ struct TCommandLine {
 // "--NAME VALUE" both give an option its value. Never fails: a usage error lands in Error, also
 // for options that do not go with the action chosen, except beside --help or --version.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TLanguage language);
-
-// The whole help in language, ending with a line break: the usage of each action, the options
-// from the table that the parser reads, the marks and the exit status.
-std::string UsageText(TLanguage language);
-// What follows a usage error's line, in language.
-const char* TryHelpText(TLanguage language);

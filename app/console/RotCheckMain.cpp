@@ -16,6 +16,7 @@
 #include "app/console/CommandLine.h"
 #include "app/console/ConsoleFrontEnd.h"
 #include "app/console/ConsoleTexts.h"
+#include "app/console/HelpText.h"
 #include "app/console/JsonReport.h"
 #include "app/console/ModsCommands.h"
 #include "app/console/SetAsideCommand.h"
@@ -27,11 +28,11 @@ namespace {
 
 // An error that keeps the action from running: its line on stderr, and with --json a document
 // naming it on stdout.
-TRefused Refuse(TConsoleFrontEnd& console, const TCommandLine& line, const std::string& kind,
-                const std::string& message, bool tryHelp) {
+TRefused Refuse(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform,
+                const std::string& kind, const std::string& message, bool tryHelp) {
     // An argument echoed in the message may hold any byte.
-    TPlatform::Default().WriteStandardError("rot-check: " + EscapeControlCharacters(message) +
-                                            "\n" + (tryHelp ? TryHelpText(line.Language) : ""));
+    platform.WriteStandardError("rot-check: " + EscapeControlCharacters(message) + "\n" +
+                                (tryHelp ? TryHelpText(line.Language) : ""));
     if (line.Json) console.Write(JsonErrorReport(kind, message));
     return {};
 }
@@ -73,7 +74,7 @@ bool FindRoot(TConsoleFrontEnd& console, const TCommandLine& line, bool haveFold
     }
     const TRootChoice choice = ChooseInstallationRoot(folder, platform, line.Language);
     if (!choice.Error.empty()) {
-        Refuse(console, line, "folder", choice.Folder + ": " + choice.Error, false);
+        Refuse(console, line, platform, "folder", choice.Folder + ": " + choice.Error, false);
         return false;
     }
     root = choice.Root.Text();
@@ -141,7 +142,7 @@ TOutcome Play(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& pl
         const TCommandGame game = FindGameOfCommand(
             platform, line.Command, working.IsOk() ? working.Value() : std::string());
         if (game.Named && game.Root.empty()) {
-            return Refuse(console, line, "folder",
+            return Refuse(console, line, platform, "folder",
                           GameArgumentRefusal(game, line.Command, line.Language), false);
         }
         commandRoot = game.Root;
@@ -157,7 +158,8 @@ TOutcome Play(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& pl
     if (launch.Command.empty()) {
         launch = DefaultGameLaunch(root, foundPrefix, platform, line.Language);
     }
-    if (launch.Command.empty()) return Refuse(console, line, "usage", launch.Refusal, false);
+    if (launch.Command.empty())
+        return Refuse(console, line, platform, "usage", launch.Refusal, false);
     console.Flush();
     std::fflush(stdout);
     return RunLaunchGuard(root, launch.Command, launch.Folder, launch.Environment, platform,
@@ -177,7 +179,7 @@ constexpr struct {
 };
 
 TOutcome Run(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform) {
-    if (!line.Error.empty()) return Refuse(console, line, "usage", line.Error, true);
+    if (!line.Error.empty()) return Refuse(console, line, platform, "usage", line.Error, true);
     for (const auto& [action, run] : Actions) {
         if (action == line.Action) return run(console, line, platform);
     }

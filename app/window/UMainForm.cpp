@@ -1,7 +1,6 @@
 #include "app/window/UMainForm.h"
 
 #include <commctrl.h>
-#include <shlobj.h>
 
 #include <algorithm>
 #include <string>
@@ -74,14 +73,6 @@ HWND CreateChild(HWND parent, const wchar_t* className, const std::wstring& text
         ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     return child;
-}
-
-// Opens the folder dialog at the folder the edit names.
-int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM, LPARAM start) {
-    if (message == BFFM_INITIALIZED && *reinterpret_cast<const wchar_t*>(start) != L'\0') {
-        ::SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, start);
-    }
-    return 0;
 }
 
 }  // namespace
@@ -378,23 +369,6 @@ void TMainForm::Button1Click() {
         FRun.Button1Click(FolderRoot());
         FLogShowsCheck = true;
     });
-}
-
-void TMainForm::BrowseForFolder() {
-    const std::wstring start = WindowText(JvDirectoryEdit1);
-    const std::wstring title = ShownWideFromUtf8(FolderCaption.In(WindowLanguage()));
-    BROWSEINFOW browse{};
-    browse.hwndOwner = FHandle;
-    browse.lpszTitle = title.c_str();
-    // Nothing may be created from here, not even a folder.
-    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
-    browse.lpfn = BrowseCallback;
-    browse.lParam = reinterpret_cast<LPARAM>(start.c_str());
-    const THintPause pause(FHint, FHintPauses);
-    const TTaskMemory<ITEMIDLIST> chosen(::SHBrowseForFolderW(&browse));
-    if (!chosen) return;
-    wchar_t path[MAX_PATH] = {};
-    if (::SHGetPathFromIDListW(chosen.get(), path)) ::SetWindowTextW(JvDirectoryEdit1, path);
 }
 
 void TMainForm::ProcessMessages() {

@@ -4,8 +4,8 @@
 // registry, the folder it is asked to check and archives dropped onto it; it moves files only
 // when its log pane's menu is told to, through the set-aside engine, and writes only the one new
 // shortcut that menu asks for on the desktop. Its members are defined by feature: the window
-// and its controls in UMainForm.cpp; LogPane.cpp, LogPaneHint.cpp and LogPaneMenu.cpp; Play.cpp,
-// Drops.cpp, SetAsideWindow.cpp and Elevation.cpp.
+// and its controls in UMainForm.cpp; FolderBrowse.cpp; LogPane.cpp, LogPaneHint.cpp and
+// LogPaneMenu.cpp; Play.cpp, Drops.cpp, SetAsideWindow.cpp and Elevation.cpp.
 #pragma once
 
 #include <windows.h>

@@ -9,6 +9,7 @@
 #include "app/ExitStatus.h"
 #include "app/console/CommandLine.h"
 #include "app/console/ConsoleTexts.h"
+#include "app/console/HelpText.h"
 
 namespace {
 

@@ -22,6 +22,8 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 from check_suite import Suite  # noqa: E402
 from wine_start import run_started  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "app"))
+from manual_page_options import help_options  # noqa: E402
 
 DIST = os.path.join(ROOT, "dist")
 E2E = os.path.join(ROOT, "tests", "app", "rot_check_e2e.py")
@@ -29,8 +31,8 @@ README_TXT = os.path.join(ROOT, "docs", "README.txt")
 MANUAL_SOURCE = os.path.join(ROOT, "docs", "rot-check.1.scd")
 DEB_COPYRIGHT = "/usr/share/doc/rot-check/copyright"
 EXE_CHECKS = os.path.join(ROOT, "tests", "gui", "exe_checks.py")
-OPTIONS = ["--explain", "--lang", "--json", "--list", "--help", "--version", "EXIT STATUS",
-           "[!!!]", "[???]", "[ OK]", "WINEPREFIX"]
+# Beside the options --help lists, what the manual page must name.
+NAMED = ["EXIT STATUS", "[!!!]", "[???]", "[ OK]", "WINEPREFIX"]
 # The actions whose exit status the documents give, beside the check's.
 ACTIONS = ["--mods", "--play", "--set-aside", "--restore", "--reserved-names", "--list"]
 # What the descriptions say of writing: the check reads, the remedy alone moves files.
@@ -178,16 +180,19 @@ def linux_binary(suite, what, binary):
                  stated and newest <= as_tuple(stated), f"needs {newest}")
 
 
-def manual_page(suite, what, page):
+def manual_page(suite, what, page, rot_check):
     shown = run(["man", "--warnings", "-l", page],
                 env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8", MANPAGER="cat", PAGER="cat"))
     text = shown.stdout.decode()
     suite.expect(f"{what}: man -l reads the manual page without a warning",
                  shown.returncode == 0 and not shown.stderr and text.startswith("rot-check(1)"),
                  shown.stderr.decode() + text[:300])
-    missing = [option for option in OPTIONS if option not in text]
-    suite.expect(f"{what}: the manual page names every option, the marks and the exit status",
-                 not missing, f"missing {missing}")
+    # Each option as the page's OPTIONS shows it: with its short name before it.
+    options = [f"-{short}, --{name}" if short else f"--{name}"
+               for name, short in sorted(help_options(rot_check))]
+    missing = [name for name in options + NAMED if name not in text]
+    suite.expect(f"{what}: the manual page names every option --help lists, the marks and the "
+                 "exit status", len(options) > 10 and not missing, f"missing {missing}")
     suite.expect(f"{what}: the manual page carries the version",
                  f"rot-check {project_version()}" in text)
     description = re.sub(r"\s+", " ", section(text, "DESCRIPTION")).replace("- ", "-")
@@ -287,7 +292,8 @@ def debian_package(suite, deb, linux_build, work):
     rot_check = os.path.join(root, "usr", "bin", "rot-check")
     same_demo_check(suite, "deb", rot_check, os.path.join(linux_build, "app", "rot-check"),
                     os.path.join(linux_build, "tools", "make-demo"), work)
-    manual_page(suite, "deb", os.path.join(root, "usr", "share", "man", "man1", "rot-check.1.gz"))
+    manual_page(suite, "deb", os.path.join(root, "usr", "share", "man", "man1", "rot-check.1.gz"),
+                rot_check)
     e2e = run([sys.executable, E2E, rot_check, os.path.join(linux_build, "tools", "make-demo")])
     suite.expect("deb: rot-check's end-to-end tests pass on the installed program",
                  e2e.returncode == 0, e2e.stdout.decode() + e2e.stderr.decode())
@@ -312,7 +318,7 @@ def tarball(suite, tgz, linux_build, work):
     same_demo_check(suite, "tarball", rot_check, os.path.join(linux_build, "app", "rot-check"),
                     os.path.join(linux_build, "tools", "make-demo"), work)
     linux_binary(suite, "tarball", rot_check)
-    manual_page(suite, "tarball", os.path.join(folder, "rot-check.1"))
+    manual_page(suite, "tarball", os.path.join(folder, "rot-check.1"), rot_check)
     readme_md = os.path.join(ROOT, "README.md")
     suite.expect("README.md states the glibc that README.txt states",
                  stated_glibc(readme_md) == stated_glibc(os.path.join(folder, "README.txt")))

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/console/CommandLine.h"
+#include "app/console/HelpText.h"
 #include "platform/SystemErrorTexts.h"
 #include "tests/support/BuildKind.h"
 #include "tests/support/TempDir.h"
