@@ -118,10 +118,8 @@ void TCheckRun::TellNotGameFolder(const std::string& root) {
 }
 
 void TCheckRun::CheckModFiles(const std::string& root) {
-    // One delimiter between the root and its folder, whether the root ends with one or not.
-    const std::string base = FPlatform.ExcludeTrailingDelimiter(root);
     for (const TInstallationFile& file : ModFilePaths) {
-        FReport.ModFiles.push_back({InstallationFile(FPlatform, base, file), std::nullopt, "", ""});
+        FReport.ModFiles.push_back({InstallationFile(FPlatform, root, file), std::nullopt, "", ""});
     }
     for (size_t index = 0; index < FReport.ModFiles.size(); ++index) {
         TModFile& file = FReport.ModFiles[index];
@@ -182,7 +180,7 @@ bool TCheckRun::ConformancePass(TRoTChecker& checker, const std::string& root) {
     FCheckerLines = lkStep;
     Append("");
     Append("");
-    FReport.ClosingList = checker.ClosingList();
+    FReport.ClosingList = std::move(checker.FClosingList);
     if (!FReport.ClosingList.empty()) {
         Append(RunTexts::FinishedWithErrorsBecauseOf.In(FLanguage), lkEnd);
         for (size_t index = 0; index < FReport.ClosingList.size(); ++index) {

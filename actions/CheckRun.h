@@ -16,8 +16,9 @@ class TCheckRun {
     explicit TCheckRun(TActionOutput& frontEnd, TPlatform& platform = TPlatform::Default(),
                        TLanguage language = lgRussian);
 
-    // The check button: disables the controls, runs the check on root (as the front end made it
-    // of the folder text), and enables the controls again on every path. A failure outside the
+    // The check button: disables the controls, runs the check on root (the text of the
+    // TInstallationRoot the front end made of the folder text), and enables the controls again
+    // on every path. A failure outside the
     // run's guarded section passes on.
     void Button1Click(const std::string& root);
 

@@ -14,7 +14,7 @@ TCollectedNames CollectInstallationNames(TRoTChecker& checker, const std::string
     };
     checker.CollectReservedNames(InstallationFolder(platform, root, DataFolder));
     checker.FOnOfficialArchive = nullptr;
-    for (TClosingEntry& entry : checker.ClosingList()) {
+    for (TClosingEntry& entry : checker.FClosingList) {
         TNamesGap gap{std::move(entry), std::nullopt};
         for (const TOfficialArchiveReport& archive : names.OfficialArchives) {
             if (gap.Entry.Code == ccDamagedOfficial && archive.State == osUnreadable &&
@@ -30,7 +30,7 @@ namespace {
 
 // path with the home folder written "~": a names file is published, whose folder is not.
 std::string HomeAsTilde(const std::string& path, TPlatform& platform) {
-    const std::string home = platform.ExcludeTrailingDelimiter(platform.HomeFolder());
+    const std::string home = platform.HomeFolder();
     if (home.size() <= 1 || path.size() < home.size()) return path;
     const std::string head = path.substr(0, home.size());
     // Windows names a folder in any letter case.

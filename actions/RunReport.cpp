@@ -84,27 +84,24 @@ std::string ClosingReasonText(const TRunReport& report, const TClosingEntry& ent
         }
     }
     const TVerdictReason wanted = entry.Code == ccUnlisted ? vrCannotList : vrReservedEntry;
-    const auto found = report.ClosingVerdicts.find(entry.Path);
-    if (found == report.ClosingVerdicts.end() || found->second >= report.Verdicts.size() ||
-        report.Verdicts[found->second].Reason != wanted) {
+    if (entry.Verdict >= report.Verdicts.size() ||
+        report.Verdicts[entry.Verdict].Reason != wanted) {
         return NoOfficialArchiveReasonText(language);
     }
-    const TVerdict& verdict = report.Verdicts[found->second];
+    const TVerdict& verdict = report.Verdicts[entry.Verdict];
     return entry.Code == ccUnlisted ? UnlistedFolderReasonText(verdict, language)
                                     : VerdictReasonText(verdict, language);
 }
 
 std::string PathInsideRoot(const std::string& path, const std::string& root, TPlatform& platform) {
-    const std::string base = platform.IncludeTrailingDelimiter(root);
-    if (root.empty() || path.size() <= base.size() ||
+    if (root.empty()) return path;
+    const std::string base = platform.FolderPrefix(root);
+    if (path.size() <= base.size() ||
         !platform.SamePathText(std::string_view(path).substr(0, base.size()), base))
         return path;
     return path.substr(base.size());
 }
 
 void NoteVerdict(TRunReport& report, const TVerdict& verdict) {
-    // Only these put their paths on the closing list.
-    if (verdict.Reason == vrReservedEntry || verdict.Reason == vrCannotList)
-        report.ClosingVerdicts.emplace(verdict.Path, report.Verdicts.size());
     report.Verdicts.push_back(verdict);
 }

@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "actions/GateRules.h"
@@ -48,10 +47,8 @@ struct TRunReport {
     std::vector<TModFile> ModFiles;
     std::vector<TOfficialArchiveReport> OfficialArchives;
     std::vector<TVerdict> Verdicts;
-    // Where in Verdicts the verdict that put each path on the closing list stands, so that its
-    // reason is found in constant time (NoteVerdict keeps it).
-    std::unordered_map<std::string, size_t> ClosingVerdicts;
-    // The closing list of the checker, each path with why it is there.
+    // The closing list of the checker, each path with why it is there and the place in
+    // Verdicts of the verdict that put it there.
     std::vector<TClosingEntry> ClosingList;
     bool Success = false;
 };
@@ -69,8 +66,7 @@ std::string ModFileReasonText(const TModFile& file, TLanguage language);
 // The line after a failed gate that tells a folder is not the game's, its names with
 // platform's delimiter, or that there is no such folder; the folder's name is escaped.
 std::string NotGameFolderText(const TRunReport& report, TPlatform& platform, TLanguage language);
-// Appends verdict to the report's verdicts, and indexes it when it may put its path on the
-// closing list.
+// Appends verdict to the report's verdicts, where the closing list's entries find it.
 void NoteVerdict(TRunReport& report, const TVerdict& verdict);
 // The command line's hint after a failed check shown without reasons: how to see why, and
 // when archives offend, how to set them aside.

@@ -8,19 +8,13 @@
 
 namespace {
 
-// The paths that never move: the official archives and the modification's own files, as the
-// root is given and without its trailing delimiter.
+// The paths that never move: the official archives and the modification's own files.
 std::vector<std::string> ProtectedFiles(const std::string& root, TPlatform& platform) {
-    const std::string base = platform.ExcludeTrailingDelimiter(root);
     std::vector<std::string> files;
-    for (std::string_view name : OfficialArchiveNames) {
-        files.push_back(InstallationFile(platform, base, {DataFolder, name}));
+    for (std::string_view name : OfficialArchiveNames)
         files.push_back(InstallationFile(platform, root, {DataFolder, name}));
-    }
-    for (const TInstallationFile& file : ModFilePaths) {
-        files.push_back(InstallationFile(platform, base, file));
+    for (const TInstallationFile& file : ModFilePaths)
         files.push_back(InstallationFile(platform, root, file));
-    }
     return files;
 }
 
@@ -50,7 +44,7 @@ std::vector<TSetAsideFile> PlanSetAside(const TRunReport& report, TPlatform& pla
         if (entry.Code != ccOffending) continue;
         for (std::string_view folder : ScannedFolders) {
             const std::string folderPath = InstallationFolder(platform, root, folder);
-            const std::string prefix = platform.IncludeTrailingDelimiter(folderPath);
+            const std::string prefix = platform.FolderPrefix(folderPath);
             if (entry.Path.size() <= prefix.size() || entry.Path.compare(0, prefix.size(), prefix))
                 continue;
             const std::string name = entry.Path.substr(prefix.size());

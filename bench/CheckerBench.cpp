@@ -116,9 +116,9 @@ void ScanFolder(benchmark::State& state) {
     checker.CollectReservedNames(DataPath);
     size_t offending = 0;
     for (auto _ : state) {
-        checker.FOffendingFiles.clear();
+        checker.FClosingList.clear();
         checker.ScanFolder(ModsPath);
-        offending = checker.FOffendingFiles.size();
+        offending = checker.FClosingList.size();
     }
     state.counters["offending"] = static_cast<double>(offending);
     state.SetItemsProcessed(state.iterations() * ModArchives);
@@ -161,8 +161,7 @@ int main(int argc, char** argv) {
                       BuildMod(i, random));
     }
     TPlatform& platform = TPlatform::Default();
-    DataPath =
-        platform.IncludeTrailingDelimiter(InstallationFolder(platform, dir.Path(), DataFolder));
+    DataPath = platform.FolderPrefix(InstallationFolder(platform, dir.Path(), DataFolder));
     ModsPath = InstallationFolder(platform, dir.Path(), UserModsFolder);
 
     benchmark::Initialize(&argc, argv);

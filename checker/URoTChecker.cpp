@@ -10,6 +10,7 @@
 #include "archive/AbZipKit.h"
 #include "archive/AbZipTyp.h"
 #include "archive/InnerArchive.h"
+#include "checker/EntryName.h"
 #include "checker/UDirFileListBuilder.h"
 #include "platform/AsciiCase.h"
 #include "platform/RuntimeErrors.h"
@@ -45,9 +46,9 @@ class TLastBytes {
     size_t FSize = 0;
 };
 
-// Whether the first "\"-separated component of name is one of ExemptNames.
+// Whether name's top-level name is one of ExemptNames.
 bool IsExemptName(std::string_view name) {
-    const std::string_view first = name.substr(0, name.find('\\'));
+    const std::string_view first = TopLevelName(name);
     return std::any_of(ExemptNames.begin(), ExemptNames.end(),
                        [&](std::string_view exempt) { return EqualsLowered(first, exempt); });
 }
@@ -61,47 +62,6 @@ bool EndsWithSlash(TPlatform& platform, std::string_view entry) {
     const bool alphanumeric = (last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z') ||
                               (last >= '0' && last <= '9');
     return !alphanumeric && platform.EndsTextIgnoreCase(entry, "/");
-}
-
-// Whether bytes hold "/" or "\\"; a word at a time, as the last component of a name, looked at
-// once an entry, is mostly longer than a few bytes.
-bool HasSeparator(std::string_view bytes) {
-    const char* at = bytes.data();
-    const size_t size = bytes.size();
-    if (size < 8) {
-        for (size_t i = 0; i < size; ++i) {
-            if (at[i] == '/' || at[i] == '\\') return true;
-        }
-        return false;
-    }
-    constexpr uint64_t Ones = 0x0101010101010101u;
-    constexpr uint64_t Highs = 0x8080808080808080u;
-    const auto holds = [](uint64_t word) {
-        const uint64_t slash = word ^ (Ones * '/');
-        const uint64_t backslash = word ^ (Ones * '\\');
-        return (((slash - Ones) & ~slash) | ((backslash - Ones) & ~backslash)) & Highs;
-    };
-    uint64_t word;
-    for (size_t i = 0; i + 8 < size; i += 8) {
-        std::memcpy(&word, at + i, 8);
-        if (holds(word) != 0) return true;
-    }
-    std::memcpy(&word, at + size - 8, 8);
-    return holds(word) != 0;
-}
-
-// Where "/" or "\\" first stands from from on, or name's size; one pass, where find_first_of
-// searches the set per byte.
-size_t NextSeparator(std::string_view name, size_t from) {
-    size_t at = from;
-    while (at < name.size() && name[at] != '/' && name[at] != '\\') ++at;
-    return at;
-}
-
-// Where "/" or "\\" first stands; npos for none.
-size_t FirstSeparator(std::string_view name) {
-    const size_t at = NextSeparator(name, 0);
-    return at < name.size() ? at : std::string_view::npos;
 }
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
@@ -131,63 +91,6 @@ bool IsDownloadName(std::string_view name) { return EndsWithAscii(name, ".zip");
 
 // Between a download's path and the name of an archive it holds.
 constexpr std::string_view InsideMark = " \xE2\x96\xB8 ";  // " ▸ "
-
-// Whether the component [begin, end) of an entry name, not empty, is "." or "..", or has blanks
-// at its ends.
-bool IsOddComponent(const char* begin, const char* end) {
-    if (IsBlank(*begin) || IsBlank(end[-1])) return true;
-    return begin[0] == '.' && (end - begin == 1 || (end - begin == 2 && begin[1] == '.'));
-}
-
-// Whether the game may read entry as another path than its components say: an empty first
-// component (a leading separator), a "." or ".." component, or a component with blanks at its
-// ends. The separator that ends a folder entry leaves no component after it.
-bool IsOddEntryNameByComponents(std::string_view entry) {
-    if (entry.empty()) return true;
-    const char* name = entry.data();
-    size_t start = 0;
-    for (;;) {
-        const size_t end = NextSeparator(entry, start);
-        if (end == start) {
-            if (start == 0) return true;
-        } else if (IsOddComponent(name + start, name + end)) {
-            return true;
-        }
-        if (end >= entry.size()) return false;
-        start = end + 1;
-    }
-}
-
-// Where an entry name's first separator stands (npos for none), and whether the game may read
-// it as another path (IsOddEntryNameByComponents).
-struct TEntryShape {
-    size_t FirstSeparator = std::string_view::npos;
-    bool Odd = false;
-};
-
-// One look at each component: names with "/" alone, nearly all of them, are searched with
-// memchr, which a short name costs a few instructions.
-TEntryShape ShapeOf(std::string_view entry) {
-    const size_t size = entry.size();
-    if (size == 0) return {std::string_view::npos, true};
-    const char* name = entry.data();
-    if (std::memchr(name, '\\', size) != nullptr)
-        return {FirstSeparator(entry), IsOddEntryNameByComponents(entry)};
-    TEntryShape shape;
-    size_t start = 0;
-    for (;;) {
-        const auto* separator =
-            static_cast<const char*>(std::memchr(name + start, '/', size - start));
-        const size_t end = separator != nullptr ? static_cast<size_t>(separator - name) : size;
-        if (start == 0 && separator != nullptr) shape.FirstSeparator = end;
-        if (end == start ? start == 0 : IsOddComponent(name + start, name + end)) {
-            shape.Odd = true;
-            return shape;
-        }
-        if (separator == nullptr) return shape;
-        start = end + 1;
-    }
-}
 
 std::string TrimBlanks(const std::string& text) {
     const auto first = std::find_if_not(text.begin(), text.end(), IsBlank);
@@ -521,8 +424,7 @@ class TEntryJudge {
                              IsOddComponent(entry.data() + folderSize, entry.data() + entry.size());
             return {FLastFirstSeparator, odd};
         }
-        size_t last = entry.size();
-        while (last > 0 && entry[last - 1] != '/' && entry[last - 1] != '\\') --last;
+        const size_t last = LastComponentStart(entry);
         const std::string_view folder = entry.substr(0, last);
         if (FFolderKnown && folder == FLastFolder) {
             const bool odd = !AnyOdd && last < entry.size() &&
@@ -579,15 +481,13 @@ void TRoTChecker::Log(const std::string& line) {
 }
 
 void TRoTChecker::CollectReservedNames(const std::string& dataFolder) {
-    // One delimiter between the folder and a name, whether the folder ends with one or not.
-    const std::string folder = FPlatform.ExcludeTrailingDelimiter(dataFolder);
     FReservedNames.Clear();
     // Kept across archives: consecutive entries under one top-level name cost one insertion.
     std::string lastAdded;
     std::array<TOfficialState, OfficialArchiveNames.size()> states{};
     std::array<std::string, OfficialArchiveNames.size()> paths;
     for (size_t i = 0; i < OfficialArchiveNames.size(); ++i) {
-        paths[i] = FPlatform.JoinPath(folder, OfficialArchiveNames[i]);
+        paths[i] = FPlatform.JoinPath(dataFolder, OfficialArchiveNames[i]);
         Log(ScanningLine(paths[i], FLanguage));
         const TOfficialArchiveReport archive = ReadOfficialArchive(paths[i], lastAdded);
         states[i] = archive.State;
@@ -596,7 +496,7 @@ void TRoTChecker::CollectReservedNames(const std::string& dataFolder) {
     for (std::string_view exempt : ExemptNames) FReservedNames.Remove(exempt);
     const bool anyThere =
         std::any_of(states.begin(), states.end(), [](TOfficialState s) { return s != osMissing; });
-    if (!anyThere) AddToClosingList(FPlatform.IncludeTrailingDelimiter(folder), ccNoOfficial);
+    if (!anyThere) AddToClosingList(FPlatform.FolderPrefix(dataFolder), ccNoOfficial);
     // The names a damaged or missing one would reserve are unknown, so no mod can be vouched
     // for; the game that holds some of the six holds all of them.
     for (size_t i = 0; anyThere && i < states.size(); ++i) {
@@ -622,7 +522,7 @@ TOfficialArchiveReport TRoTChecker::ReadOfficialArchive(const std::string& path,
         [&](std::string_view entry) {
             // An empty name has no last character to mark a directory; it names nothing.
             if (entry.empty() || entry.back() == '/') return;
-            const std::string_view first = entry.substr(0, entry.find('/'));
+            const std::string_view first = OfficialTopLevelName(entry);
             if (anyAdded && lastRaw.Holds(first)) return;
             anyAdded = true;
             lastRaw.Take(first);
@@ -659,7 +559,7 @@ bool TRoTChecker::IsReservedName(const std::string& name) {
 }
 
 void TRoTChecker::ScanFolder(const std::string& folder) {
-    const std::string prefix = FPlatform.IncludeTrailingDelimiter(folder);
+    const std::string prefix = FPlatform.FolderPrefix(folder);
     std::vector<std::string> folders;
     std::vector<std::string> files;
     TStatus failure;
@@ -677,7 +577,7 @@ void TRoTChecker::ScanFolder(const std::string& folder) {
     for (const std::string& subfolder : folders) {
         // Judged by the name without its blanks, shown by the name it has: the trimmed one
         // would name a folder that is not there.
-        CheckSubfolder(FPlatform.IncludeTrailingDelimiter(FPlatform.AppendName(prefix, subfolder)),
+        CheckSubfolder(FPlatform.FolderPrefix(FPlatform.AppendName(prefix, subfolder)),
                        TrimBlanks(subfolder));
     }
     // A missing folder has nothing to judge; one that is there but cannot be read hides what
@@ -690,7 +590,7 @@ void TRoTChecker::ScanFolder(const std::string& folder) {
         verdict.Reason = vrCannotList;
         verdict.Error = StatusText(failure, FPlatform, FLanguage);
         Report(verdict);
-        AddToClosingList(prefix, ccUnlisted);
+        AddToClosingList(prefix, ccUnlisted, FVerdictCount - 1);
     }
 }
 
@@ -811,28 +711,18 @@ void TRoTChecker::JudgeByInside(TVerdict& verdict, const TVerdict& ownHit) {
 
 void TRoTChecker::Report(const TVerdict& verdict) {
     Log(VerdictLine(verdict));
-    if (verdict.Offending && verdict.Kind == vkArchive) AddToClosingList(verdict.Path, ccOffending);
+    const size_t index = FVerdictCount++;
+    if (verdict.Offending && verdict.Kind == vkArchive)
+        AddToClosingList(verdict.Path, ccOffending, index);
     if (FOnVerdict) FOnVerdict(verdict);
 }
 
-void TRoTChecker::AddToClosingList(const std::string& path, TClosingCode code) {
-    FOffendingFiles.push_back(path);
-    FClosingCodes.push_back(code);
-}
-
-std::vector<TClosingEntry> TRoTChecker::ClosingList() const {
-    std::vector<TClosingEntry> list;
-    list.reserve(FOffendingFiles.size());
-    for (size_t i = 0; i < FOffendingFiles.size(); ++i) {
-        // A path a caller added by hand counts as an offending archive.
-        list.push_back(
-            {FOffendingFiles[i], i < FClosingCodes.size() ? FClosingCodes[i] : ccOffending});
-    }
-    return list;
+void TRoTChecker::AddToClosingList(const std::string& path, TClosingCode code, size_t verdict) {
+    FClosingList.push_back({path, code, verdict});
 }
 
 const std::string* TRoTChecker::ReservedNameOf(const std::string& name) {
-    std::string first = name.substr(0, name.find('\\'));
+    std::string first(TopLevelName(name));
     first = LowerAscii(std::move(first));
     return FReservedNames.Lookup(first);
 }

@@ -54,7 +54,7 @@ class TRoTChecker {
     // the data folder's path (with a trailing delimiter) does instead. Errors of the receivers
     // pass through.
     void CollectReservedNames(const std::string& dataFolder);
-    // Whether the part of name before its first "\" is in the set, case ignored.
+    // Whether name's top-level name (TopLevelName) is in the set, case ignored.
     bool IsReservedName(const std::string& name);
 
     // Logs one verdict per file of folder, then one per sub-folder, in the file system's order.
@@ -63,12 +63,12 @@ class TRoTChecker {
     // sub-folders.
     void ScanFolder(const std::string& folder);
     // Nothing for one of the installation's own files (IsOwnFile); else "[!!!]" and an entry
-    // in FOffendingFiles when the archive touches the set, "[???]" otherwise.
+    // in FClosingList when the archive touches the set, "[???]" otherwise.
     void CheckArchive(const std::string& path);
     // "[???]" for path, which is never opened.
     void CheckPlainFile(const std::string& path);
     // "[!!!]" or "[???]" for path (ending with the delimiter) as name is reserved or not;
-    // FOffendingFiles is left alone.
+    // FClosingList is left alone.
     void CheckSubfolder(const std::string& path, const std::string& name);
     // Whether an entry of the archive at path, other than a directory entry, has a reserved
     // first component, "/" and "\" both separating; stops at the first. False when the archive
@@ -91,12 +91,10 @@ class TRoTChecker {
     bool IsOwnFile(const std::string& path);
 
     TReservedNameSet FReservedNames;
-    // The closing list: full paths of the official archives that are damaged (or the data
-    // folder without any), then of the archives judged offending and the scanned folders that
-    // could not be listed, in verdict order; never emptied by the checker.
-    std::vector<std::string> FOffendingFiles;
-    // The closing list with why each path is on it.
-    std::vector<TClosingEntry> ClosingList() const;
+    // The closing list: the official archives that are damaged (or the data folder without
+    // any), then the archives judged offending and the scanned folders that could not be
+    // listed, in verdict order; never emptied by the checker.
+    std::vector<TClosingEntry> FClosingList;
     TLogEvent FOnLog;
     TVerdictEvent FOnVerdict;
     TOfficialArchiveEvent FOnOfficialArchive;
@@ -122,15 +120,16 @@ class TRoTChecker {
     // Logs the verdict's line, then hands the verdict to FOnVerdict.
     void Report(const TVerdict& verdict);
     TOfficialArchiveReport ReadOfficialArchive(const std::string& path, std::string& lastAdded);
-    void AddToClosingList(const std::string& path, TClosingCode code);
+    void AddToClosingList(const std::string& path, TClosingCode code,
+                          size_t verdict = TClosingEntry::NoVerdict);
     // TPlatform::EndsTextIgnoreCase, sparing it where the last characters tell.
     bool EndsWith(std::string_view path, std::string_view ending);
-    // The set's name for the first "\\"-separated component of name; null when not reserved.
+    // The set's name for name's top-level name; null when not reserved.
     const std::string* ReservedNameOf(const std::string& name);
 
     TPlatform& FPlatform;
-    // Why each path of FOffendingFiles is there, index for index.
-    std::vector<TClosingCode> FClosingCodes;
+    // How many verdicts were handed over: the place of the next one.
+    size_t FVerdictCount = 0;
     // OfficialArchivePaths and ModFilePaths as path endings on FPlatform.
     std::array<std::string, OfficialArchivePaths.size()> FOfficialArchiveEndings;
     std::array<std::string, ModFilePaths.size()> FModFileEndings;

@@ -86,7 +86,13 @@ enum TClosingCode {
     ccMissingOfficial,  // one of the game's own archives missing while others are there
 };
 
+// One entry of the closing list: what is in the way, why, and the verdict that says so.
 struct TClosingEntry {
+    static constexpr size_t NoVerdict = static_cast<size_t>(-1);
+
     std::string Path;
     TClosingCode Code = ccOffending;
+    // For ccOffending and ccUnlisted, where its verdict stands among the checker's verdicts in
+    // the order it handed them over (TRoTChecker::FOnVerdict); NoVerdict for the others.
+    size_t Verdict = NoVerdict;
 };

@@ -17,20 +17,11 @@ std::string PathEnding(TPlatform& platform, TInstallationFile file) {
     return PathEnding(platform, file.Folder) + PathEnding(platform, file.Name);
 }
 
-std::string ReduceToInstallationRoot(const std::string& folderText, TPlatform& platform) {
-    // A relative root would fail the archive reader's full-path test and leave every archive
-    // unread while the run ends in success. It is made full before the known sub-folder is
-    // looked for, since "." may itself be "bin" or "data".
-    std::string root = folderText;
-    if (!root.empty() && !platform.IsFullPath(root)) root = platform.ExpandFileName(root);
-    // One delimiter only, however many precede it.
-    root = platform.ExcludeTrailingDelimiter(root);
-    for (std::string_view subfolder : KnownSubfolders) {
-        const std::string ending = PathEnding(platform, subfolder);
-        if (platform.EndsTextIgnoreCase(root, ending)) {
-            root.erase(root.size() - ending.size());
-            break;
-        }
-    }
-    return root;
+bool IsInstalledFile(TPlatform& platform, const std::string& path) {
+    const TResult<TFileAttributes> attributes = platform.FileAttributes(path);
+    if (attributes.IsOk()) return !attributes->IsDirectory();
+    const TStatus& error = attributes.Status();
+    if (error.IsNotFound() || error.Code() == errInvalidName) return false;
+    const auto search = platform.FindFirst(path);
+    return search.IsOk() && (search.Value()->Current().Attributes & faDirectory) == 0;
 }

@@ -53,12 +53,11 @@ inline constexpr std::array<std::string_view, 5> KnownSubfolders = {
 inline constexpr std::array<std::string_view, 4> ScannedFolders = {DataFolder, UserModsFolder,
                                                                    MapsFolder, UserCampaignsFolder};
 
-// root, the delimiter and folder, the folder's name as TPlatform::JoinPath finds it. root is used
-// as it stands, a trailing delimiter included.
+// The folder of root (an installation root's text, TInstallationRoot), the folder's name as
+// TPlatform::JoinPath finds it.
 std::string InstallationFolder(TPlatform& platform, const std::string& root,
                                std::string_view folder);
-// root, the delimiter, the file's folder, the delimiter and its name, each name as
-// TPlatform::JoinPath finds it.
+// The file of root, each name as TPlatform::JoinPath finds it.
 std::string InstallationFile(TPlatform& platform, const std::string& root, TInstallationFile file);
 
 // The delimiter and folder: how a path ends that names the folder.
@@ -66,9 +65,6 @@ std::string PathEnding(TPlatform& platform, std::string_view folder);
 // The delimiter, the file's folder, the delimiter and its name: how a path ends that names it.
 std::string PathEnding(TPlatform& platform, TInstallationFile file);
 
-// The installation root a folder text names: a relative text made full against the current
-// folder (so that "." inside "bin" names the installation, and its archives can be read), one
-// trailing delimiter dropped, then the first of KnownSubfolders the text ends with after a
-// delimiter (letter case ignored). An empty text stays empty.
-std::string ReduceToInstallationRoot(const std::string& folderText,
-                                     TPlatform& platform = TPlatform::Default());
+// Whether a file of the installation is there at path. A failure other than a missing name
+// (access denied, a file in use ...) gets a second opinion from a search.
+bool IsInstalledFile(TPlatform& platform, const std::string& path);

@@ -47,19 +47,25 @@ bool TPlatform::EndsTextIgnoreCase(std::string_view text, std::string_view suffi
     return SameTextIgnoreCase(text.substr(tail), suffix);
 }
 
-std::string TPlatform::IncludeTrailingDelimiter(const std::string& path) {
-    if (!path.empty() && path.back() == PathDelimiter()) return path;
-    return path + PathDelimiter();
+std::string TPlatform::NormalFolder(const std::string& text) {
+    const char delimiter = PathDelimiter();
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] == delimiter) --end;
+    if (end == text.size()) return text;
+    if (end == 0) return std::string(1, delimiter);
+    // "C:" alone is the drive's current folder, not its root.
+    if (delimiter == '\\' && end == 2 && text[1] == ':') return text.substr(0, 3);
+    return text.substr(0, end);
+}
+
+std::string TPlatform::FolderPrefix(const std::string& folder) {
+    if (!folder.empty() && folder.back() == PathDelimiter()) return folder;
+    return folder + PathDelimiter();
 }
 
 std::string TPlatform::AppendName(const std::string& folder, std::string_view name) {
-    std::string path = IncludeTrailingDelimiter(folder);
+    std::string path = FolderPrefix(folder);
     path += name;
-    return path;
-}
-
-std::string TPlatform::ExcludeTrailingDelimiter(const std::string& path) {
-    if (!path.empty() && path.back() == PathDelimiter()) return path.substr(0, path.size() - 1);
     return path;
 }
 

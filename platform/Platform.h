@@ -259,19 +259,21 @@ class TPlatform {
 
     // Two ways to put a name under a folder.
     // JoinPath, for a fixed name that the game looks up (data, texts.pak, bin\H5_Game.exe ...):
-    // folder as it stands, the delimiter, then name. On Windows that is all. POSIX names tell
+    // FolderPrefix(folder), then name. On Windows that is all. POSIX names tell
     // case where Windows names do not, so there name becomes the entry's real name: name itself
     // when such an entry exists, else the first entry of the folder, in listing order, that
     // equals it case ignored, else name as given. Never fails.
     virtual std::string JoinPath(const std::string& folder, std::string_view name) = 0;
     // AppendName, for a name taken literally: one just listed from folder, a search pattern, a
-    // name the program makes. folder, the delimiter unless folder ends with one, then name.
+    // name the program makes. FolderPrefix(folder), then name.
     std::string AppendName(const std::string& folder, std::string_view name);
 
-    // path with the delimiter appended unless it already ends with one.
-    std::string IncludeTrailingDelimiter(const std::string& path);
-    // path without its last character when that is the delimiter.
-    std::string ExcludeTrailingDelimiter(const std::string& path);
+    // The one form a folder is kept in: text without its trailing delimiters, unless text
+    // names a root ("/", "\", "C:\"), which keeps its delimiter.
+    std::string NormalFolder(const std::string& text);
+    // How every path under folder begins, and how a folder is shown among paths: folder and
+    // one delimiter; a root as it stands.
+    std::string FolderPrefix(const std::string& folder);
     // Whether a and b name one entry as the file system tells names apart: case ignored on
     // Windows; byte for byte elsewhere, where two names in different cases are two files.
     bool SamePathText(std::string_view a, std::string_view b);

@@ -738,7 +738,7 @@ class TPosixPlatform : public TPlatform {
     char PathDelimiter() override { return '/'; }
 
     std::string JoinPath(const std::string& folder, std::string_view name) override {
-        const std::string prefix = folder + '/';
+        const std::string prefix = FolderPrefix(folder);
         const std::string exact = prefix + std::string(name);
         struct stat info {};
         // Only a missing name is looked for in other cases; any other failure is the path's own.
@@ -1065,7 +1065,7 @@ class TPosixPlatform : public TPlatform {
                 home = found->pw_dir;
             }
         }
-        while (home.size() > 1 && home.back() == '/') home.pop_back();
+        home = NormalFolder(home);
         return home;
     }
 

@@ -549,7 +549,7 @@ class TWin32Platform : public TPlatform {
 
     // Windows finds a name whatever its case.
     std::string JoinPath(const std::string& folder, std::string_view name) override {
-        return folder + PathDelimiter() + std::string(name);
+        return FolderPrefix(folder) + std::string(name);
     }
 
     // A path of 32,767 UTF-16 units, each at most three bytes of UTF-8.
@@ -664,7 +664,7 @@ class TWin32Platform : public TPlatform {
     TStatus ProbeFolderWritable(const std::string& folder) override {
         // A fresh name each time, deleted by the system when the handle closes, even in a crash.
         static unsigned counter = 0;
-        const std::string name = IncludeTrailingDelimiter(folder) + "~rot-check-probe-" +
+        const std::string name = FolderPrefix(folder) + "~rot-check-probe-" +
                                  std::to_string(::GetCurrentProcessId()) + "-" +
                                  std::to_string(++counter) + ".tmp";
         TScopedHandle probe(::CreateFileW(
@@ -838,7 +838,7 @@ class TWin32Platform : public TPlatform {
         return Utf8FromWide(value);
     }
 
-    std::string HomeFolder() override { return EnvironmentVariable("USERPROFILE"); }
+    std::string HomeFolder() override { return NormalFolder(EnvironmentVariable("USERPROFILE")); }
 
     TLanguage UserLanguage() override {
         // The game was sold in Russian across the former Soviet Union, so its players there

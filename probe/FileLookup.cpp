@@ -28,8 +28,7 @@ std::string ResolveIgnoringCase(TPlatform& platform, const std::string& folder,
         const std::string_view name = relative.substr(start, end - start);
         start = end + 1;
         if (name.empty()) continue;
-        // A drive may be the root folder itself: "/" and a name make "/name", not "//name".
-        path = platform.JoinPath(platform.ExcludeTrailingDelimiter(path), name);
+        path = platform.JoinPath(path, name);
         if (!platform.FileAttributes(path).IsOk()) return std::string();
     }
     return path;

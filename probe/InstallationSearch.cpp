@@ -3,6 +3,7 @@
 #include <set>
 
 #include "game/InstallationLayout.h"
+#include "game/InstallationRoot.h"
 #include "platform/Utf8.h"
 #include "probe/FileLookup.h"
 #include "probe/ProbeTexts.h"
@@ -157,9 +158,8 @@ class TSearcher {
     void Add(const std::string& folder, const std::string& source,
              const std::string& prefix = std::string()) {
         if (folder.empty()) return;
-        if (!FInstallations.insert(Identity(ReduceToInstallationRoot(folder, FPlatform))).second) {
-            return;
-        }
+        const TRootChoice choice = ChooseInstallationRoot(folder, FPlatform, FLanguage);
+        if (!FInstallations.insert(Identity(choice.Root.Text())).second) return;
         FResult.Found.push_back({folder, source, prefix});
     }
 

@@ -21,16 +21,6 @@ constexpr std::array<TProfile, 3> Profiles = {{
     {ProfileFileNames[2], geAddon2},
 }};
 
-bool IsPresent(TPlatform& platform, const std::string& path) {
-    const TResult<TFileAttributes> attributes = platform.FileAttributes(path);
-    if (attributes.IsOk()) return !attributes->IsDirectory();
-    const TStatus& error = attributes.Status();
-    if (error.IsNotFound() || error.Code() == errInvalidName) return false;
-    // Other failures (access denied, a file in use ...) get a second opinion from a search.
-    const auto search = platform.FindFirst(path);
-    return search.IsOk() && (search.Value()->Current().Attributes & faDirectory) == 0;
-}
-
 // A string value of the accepted type, up to its first NUL; empty for anything else.
 std::string RegistryString(TPlatform& platform, TRegistryRoot root, const std::string& key,
                            const std::string& name) {
@@ -68,12 +58,10 @@ const char* EditionName(TGameEdition edition) {
 TGameEdition DetectEdition(const std::string& root, TPlatform& platform) noexcept {
     try {
         if (!platform.DirectoryExists(root)) return geUnknown;
-        // One delimiter between the root and its folder, whether the root ends with one or not.
-        const std::string profiles =
-            InstallationFolder(platform, platform.ExcludeTrailingDelimiter(root), ProfilesFolder);
+        const std::string profiles = InstallationFolder(platform, root, ProfilesFolder);
         TGameEdition edition = geUnknown;
         for (const TProfile& profile : Profiles) {
-            if (IsPresent(platform, platform.JoinPath(profiles, profile.FileName)))
+            if (IsInstalledFile(platform, platform.JoinPath(profiles, profile.FileName)))
                 edition = profile.Edition;
         }
         return edition;

@@ -11,7 +11,7 @@ constexpr const char* NewReportName = "last-play.txt.new";
 std::string StateFolder(TPlatform& platform, bool& underHome) {
     const std::string state = platform.EnvironmentVariable("XDG_STATE_HOME");
     underHome = state.empty() || state[0] != '/';
-    if (!underHome) return platform.ExcludeTrailingDelimiter(state);
+    if (!underHome) return platform.NormalFolder(state);
     const std::string home = platform.HomeFolder();
     if (home.empty()) return std::string();
     return platform.AppendName(platform.AppendName(home, ".local"), "state");

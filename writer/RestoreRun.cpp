@@ -103,7 +103,6 @@ bool GatherSetFiles(const std::string& root, const std::string& set, TPlatform& 
     if (const TStatus status = RealFolderStatus(platform, set); !status.IsOk()) {
         return RefuseBeforeMoving(set, status, platform, language, output);
     }
-    const std::string base = platform.ExcludeTrailingDelimiter(root);
     std::map<std::string, TStatus> folders;
     std::set<std::string> kept;
     std::string refusedFolder;
@@ -114,7 +113,7 @@ bool GatherSetFiles(const std::string& root, const std::string& set, TPlatform& 
         if (!refusedFolder.empty() || !namesFolder.empty()) return;
         TSetFile file;
         file.SetFolder = platform.JoinPath(set, entry.Folder);
-        file.PlaceFolder = platform.JoinPath(base, entry.Folder);
+        file.PlaceFolder = platform.JoinPath(root, entry.Folder);
         for (const std::string& folder : {file.SetFolder, file.PlaceFolder}) {
             auto known = folders.find(folder);
             if (known == folders.end()) {
@@ -149,7 +148,7 @@ bool GatherSetFiles(const std::string& root, const std::string& set, TPlatform& 
     if (refused) return false;
     TJournalReading reading;
     if (unusable.empty()) {
-        reading = ReadJournalRecords(text, {base, set}, platform, take);
+        reading = ReadJournalRecords(text, {root, set}, platform, take);
         if (reading.Verdict == TJournalVerdict::jvRefused) {
             files.clear();
             output.Complain(
@@ -254,8 +253,7 @@ bool PreviewRestore(const std::string& root, TPlatform& platform, TLanguage lang
                     TSetAsideOutput& output, TRestorePreview& preview) {
     std::vector<TSetFile> files;
     if (!FilesToRestore(root, platform, language, output, preview.Set, files)) return false;
-    const std::string base =
-        platform.IncludeTrailingDelimiter(platform.ExcludeTrailingDelimiter(root));
+    const std::string base = platform.FolderPrefix(root);
     for (const TSetFile& file : files) {
         preview.Files.push_back(
             file.InPlace.substr(file.InPlace.compare(0, base.size(), base) == 0 ? base.size() : 0));

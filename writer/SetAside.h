@@ -5,7 +5,7 @@
 // that a run killed at any instruction leaves a tree the restore brings back exactly. What it
 // finds on disk is untrusted: a journal line names nothing outside the four folders, a link is
 // never followed, a file changed since the check is not moved. Moves never copy and never
-// replace.
+// replace. Every root here is the text of a TInstallationRoot.
 #pragma once
 
 #include <memory>

@@ -24,7 +24,7 @@ bool SamePathText(std::string_view a, std::string_view b, TPlatform& platform) {
 // plain name. jfNone when it does.
 TJournalFault EntryUnder(std::string_view path, const std::string& base, TPlatform& platform,
                          TJournalEntry& entry) {
-    const std::string prefix = platform.IncludeTrailingDelimiter(base);
+    const std::string prefix = platform.FolderPrefix(base);
     if (path.size() <= prefix.size() ||
         !SamePathText(path.substr(0, prefix.size()), prefix, platform)) {
         return TJournalFault::jfOutsideFolders;

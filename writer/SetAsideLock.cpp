@@ -2,7 +2,7 @@
 #include "writer/WriterSteps.h"
 
 std::string SetAsideStore(const std::string& root, TPlatform& platform) {
-    return platform.JoinPath(platform.ExcludeTrailingDelimiter(root), SetAsideFolderName);
+    return platform.JoinPath(root, SetAsideFolderName);
 }
 
 std::string NextSetFolder(const std::string& root, TPlatform& platform) {
@@ -40,13 +40,12 @@ TSetAsideLock::TSetAsideLock(std::string root, std::string store,
 std::unique_ptr<TSetAsideLock> TSetAsideLock::Take(const std::string& root, TPlatform& platform,
                                                    TLanguage language, TSetAsideOutput& output) {
     TPlatformWrites writes(platform);
-    const std::string base = platform.ExcludeTrailingDelimiter(root);
     // The installation the player named is taken wherever a link to it leads (a game folder on
     // another disk); from then on nothing on the way is looked up again.
-    const std::string real = platform.RealPath(base);
-    auto pinnedRoot = writes.PinFolder(real.empty() ? base : real);
+    const std::string real = platform.RealPath(root);
+    auto pinnedRoot = writes.PinFolder(real.empty() ? root : real);
     if (!pinnedRoot.IsOk()) {
-        RefuseBeforeMoving(base, pinnedRoot.Status(), platform, language, output);
+        RefuseBeforeMoving(root, pinnedRoot.Status(), platform, language, output);
         return nullptr;
     }
     TPinnedFolder& rootFolder = *pinnedRoot.Value();

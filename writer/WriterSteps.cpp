@@ -94,7 +94,7 @@ std::string LastSetName(TPlatform& platform, const std::string& store) {
 }
 
 std::string LastName(const std::string& path, TPlatform& platform) {
-    const std::string trimmed = platform.ExcludeTrailingDelimiter(path);
+    const std::string trimmed = platform.NormalFolder(path);
     const size_t at = trimmed.find_last_of(platform.IsWindows() ? "\\/" : "/");
     return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
 }

@@ -8,10 +8,7 @@
 #include "actions/CheckRun.h"
 #include "app/console/ConsoleTexts.h"
 #include "app/console/OptionTable.h"
-#include "game/InstallationLayout.h"
 #include "platform/AsciiCase.h"
-#include "platform/SystemErrorTexts.h"
-#include "probe/UHoMM5Locate.h"
 
 namespace {
 
@@ -287,77 +284,4 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TLangua
         line.Error = FillText(problem.Text->In(line.Language), {problem.First, problem.Second});
     }
     return line;
-}
-
-std::string UnusableFolderText(const std::string& folder, TPlatform& platform, TLanguage language) {
-    const TResult<TFileAttributes> attributes = platform.FileAttributes(folder);
-    if (attributes.Status().IsNotFound()) {
-        // A file on the way is the real cause, though the system only says nothing is there.
-        const char delimiter = platform.PathDelimiter();
-        std::string above = platform.ExcludeTrailingDelimiter(folder);
-        for (size_t cut = above.find_last_of(delimiter); cut != std::string::npos && cut > 0;
-             cut = above.find_last_of(delimiter)) {
-            above.erase(cut);
-            const TResult<TFileAttributes> ancestor = platform.FileAttributes(above);
-            if (ancestor.IsOk() && !ancestor->IsDirectory()) {
-                return SystemErrorText(TStatus(errDirectoryName), platform, language);
-            }
-            if (ancestor.IsOk()) break;
-        }
-    }
-    if (!attributes.IsOk()) return SystemErrorText(attributes.Status(), platform, language);
-    // What the system says when a file stands where a folder is wanted.
-    if (!attributes->IsDirectory())
-        return SystemErrorText(TStatus(errDirectoryName), platform, language);
-    const TStatus search = platform.FindFirst(platform.AppendName(folder, "*")).Status();
-    // An empty folder finds nothing, which is no error; the check then says what is missing.
-    if (!search.IsOk() && search.Code() != errFileNotFound && search.Code() != errNoMoreFiles) {
-        return SystemErrorText(search, platform, language);
-    }
-    return "";
-}
-
-TFolderChoice ChooseInstallationRoot(const std::string& folder, TPlatform& platform,
-                                     TLanguage language) {
-    TFolderChoice choice;
-    choice.Folder = folder;
-    const char delimiter = platform.PathDelimiter();
-    // No Windows name holds a quote, so it can only be the escaped closing one.
-    if (delimiter == '\\' && choice.Folder.size() > 1 && choice.Folder.back() == '"') {
-        choice.Folder.pop_back();
-    }
-    // Said once here rather than as an unread archive after another.
-    if (!platform.IsFullPath(choice.Folder)) {
-        const TResult<std::string> current = platform.CurrentFolder();
-        if (!current.IsOk()) {
-            choice.Error = SystemErrorText(current.Status(), platform, language);
-            return choice;
-        }
-    }
-    std::string path = platform.ExcludeTrailingDelimiter(platform.ExpandFileName(choice.Folder));
-    const size_t cut = path.find_last_of(delimiter);
-    if (cut == std::string::npos || cut + 1 >= path.size()) {
-        choice.Root = ReduceToInstallationRoot(path, platform);
-    } else {
-        const std::string parent = path.substr(0, cut);
-        path = platform.JoinPath(parent, std::string_view(path).substr(cut + 1));
-        const TResult<TFileAttributes> attributes = platform.FileAttributes(path);
-        if (attributes.IsOk() && !attributes->IsDirectory()) {
-            // Only a file of an installation stands for its folder; any other stays no folder.
-            const std::string root = ReduceToInstallationRoot(
-                parent.empty() ? std::string(1, delimiter) : parent, platform);
-            const bool installation =
-                DetectEdition(root, platform) != geUnknown ||
-                platform.FileExists(InstallationFile(platform, root, GameExecutable));
-            if (!installation) {
-                choice.Error = SystemErrorText(TStatus(errDirectoryName), platform, language);
-                return choice;
-            }
-            choice.Root = root;
-        } else {
-            choice.Root = ReduceToInstallationRoot(path, platform);
-        }
-    }
-    choice.Error = UnusableFolderText(choice.Root, platform, language);
-    return choice;
 }

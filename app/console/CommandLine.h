@@ -1,7 +1,7 @@
 // rot-check's arguments: the options, FOLDER or FILEs. The options live in one table
 // (OptionTable.h) that says which action each chooses, which actions each goes with and what it
 // excludes; the parser, the usage errors and the help (HelpText.h) all come from it. Reads
-// nothing but the arguments, except UnusableFolderText and ChooseInstallationRoot.
+// nothing but the arguments.
 #pragma once
 
 #include <string>
@@ -53,23 +53,3 @@ struct TCommandLine {
 // "--NAME VALUE" both give an option its value. Never fails: a usage error lands in Error, also
 // for options that do not go with the action chosen, except beside --help or --version.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TLanguage language);
-
-// Why folder cannot be checked, in language (SystemErrorText): it does not exist, is not a
-// folder, or cannot be listed. Empty when it can.
-std::string UnusableFolderText(const std::string& folder, TPlatform& platform, TLanguage language);
-
-// The installation root a FOLDER names, and the check is run on; or why it cannot be checked.
-struct TFolderChoice {
-    // FOLDER as understood, for messages.
-    std::string Folder;
-    std::string Root;
-    // Why, in the language asked for; empty when Root can be checked.
-    std::string Error;
-};
-
-// FOLDER made full against the current folder, its last name found as the check finds names
-// (ignoring case on POSIX), then reduced to the installation root. A file of an installation
-// (bin/H5_Game.exe) stands for its folder. On Windows a trailing double quote is dropped: it is
-// what `"C:\Games\HoMM5\"` leaves, the last backslash having escaped the closing quote.
-TFolderChoice ChooseInstallationRoot(const std::string& folder, TPlatform& platform,
-                                     TLanguage language);

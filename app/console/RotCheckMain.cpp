@@ -20,6 +20,7 @@
 #include "app/console/JsonReport.h"
 #include "app/console/ModsCommands.h"
 #include "app/console/SetAsideCommand.h"
+#include "game/InstallationRoot.h"
 #include "platform/SystemErrorTexts.h"
 #include "platform/Utf8.h"
 
@@ -71,12 +72,12 @@ bool FindRoot(TConsoleFrontEnd& console, const TCommandLine& line, bool haveFold
         folder = search.Found.front().Folder;
         if (foundPrefix != nullptr) *foundPrefix = search.Found.front().Prefix;
     }
-    const TFolderChoice choice = ChooseInstallationRoot(folder, platform, line.Language);
+    const TRootChoice choice = ChooseInstallationRoot(folder, platform, line.Language);
     if (!choice.Error.empty()) {
         Refuse(console, line, platform, "folder", choice.Folder + ": " + choice.Error, false);
         return false;
     }
-    root = choice.Root;
+    root = choice.Root.Text();
     return true;
 }
 

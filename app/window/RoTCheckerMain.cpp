@@ -21,7 +21,7 @@
 #include "app/window/Win32Handles.h"
 #include "app/window/WindowLanguage.h"
 #include "app/window/WindowTexts.h"
-#include "game/InstallationLayout.h"
+#include "game/InstallationRoot.h"
 #include "platform/Win32Text.h"
 #include "probe/UHoMM5Locate.h"
 
@@ -84,7 +84,7 @@ bool PlayRoot(const std::vector<std::wstring>& arguments, std::string& root) {
     if (arguments.size() < 2 || arguments.size() > 3 || arguments[1] != PlaySwitch) return false;
     const std::string folder =
         arguments.size() == 3 ? Utf8FromWide(arguments[2]) : LocateInstallation();
-    root = ReduceToInstallationRoot(folder);
+    root = ChooseInstallationRoot(folder, TPlatform::Default(), WindowLanguage()).Root.Text();
     return true;
 }
 

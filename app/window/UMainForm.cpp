@@ -15,6 +15,7 @@
 #include "app/window/WindowLanguage.h"
 #include "app/window/WindowTexts.h"
 #include "game/InstallationLayout.h"
+#include "game/InstallationRoot.h"
 #include "platform/Utf8.h"
 #include "platform/Win32Text.h"
 
@@ -226,7 +227,10 @@ void TMainForm::OnCommand(WPARAM wParam) {
 }
 
 std::string TMainForm::FolderRoot() const {
-    return ReduceToInstallationRoot(Utf8FromWide(WindowText(JvDirectoryEdit1)));
+    // As the command line makes it; what is wrong with it the check tells in the log.
+    return ChooseInstallationRoot(Utf8FromWide(WindowText(JvDirectoryEdit1)), TPlatform::Default(),
+                                  WindowLanguage())
+        .Root.Text();
 }
 
 void TMainForm::CheckAgain(const std::string& root) {

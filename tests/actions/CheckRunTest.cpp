@@ -16,6 +16,7 @@
 #include "archive/ZipLayout.h"
 #include "fixtures/DemoInstallation.h"
 #include "fixtures/PeBuilder.h"
+#include "game/InstallationRoot.h"
 #include "tests/checker/MemInstallation.h"
 #include "tests/support/BuildKind.h"
 #include "tests/support/TempDir.h"
@@ -94,7 +95,7 @@ class CheckRunTest : public ::testing::Test {
     }
     // As the window does: the folder text made the root at its edge.
     void Click(const std::string& folderText) {
-        Run.Button1Click(ReduceToInstallationRoot(folderText, Os()));
+        Run.Button1Click(ChooseInstallationRoot(folderText, Os(), lgRussian).Root.Text());
     }
     std::string Root() const { return Dir.Path(); }
     std::string Under(const std::string& relative) const {
@@ -1057,75 +1058,6 @@ TEST(CheckRunResourcesTest, NothingStaysOpenOnAnyPath) {
             EXPECT_EQ(front.Log.back(), row.LastLine) << row.Name;
         }
         EXPECT_EQ(run.Report().Success, !row.Offending) << row.Name;
-    }
-}
-
-TEST(FolderTextTest, ReducedToTheInstallationRoot) {
-    const std::string root = Os().PathDelimiter() == '\\' ? "D:\\Games\\HoMM5" : "/games/HoMM5";
-    struct {
-        std::string Text;
-        std::string Root;
-    } const cases[] = {
-        {root + Native("\\bin\\"), root},
-        {root + Native("\\bin"), root},
-        {root + Native("\\USERMODS"), root},
-        {root + Native("\\usercampaigns\\"), root},
-        {root + Native("\\data\\bin"), root + Native("\\data")},
-        {root + Native("\\\\"), root + Native("\\")},
-        {root + Native("\\MyMaps"), root + Native("\\MyMaps")},
-        {root, root},
-        {"", ""},
-    };
-    for (const auto& row : cases) {
-        EXPECT_EQ(ReduceToInstallationRoot(row.Text), row.Root) << row.Text;
-    }
-    EXPECT_EQ(ReduceToInstallationRoot(Native("Games\\HoMM5\\bin")),
-              Os().ExpandFileName(Native("Games\\HoMM5")))
-        << "a relative root is made full";
-    // A "bin" at the top leaves the top without its delimiter ("" on POSIX, "C:" on Windows).
-    const std::string top = Os().ExpandFileName(Native("\\bin"));
-    EXPECT_EQ(ReduceToInstallationRoot(Native("\\bin")), top.substr(0, top.size() - 4));
-}
-
-// The current folder for the object's life.
-class TCurrentFolder {
-  public:
-    explicit TCurrentFolder(const std::string& folder)
-        : FPrevious(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    TCurrentFolder(const TCurrentFolder&) = delete;
-    TCurrentFolder& operator=(const TCurrentFolder&) = delete;
-    ~TCurrentFolder() { std::filesystem::current_path(FPrevious); }
-
-  private:
-    std::filesystem::path FPrevious;
-};
-
-TEST(FolderTextTest, RelativeTextIsMadeFullBeforeItIsReduced) {
-    TTempDir dir;
-    const std::string game = dir.MakeFolder("HoMM5");
-    for (const char* folder : {"HoMM5\\bin", "HoMM5\\data", "HoMM5\\UserMODs", "Other"}) {
-        dir.MakeFolder(Native(folder));
-    }
-    struct {
-        const char* Current;
-        std::string Text;
-        std::string Root;
-    } const cases[] = {
-        {"HoMM5\\bin", ".", game},
-        {"HoMM5\\bin", Native(".\\"), game},
-        {"HoMM5\\data", ".", game},
-        {"HoMM5\\UserMODs", ".", game},
-        {"HoMM5\\data", Native("..\\bin"), game},
-        {"HoMM5", ".", game},
-        {"HoMM5", "data", game},
-        {"Other", Native("..\\HoMM5\\USERMODS\\"), game},
-        {"Other", ".", dir.PathOf("Other")},
-    };
-    for (const auto& row : cases) {
-        const TCurrentFolder current(dir.PathOf(Native(row.Current)));
-        EXPECT_EQ(ReduceToInstallationRoot(row.Text), row.Root) << row.Current << " " << row.Text;
     }
 }
 

@@ -109,7 +109,7 @@ TEST(ModsActionTest, AGapInTheNamesIsToldWithItsReasonAndNothingIsJudged) {
             report.OfficialArchives.push_back(archive);
         };
         checker.CollectReservedNames(install.Path("data"));
-        report.ClosingList = checker.ClosingList();
+        report.ClosingList = checker.FClosingList;
         std::vector<std::string> expected;
         for (const TClosingEntry& entry : report.ClosingList) {
             expected.push_back("gap " + entry.Path + " " + std::to_string(entry.Code) +

@@ -51,8 +51,6 @@ TEST(NamesFileTest, TheCommentWritesTheHomeFolderAsTilde) {
          std::string("Reserved names of the game in ~") + d + "Games" + d + "HoMM5"},
         {"under the home folder", home, games, lgRussian,
          std::string("Зарезервированные имена игры в ~") + d + "Games" + d + "HoMM5"},
-        {"home with a trailing delimiter", home + d, games, lgEnglish,
-         std::string("Reserved names of the game in ~") + d + "Games" + d + "HoMM5"},
         {"the home folder itself", home, home, lgEnglish, "Reserved names of the game in ~"},
         {"a longer name beside it", home, home + "ice" + d + "HoMM5", lgEnglish,
          "Reserved names of the game in " + home + "ice" + d + "HoMM5"},

@@ -17,6 +17,13 @@
 
 namespace {
 
+// The paths of the checker's closing list, in order.
+TStrings ClosingPaths(const TRoTChecker& checker) {
+    TStrings paths;
+    for (const TClosingEntry& entry : checker.FClosingList) paths.push_back(entry.Path);
+    return paths;
+}
+
 enum TMark { vdNone, vdQuestionable, vdOffending };
 
 class FolderScanTest : public ::testing::Test {
@@ -83,7 +90,7 @@ TEST_F(FolderScanTest, EveryFileGetsItsVerdict) {
         if (row.Verdict == vdOffending) offending.push_back(path);
     }
     EXPECT_EQ(Install.Scan("UserMODs"), expected);
-    EXPECT_EQ(Install.Checker.FOffendingFiles, offending);
+    EXPECT_EQ(ClosingPaths(Install.Checker), offending);
     for (const TRow& row : rows) {
         EXPECT_EQ(Opened(Install.Path(std::string("UserMODs/") + row.Name)), row.Opened ? 1 : 0)
             << row.Name;
@@ -215,7 +222,7 @@ TEST_F(FolderScanTest, OfficialArchivesAndTheModificationsFilesArePassedOver) {
     EXPECT_EQ(Install.Scan("data"), TStrings{Line(vdOffending, Install.Path("data/extra.pak"))});
     EXPECT_EQ(Install.Scan("Maps"), TStrings{Line(vdQuestionable, Install.Path("Maps/Other.h5m"))});
     EXPECT_EQ(Install.Platform.OpenCalls, openedBefore + 2) << "only the two judged archives";
-    EXPECT_EQ(Install.Checker.FOffendingFiles, TStrings{Install.Path("data/extra.pak")});
+    EXPECT_EQ(ClosingPaths(Install.Checker), TStrings{Install.Path("data/extra.pak")});
 }
 
 TEST_F(FolderScanTest, OfficialAndModificationPathsAreRecognisedWithCaseIgnored) {
@@ -267,7 +274,7 @@ TEST_F(FolderScanTest, SubfoldersAreJudgedByTheirTrimmedNamesAndShownByTheirOwn)
     }
     const int searchesBefore = Install.Platform.FindFirstCalls;
     EXPECT_EQ(Install.Scan("UserMODs"), expected);
-    EXPECT_TRUE(Install.Checker.FOffendingFiles.empty())
+    EXPECT_TRUE(ClosingPaths(Install.Checker).empty())
         << "a sub-folder is reported by its line only";
     EXPECT_EQ(Install.Platform.FindFirstCalls, searchesBefore + 1) << "the scan does not descend";
     for (const TRow& row : rows) {
@@ -292,11 +299,11 @@ TEST_F(FolderScanTest, EmptyAndMissingFoldersGiveNoLinesAnUnlistableOneFails) {
         Install.Checker.ScanFolder(folder);
         EXPECT_TRUE(Install.Lines.empty()) << folder;
     }
-    EXPECT_TRUE(Install.Checker.FOffendingFiles.empty());
+    EXPECT_TRUE(ClosingPaths(Install.Checker).empty());
     Install.Platform.BreakListing = TMemPlatform::TBreakOff{0, errAccessDenied};
     const std::string maps = Install.Path("Maps") + Install.Delimiter;
     EXPECT_EQ(Install.Scan("Maps"), TStrings{Line(vdQuestionable, maps)});
-    const std::vector<TClosingEntry> closing = Install.Checker.ClosingList();
+    const std::vector<TClosingEntry> closing = Install.Checker.FClosingList;
     ASSERT_EQ(closing.size(), 1u);
     EXPECT_EQ(closing[0].Path, maps);
     EXPECT_EQ(closing[0].Code, ccUnlisted);
@@ -326,10 +333,22 @@ TEST_F(FolderScanTest, TrailingDelimiterGivesTheSameLines) {
 TEST_F(FolderScanTest, OffendingFilesGrowOverEveryScan) {
     const std::string mod = Install.AddArchive("UserMODs/a.h5u", {"UI/x"});
     const std::string map = Install.AddArchive("Maps/b.h5m", {"Text/x"});
+    Install.AddFile("Maps/notes.txt");
+    std::vector<TVerdict> verdicts;
+    Install.Checker.FOnVerdict = [&](const TVerdict& verdict) { verdicts.push_back(verdict); };
     Install.Scan("UserMODs");
     Install.Scan("Maps");
     Install.Scan("UserMODs");
-    EXPECT_EQ(Install.Checker.FOffendingFiles, (TStrings{mod, map, mod}));
+    EXPECT_EQ(ClosingPaths(Install.Checker), (TStrings{mod, map, mod}));
+    // Each entry names its own verdict, a repeated path too.
+    const std::vector<size_t> places = {0, 1, 3};
+    ASSERT_EQ(Install.Checker.FClosingList.size(), places.size());
+    for (size_t i = 0; i < places.size(); ++i) {
+        const TClosingEntry& entry = Install.Checker.FClosingList[i];
+        EXPECT_EQ(entry.Verdict, places[i]) << i;
+        ASSERT_LT(entry.Verdict, verdicts.size()) << i;
+        EXPECT_EQ(verdicts[entry.Verdict].Path, entry.Path) << i;
+    }
 }
 
 TEST_F(FolderScanTest, ArchiveListingStopsAtTheFirstReservedEntry) {
@@ -432,7 +451,7 @@ TEST(FolderScanRealTest, ScansARealInstallation) {
     std::sort(folders.begin(), folders.end());
     EXPECT_EQ(files, (TStrings{"[!!!]  " + offending, "[???]  " + fine, "[???]  " + notes}));
     EXPECT_EQ(folders, (TStrings{"[!!!]  " + reserved + d, "[???]  " + other + d}));
-    EXPECT_EQ(checker.FOffendingFiles, TStrings{offending});
+    EXPECT_EQ(ClosingPaths(checker), TStrings{offending});
     dir.ExpectFilesUnchanged();
 }
 
@@ -461,7 +480,7 @@ TEST(FolderScanRealTest, NamesOutsideTheCodePageAreReadAndPrintedExactly) {
 
     const char d = TPlatform::Default().PathDelimiter();
     EXPECT_EQ(lines, (TStrings{"[!!!]  " + mod, "[!!!]  " + balance, "[???]  " + folder + d}));
-    TStrings offending = checker.FOffendingFiles;
+    TStrings offending = ClosingPaths(checker);
     TStrings expected{mod, balance};
     std::sort(offending.begin(), offending.end());
     std::sort(expected.begin(), expected.end());

@@ -63,10 +63,42 @@ TEST(NamesTest, JoinFindsAFixedNameInAnyCase) {
             folder + Os().PathDelimiter() + (IsWindowsBuild ? row.Name : row.Found);
         EXPECT_EQ(Os().JoinPath(folder, row.Name), expected) << row.Folder << " " << row.Name;
     }
-    // The folder is used as given, even where it ends with the delimiter already.
+    // One delimiter, even where the folder ends with it already.
     const std::string trailing = Under(dir.Path(), "case").string() + Os().PathDelimiter();
-    EXPECT_EQ(Os().JoinPath(trailing, "bin"),
-              trailing + Os().PathDelimiter() + (IsWindowsBuild ? "bin" : "Bin"));
+    EXPECT_EQ(Os().JoinPath(trailing, "bin"), trailing + (IsWindowsBuild ? "bin" : "Bin"));
+}
+
+TEST(NamesTest, AFolderInNormalFormAndThePathsUnderIt) {
+    const struct {
+        std::string Text;
+        std::string Normal;
+        std::string Prefix;
+    } rows[] = {
+        {"\\games\\HoMM5", "\\games\\HoMM5", "\\games\\HoMM5\\"},
+        {"\\games\\HoMM5\\", "\\games\\HoMM5", "\\games\\HoMM5\\"},
+        {"\\games\\HoMM5\\\\", "\\games\\HoMM5", "\\games\\HoMM5\\"},
+        {"\\", "\\", "\\"},
+        {"\\\\", "\\", "\\"},
+        {"", "", "\\"},
+    };
+    const auto native = [](std::string text) {
+        for (char& c : text) {
+            if (c == '\\') c = Os().PathDelimiter();
+        }
+        return text;
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Os().NormalFolder(native(row.Text)), native(row.Normal)) << row.Text;
+        EXPECT_EQ(Os().FolderPrefix(Os().NormalFolder(native(row.Text))), native(row.Prefix))
+            << row.Text;
+    }
+    if (IsWindowsBuild) {
+        // A drive's root keeps its delimiter; "C:" alone is the drive's current folder.
+        EXPECT_EQ(Os().NormalFolder("C:\\"), "C:\\");
+        EXPECT_EQ(Os().NormalFolder("C:\\\\"), "C:\\");
+        EXPECT_EQ(Os().NormalFolder("C:"), "C:");
+        EXPECT_EQ(Os().FolderPrefix("C:\\"), "C:\\");
+    }
 }
 
 TEST(NamesTest, NameBelowAFileIsJoinedAsGiven) {

@@ -115,7 +115,7 @@ unsigned TMemPlatform::AnsiCodePage() {
 }
 
 std::string TMemPlatform::JoinPath(const std::string& folder, std::string_view name) {
-    const std::string prefix = folder + PathDelimiter();
+    const std::string prefix = FolderPrefix(folder);
     const std::string exact = prefix + std::string(name);
     if (Target().IsWindows() || name.empty() || FAttributes.count(exact) != 0) return exact;
     for (const std::string& path : FOrder) {
