@@ -457,10 +457,20 @@ bool TDriver::Launch(const std::wstring& arguments) {
     startup.cb = sizeof startup;
     const std::wstring exe = WideFromUtf8(FOptions.Exe);
     std::wstring commandLine = L"\"" + exe + L"\"" + FOptions.ExeArguments + arguments;
-    if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          nullptr, &startup, &FProcess)) {
-        FSuite.Expect("program starts", false,
-                      "CreateProcess error " + std::to_string(::GetLastError()));
+    // A loaded Wine sometimes fails a start before the program runs at all: nothing has
+    // happened yet, so it is tried again, a few times.
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             nullptr, &startup, &FProcess)) {
+            error = ERROR_SUCCESS;
+            break;
+        }
+        error = ::GetLastError();
+    }
+    if (error != ERROR_SUCCESS) {
+        FSuite.Expect("program starts", false, "CreateProcess error " + std::to_string(error));
         return false;
     }
     ::WaitForInputIdle(FProcess.hProcess, 10000);
