@@ -43,7 +43,7 @@ TWorkflowOutcome RunSetAsideWorkflow(const TInstallationRoot& root, TPlatform& p
     // A dry run writes nothing, not even the lock.
     std::unique_ptr<TSetAsideLock> lock;
     if (!dryRun) {
-        lock = TSetAsideLock::Take(root.Text(), platform, language, frontEnd);
+        lock = TSetAsideLock::Take(root, platform, language, frontEnd);
         if (!lock) {
             outcome.Result = TWorkflowResult::wrFailed;
             return outcome;
@@ -61,7 +61,7 @@ TWorkflowOutcome RunSetAsideWorkflow(const TInstallationRoot& root, TPlatform& p
         ShowNothingToSetAside(language, frontEnd);
         return outcome;
     }
-    const std::string set = dryRun ? NextSetFolder(root.Text(), platform) : lock->NewSet();
+    const std::string set = dryRun ? NextSetFolder(root, platform) : lock->NewSet();
     if (dryRun) {
         ShowSetAsidePlan(set, plan, platform, language, frontEnd);
         return outcome;
@@ -88,17 +88,16 @@ TWorkflowOutcome RunRestoreWorkflow(const TInstallationRoot& root, TPlatform& pl
     TWorkflowOutcome outcome;
     outcome.Result = TWorkflowResult::wrFailed;
     // Nothing is written, not even the lock, when there is no store.
-    if (platform.EntryStatus(SetAsideStore(root.Text(), platform)).Status().IsNotFound()) {
-        ShowNothingToRestore(root.Text(), platform, language, frontEnd);
+    if (platform.EntryStatus(SetAsideStore(root, platform)).Status().IsNotFound()) {
+        ShowNothingToRestore(root, platform, language, frontEnd);
         return outcome;
     }
     // A store left with nothing but its lock goes when the lock is let go.
-    std::unique_ptr<TSetAsideLock> lock =
-        TSetAsideLock::Take(root.Text(), platform, language, frontEnd);
+    std::unique_ptr<TSetAsideLock> lock = TSetAsideLock::Take(root, platform, language, frontEnd);
     if (!lock) return outcome;
     TRestorePreview preview;
     THeldOutput held(frontEnd);
-    if (!PreviewRestore(root.Text(), platform, language, held, preview)) {
+    if (!PreviewRestore(root, platform, language, held, preview)) {
         held.PassOn(frontEnd);
         return outcome;
     }

@@ -18,7 +18,7 @@ bool TMainForm::CanSetAside() const {
 }
 
 bool TMainForm::CanRestore() const {
-    return !FRunning && HasSetAside(FolderRoot().Text(), TPlatform::Default());
+    return !FRunning && HasSetAside(FolderRoot(), TPlatform::Default());
 }
 
 void TMainForm::SetAsideClick() {
