@@ -25,7 +25,7 @@ class ERunFailure : public EBaseException {
 TCheckRun::TCheckRun(TActionOutput& frontEnd, TPlatform& platform, TLanguage language)
     : FFrontEnd(frontEnd), FPlatform(platform), FLanguage(language) {}
 
-void TCheckRun::Button1Click(const std::string& root) {
+void TCheckRun::Button1Click(const TInstallationRoot& root) {
     FFrontEnd.SetControlsEnabled(false);
     struct TEnableAgain {
         TActionOutput& FrontEnd;
@@ -34,11 +34,11 @@ void TCheckRun::Button1Click(const std::string& root) {
     RunCheck(root);
 }
 
-void TCheckRun::RunCheck(const std::string& root) {
+void TCheckRun::RunCheck(const TInstallationRoot& root) {
     FReport = TRunReport{};
     FReport.Root = root;
     FCheckerLines = lkStep;
-    const TGameEdition edition = DetectEdition(root, FPlatform);
+    const TGameEdition edition = DetectEdition(root.Text(), FPlatform);
     FReport.Edition = edition;
     bool failed = true;
     FFrontEnd.ClearLog();
@@ -51,11 +51,11 @@ void TCheckRun::RunCheck(const std::string& root) {
     };
 
     try {
-        CheckGates(root, edition);
+        CheckGates(root.Text(), edition);
         Append("");
-        CheckModFiles(root);
+        CheckModFiles(root.Text());
         Append("");
-        failed = !ConformancePass(*checker, root);
+        failed = !ConformancePass(*checker, root.Text());
     } catch (...) {
         // Every failure of the checks ends here, whatever raised it; its own text is not shown.
         if (FReport.Stop == rsNone) FReport.Stop = rsError;

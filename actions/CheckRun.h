@@ -7,6 +7,7 @@
 
 #include "actions/ActionOutput.h"
 #include "actions/RunReport.h"
+#include "game/InstallationRoot.h"
 #include "platform/Platform.h"
 #include "platform/Utf8.h"
 
@@ -16,17 +17,15 @@ class TCheckRun {
     explicit TCheckRun(TActionOutput& frontEnd, TPlatform& platform = TPlatform::Default(),
                        TLanguage language = lgRussian);
 
-    // The check button: disables the controls, runs the check on root (the text of the
-    // TInstallationRoot the front end made of the folder text), and enables the controls again
-    // on every path. A failure outside the
-    // run's guarded section passes on.
-    void Button1Click(const std::string& root);
+    // The check button: disables the controls, runs the check on root, and enables the controls
+    // again on every path. A failure outside the run's guarded section passes on.
+    void Button1Click(const TInstallationRoot& root);
 
     // One whole run on root; returns when the closing box is dismissed. Every failure inside
     // its checks, running out of memory and a failing front end included, ends in the error
     // lines and the error box. Only a failure of the frame around them passes on: telling the
     // edition, clearing the log, creating the checker, the error lines or the closing box.
-    void RunCheck(const std::string& root);
+    void RunCheck(const TInstallationRoot& root);
 
     // Writes a check line for each of the modification's two files and fails the run at the
     // first one that is missing or that is no sound archive, read whole.

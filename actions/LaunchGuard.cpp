@@ -50,19 +50,19 @@ std::string InstallationOfCommand(const std::vector<std::string>& command, TPlat
         .Root;
 }
 
-std::vector<std::string> DefaultGameCommand(const std::string& root, TPlatform& platform,
+std::vector<std::string> DefaultGameCommand(const TInstallationRoot& root, TPlatform& platform,
                                             std::string& folder) {
-    const TGameLaunch launch = DefaultGameLaunch(root, std::string(), platform, lgEnglish);
+    const TGameLaunch launch = DefaultGameLaunch(root.Text(), std::string(), platform, lgEnglish);
     folder = launch.Folder;
     return launch.Command;
 }
 
-TGameStart CheckThenStartGame(TCheckRun& run, const std::string& root, TPlatform& platform) {
+TGameStart CheckThenStartGame(TCheckRun& run, const TInstallationRoot& root, TPlatform& platform) {
     TGameStart start;
     run.RunCheck(root);
     start.CheckPassed = run.Report().Success;
     if (!start.CheckPassed) return start;
-    const TGameLaunch launch = DefaultGameLaunch(root, std::string(), platform, lgEnglish);
+    const TGameLaunch launch = DefaultGameLaunch(root.Text(), std::string(), platform, lgEnglish);
     start.Command = launch.Command;
     start.Started = start.Command.empty() ? TStatus(errFileNotFound)
                                           : platform.Processes().StartProgram(
@@ -70,7 +70,7 @@ TGameStart CheckThenStartGame(TCheckRun& run, const std::string& root, TPlatform
     return start;
 }
 
-TGuardOutcome RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
+TGuardOutcome RunLaunchGuard(const TInstallationRoot& root, const std::vector<std::string>& command,
                              const std::string& folder, const TEnvironmentAdditions& environment,
                              TPlatform& platform, TLanguage language, TActionOutput& output) {
     TKeptLog log;
@@ -78,7 +78,7 @@ TGuardOutcome RunLaunchGuard(const std::string& root, const std::vector<std::str
     run.RunCheck(root);
     const TRunReport& report = run.Report();
     TPlayFailure failure;
-    failure.Root = root;
+    failure.Root = root.Text();
     if (report.Success) {
         const TStatus status =
             platform.Processes().ReplaceWithProgram(command, folder, environment);
@@ -103,7 +103,7 @@ TGuardOutcome RunLaunchGuard(const std::string& root, const std::vector<std::str
     return TGuardOutcome::goCheckFailed;
 }
 
-TGuardOutcome RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
+TGuardOutcome RunLaunchGuard(const TInstallationRoot& root, const std::vector<std::string>& command,
                              const std::string& folder, TPlatform& platform, TLanguage language,
                              TActionOutput& output) {
     return RunLaunchGuard(root, command, folder, {}, platform, language, output);

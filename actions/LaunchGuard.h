@@ -8,6 +8,7 @@
 #include "actions/ActionOutput.h"
 #include "actions/CheckRun.h"
 #include "checker/CheckerTexts.h"
+#include "game/InstallationRoot.h"
 #include "platform/Platform.h"
 
 // The installation a launch command run in the current folder starts (FindGameOfCommand); empty
@@ -16,7 +17,7 @@ std::string InstallationOfCommand(const std::vector<std::string>& command, TPlat
 
 // How the game of root starts when no command is given (DefaultGameLaunch, its environment left
 // out); empty when it cannot start so. folder receives the working folder (bin).
-std::vector<std::string> DefaultGameCommand(const std::string& root, TPlatform& platform,
+std::vector<std::string> DefaultGameCommand(const TInstallationRoot& root, TPlatform& platform,
                                             std::string& folder);
 
 // How the game fared with a front end that checks and then starts it without waiting.
@@ -29,7 +30,7 @@ struct TGameStart {
 
 // Runs run's check of root, shown as the front end shows it; when it passes, starts the game of
 // root as DefaultGameLaunch starts it, and does not wait for it.
-TGameStart CheckThenStartGame(TCheckRun& run, const std::string& root, TPlatform& platform);
+TGameStart CheckThenStartGame(TCheckRun& run, const TInstallationRoot& root, TPlatform& platform);
 
 // How the guard ended when it came back: a guard whose check passed hands the process over to
 // the game, and comes back only when that fails.
@@ -43,10 +44,10 @@ enum class TGuardOutcome {
 // complained of). When the check fails, command never starts: the log's verdict lines and its
 // closing list are remarked (goCheckFailed). Either failure is also told where the player
 // launched (TellPlayFailure).
-TGuardOutcome RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
+TGuardOutcome RunLaunchGuard(const TInstallationRoot& root, const std::vector<std::string>& command,
                              const std::string& folder, const TEnvironmentAdditions& environment,
                              TPlatform& platform, TLanguage language, TActionOutput& output);
 // The same with no variables added.
-TGuardOutcome RunLaunchGuard(const std::string& root, const std::vector<std::string>& command,
+TGuardOutcome RunLaunchGuard(const TInstallationRoot& root, const std::vector<std::string>& command,
                              const std::string& folder, TPlatform& platform, TLanguage language,
                              TActionOutput& output);

@@ -90,9 +90,10 @@ TModsResult JudgeMods(const TModsRequest& request, TPlatform& platform, TActionO
     } else {
         // Names it could not collect would vouch for mods they do not know.
         TCollectedNames names;
-        if (!CollectWholeNames(checker, request.Root, platform, request.Language, output, names))
+        if (!CollectWholeNames(checker, request.Root.Text(), platform, request.Language, output,
+                               names))
             return mrIncomplete;
-        source = {false, request.Root, checker.FReservedNames.Count()};
+        source = {false, request.Root.Text(), checker.FReservedNames.Count()};
     }
 
     output.NamesRead(source);
@@ -118,19 +119,19 @@ TModsResult JudgeMods(const TModsRequest& request, TPlatform& platform, TActionO
     return result;
 }
 
-bool WriteReservedNames(const std::string& root, TPlatform& platform, TLanguage language,
+bool WriteReservedNames(const TInstallationRoot& root, TPlatform& platform, TLanguage language,
                         TActionOutput& output) {
     TRoTChecker checker(platform);
     checker.FLanguage = language;
     TCollectedNames names;
-    if (!CollectWholeNames(checker, root, platform, language, output, names)) return false;
+    if (!CollectWholeNames(checker, root.Text(), platform, language, output, names)) return false;
     // A file without names would pass every mod.
     if (checker.FReservedNames.Count() == 0) {
         output.Complain(
-            EscapeControlCharacters(root + ": " + ModsTexts::NoNameCollected.In(language)));
+            EscapeControlCharacters(root.Text() + ": " + ModsTexts::NoNameCollected.In(language)));
         return false;
     }
-    WriteReservedNamesText(NamesFileComments(root, names, platform, language),
+    WriteReservedNamesText(NamesFileComments(root.Text(), names, platform, language),
                            checker.FReservedNames,
                            [&](const std::string& piece) { output.WriteText(piece); });
     return true;

@@ -7,11 +7,12 @@
 
 #include "actions/ActionOutput.h"
 #include "checker/CheckerTexts.h"
+#include "game/InstallationRoot.h"
 #include "platform/Platform.h"
 
 struct TModsRequest {
     // The names: the installation at Root, or the names file NamesFrom when FromNamesFile.
-    std::string Root;
+    TInstallationRoot Root;
     bool FromNamesFile = false;
     std::string NamesFrom;
     // The files to judge, in order; "-" reads names from standard input, one a line, or
@@ -29,5 +30,5 @@ TModsResult JudgeMods(const TModsRequest& request, TPlatform& platform, TActionO
 
 // The names file of the installation at root, written whole through output: true. False when an
 // official archive is damaged or missing, or no name was collected: that is said instead.
-bool WriteReservedNames(const std::string& root, TPlatform& platform, TLanguage language,
+bool WriteReservedNames(const TInstallationRoot& root, TPlatform& platform, TLanguage language,
                         TActionOutput& output);

@@ -19,7 +19,7 @@ std::string VersionDisplayText(const std::optional<TFileVersion>& version, TLang
 
 std::string EditionReasonText(const TRunReport& report, TLanguage language) {
     if (report.Edition != RequiredEdition) {
-        if (report.Root.empty()) return RunTexts::NoFolderReason.In(language);
+        if (report.Root.Text().empty()) return RunTexts::NoFolderReason.In(language);
         if (report.FolderMissing) return RunTexts::FolderMissingReason.In(language);
         if (report.NotGameFolder)
             return RunTexts::NotGameFolderReason.Filled(
@@ -56,7 +56,8 @@ std::string ModFileReasonText(const TModFile& file, TLanguage language) {
 
 std::string NotGameFolderText(const TRunReport& report, TPlatform& platform, TLanguage language) {
     if (report.FolderMissing)
-        return RunTexts::FolderMissing.Filled(language, {EscapeControlCharacters(report.Root)});
+        return RunTexts::FolderMissing.Filled(language,
+                                              {EscapeControlCharacters(report.Root.Text())});
     std::string executable = PathEnding(platform, GameExecutable);
     executable.erase(0, 1);
     return RunTexts::NotGameFolder.Filled(
@@ -69,7 +70,7 @@ std::string FailedCheckHint(const TRunReport& report, TPlatform& platform, TLang
                     [](const TClosingEntry& entry) { return entry.Code == ccOffending; });
     if (!offending) return RunTexts::ExplainHint.In(language);
     return RemedyTexts::ExplainOrSetAsideHint.Filled(
-        language, {EscapeControlCharacters(ShellQuoted(report.Root, platform))});
+        language, {EscapeControlCharacters(ShellQuoted(report.Root.Text(), platform))});
 }
 
 std::string ClosingReasonText(const TRunReport& report, const TClosingEntry& entry,

@@ -9,6 +9,7 @@
 #include "actions/GateRules.h"
 #include "checker/CheckerTexts.h"
 #include "checker/Verdict.h"
+#include "game/InstallationRoot.h"
 #include "platform/Platform.h"
 #include "probe/FileVersion.h"
 #include "probe/UHoMM5Locate.h"
@@ -34,7 +35,7 @@ struct TModFile {
 };
 
 struct TRunReport {
-    std::string Root;
+    TInstallationRoot Root;
     TGameEdition Edition = geUnknown;
     // The executable whose version was read; empty when the run stopped before.
     std::string Executable;

@@ -36,7 +36,7 @@ bool IsProtected(const std::vector<std::string>& protectedFiles, std::string_vie
 
 std::vector<TSetAsideFile> PlanSetAside(const TRunReport& report, TPlatform& platform) {
     std::vector<TSetAsideFile> plan;
-    const std::string& root = report.Root;
+    const std::string& root = report.Root.Text();
     if (root.empty()) return plan;
     const std::vector<std::string> protectedFiles = ProtectedFiles(root, platform);
     std::set<std::string> planned;

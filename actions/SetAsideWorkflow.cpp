@@ -37,7 +37,7 @@ std::string RelativeToRoot(const TSetAsideFile& file, TPlatform& platform) {
     return file.Folder + platform.PathDelimiter() + file.Name;
 }
 
-TWorkflowOutcome RunSetAsideWorkflow(const std::string& root, TPlatform& platform,
+TWorkflowOutcome RunSetAsideWorkflow(const TInstallationRoot& root, TPlatform& platform,
                                      TLanguage language, bool dryRun, TSetAsideFrontEnd& frontEnd) {
     TWorkflowOutcome outcome;
     // A dry run writes nothing, not even the lock.
@@ -83,7 +83,7 @@ TWorkflowOutcome RunSetAsideWorkflow(const std::string& root, TPlatform& platfor
     return outcome;
 }
 
-TWorkflowOutcome RunRestoreWorkflow(const std::string& root, TPlatform& platform,
+TWorkflowOutcome RunRestoreWorkflow(const TInstallationRoot& root, TPlatform& platform,
                                     TLanguage language, TSetAsideFrontEnd& frontEnd) {
     TWorkflowOutcome outcome;
     outcome.Result = TWorkflowResult::wrFailed;

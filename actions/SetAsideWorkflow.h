@@ -9,13 +9,14 @@
 
 #include "actions/ActionOutput.h"
 #include "actions/RunReport.h"
+#include "game/InstallationRoot.h"
 #include "writer/SetAside.h"
 
 // What the workflow needs from the front end that runs it.
 class TSetAsideFrontEnd : public TActionOutput {
   public:
     // Runs a check of root, shown as the front end shows checks, and gives its report.
-    virtual const TRunReport& Check(const std::string& root) = 0;
+    virtual const TRunReport& Check(const TInstallationRoot& root) = 0;
     // Whether the player wants plan moved into set (or, for a restore, lines brought back).
     bool Confirm(const std::string& set, const std::vector<std::string>& lines) override = 0;
     // Heads the check that follows the moves: a blank line and the heading by default.
@@ -24,7 +25,7 @@ class TSetAsideFrontEnd : public TActionOutput {
         Say(heading);
     }
     // Says how to undo a set-aside that moved files.
-    virtual void SayHowToUndo(const std::string& root) = 0;
+    virtual void SayHowToUndo(const TInstallationRoot& root) = 0;
     // Comes right after the moves, before the check that follows them: ok when every file
     // moved.
     virtual void Moved(bool ok) { (void)ok; }
@@ -43,10 +44,10 @@ struct TWorkflowOutcome {
 };
 
 // The set-aside: with dryRun, only what would move is said and nothing is written.
-TWorkflowOutcome RunSetAsideWorkflow(const std::string& root, TPlatform& platform,
+TWorkflowOutcome RunSetAsideWorkflow(const TInstallationRoot& root, TPlatform& platform,
                                      TLanguage language, bool dryRun, TSetAsideFrontEnd& frontEnd);
 // The restore of the latest set, then a check. With no set, that is said and nothing else.
-TWorkflowOutcome RunRestoreWorkflow(const std::string& root, TPlatform& platform,
+TWorkflowOutcome RunRestoreWorkflow(const TInstallationRoot& root, TPlatform& platform,
                                     TLanguage language, TSetAsideFrontEnd& frontEnd);
 
 // A file of plan as a path relative to root, for lists a player reads.

@@ -4,6 +4,7 @@
 #include "fixtures/PeBuilder.h"
 #include "fixtures/ZipBuilder.h"
 #include "fuzz/FuzzTarget.h"
+#include "tests/support/InstallationRootOf.h"
 #include "tests/support/MemPlatform.h"
 
 namespace {
@@ -59,7 +60,7 @@ void FuzzOne(std::string_view data) {
 
     TSilentOutput frontEnd;
     TCheckRun run(frontEnd, platform);
-    run.Button1Click(root);
+    run.Button1Click(InstallationRootOf(root, platform));
     FuzzCheck(platform.OpenFiles == 0, "a file stays open");
     FuzzCheck(platform.OpenSearches == 0, "a folder search stays open");
 }

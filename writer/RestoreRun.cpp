@@ -215,7 +215,7 @@ bool NameWhatIsLeft(const std::string& set, TPlatform& platform, TLanguage langu
 
 }  // namespace
 
-void ShowNothingToRestore(const std::string& root, TPlatform& platform, TLanguage language,
+void ShowNothingToRestore(const TInstallationRoot& root, TPlatform& platform, TLanguage language,
                           TSetAsideOutput& output) {
     output.Complain(WriterTexts::NothingToRestore.In(language) +
                     output.ShownPath(SetAsideStore(root, platform)));
@@ -224,7 +224,7 @@ void ShowNothingToRestore(const std::string& root, TPlatform& platform, TLanguag
 namespace {
 
 // The latest set's files still in it; false when there is none or it cannot be used, said.
-bool FilesToRestore(const std::string& root, TPlatform& platform, TLanguage language,
+bool FilesToRestore(const TInstallationRoot& root, TPlatform& platform, TLanguage language,
                     TSetAsideOutput& output, std::string& set, std::vector<TSetFile>& files) {
     const std::string store = SetAsideStore(root, platform);
     const std::string name = LastSetName(platform, store);
@@ -234,12 +234,12 @@ bool FilesToRestore(const std::string& root, TPlatform& platform, TLanguage lang
     }
     set = platform.AppendName(store, name);
     TMissing missing;
-    return GatherSetFiles(root, set, platform, language, output, files, missing);
+    return GatherSetFiles(root.Text(), set, platform, language, output, files, missing);
 }
 
 }  // namespace
 
-void ShowRestorePlan(const std::string& root, TPlatform& platform, TLanguage language,
+void ShowRestorePlan(const TInstallationRoot& root, TPlatform& platform, TLanguage language,
                      TSetAsideOutput& output) {
     std::string set;
     std::vector<TSetFile> files;
@@ -249,11 +249,11 @@ void ShowRestorePlan(const std::string& root, TPlatform& platform, TLanguage lan
     }
 }
 
-bool PreviewRestore(const std::string& root, TPlatform& platform, TLanguage language,
+bool PreviewRestore(const TInstallationRoot& root, TPlatform& platform, TLanguage language,
                     TSetAsideOutput& output, TRestorePreview& preview) {
     std::vector<TSetFile> files;
     if (!FilesToRestore(root, platform, language, output, preview.Set, files)) return false;
-    const std::string base = platform.FolderPrefix(root);
+    const std::string base = platform.FolderPrefix(root.Text());
     for (const TSetFile& file : files) {
         preview.Files.push_back(
             file.InPlace.substr(file.InPlace.compare(0, base.size(), base) == 0 ? base.size() : 0));
@@ -324,7 +324,7 @@ bool RestoreLastSet(TSetAsideLock& lock, TPlatform& platform, TLanguage language
     const std::string set = platform.AppendName(lock.Store(), name);
     std::vector<TSetFile> files;
     TMissing missing;
-    if (!GatherSetFiles(lock.Root(), set, platform, language, output, files, missing)) {
+    if (!GatherSetFiles(lock.Root().Text(), set, platform, language, output, files, missing)) {
         return false;
     }
     TRestoreFolders folders;

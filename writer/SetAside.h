@@ -5,7 +5,7 @@
 // that a run killed at any instruction leaves a tree the restore brings back exactly. What it
 // finds on disk is untrusted: a journal line names nothing outside the four folders, a link is
 // never followed, a file changed since the check is not moved. Moves never copy and never
-// replace. Every root here is the text of a TInstallationRoot.
+// replace.
 #pragma once
 
 #include <memory>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "checker/CheckerTexts.h"
+#include "game/InstallationRoot.h"
 #include "platform/Platform.h"
 #include "writer/SetAsideOutput.h"
 
@@ -31,13 +32,13 @@ struct TSetAsideFile {
 };
 
 // Where files of root are set aside.
-std::string SetAsideStore(const std::string& root, TPlatform& platform);
+std::string SetAsideStore(const TInstallationRoot& root, TPlatform& platform);
 // The folder a new set would get now: the local time, with -2, -3 ... when that is taken.
-std::string NextSetFolder(const std::string& root, TPlatform& platform);
+std::string NextSetFolder(const TInstallationRoot& root, TPlatform& platform);
 // Where file goes in the set folder set.
 std::string SetAsideTarget(const std::string& set, const TSetAsideFile& file, TPlatform& platform);
 // Whether root has a set to bring back. Reads only.
-bool HasSetAside(const std::string& root, TPlatform& platform);
+bool HasSetAside(const TInstallationRoot& root, TPlatform& platform);
 
 // root's store, held locked: one run at a time, from the check that plans the moves to the
 // check after them. The store is made when missing, and goes again with the lock when nothing
@@ -47,13 +48,13 @@ class TSetAsideLock {
   public:
     // The lock, or null when it cannot be had, which is complained of: another run holds it,
     // the store or the lock is not a real folder or file, or the store cannot be written.
-    static std::unique_ptr<TSetAsideLock> Take(const std::string& root, TPlatform& platform,
+    static std::unique_ptr<TSetAsideLock> Take(const TInstallationRoot& root, TPlatform& platform,
                                                TLanguage language, TSetAsideOutput& output);
     ~TSetAsideLock();
     TSetAsideLock(const TSetAsideLock&) = delete;
     TSetAsideLock& operator=(const TSetAsideLock&) = delete;
 
-    const std::string& Root() const { return FRoot; }
+    const TInstallationRoot& Root() const { return FRoot; }
     const std::string& Store() const { return FStore; }
     // The installation and its store, held open from the lock to its end: everything the run
     // moves is named relative to them.
@@ -63,11 +64,12 @@ class TSetAsideLock {
     const std::string& NewSet();
 
   private:
-    TSetAsideLock(std::string root, std::string store, std::unique_ptr<TPinnedFolder> pinnedRoot,
+    TSetAsideLock(TInstallationRoot root, std::string store,
+                  std::unique_ptr<TPinnedFolder> pinnedRoot,
                   std::unique_ptr<TPinnedFolder> pinnedStore, std::unique_ptr<TFileLock> lock,
                   TPlatform& platform, TLanguage language, TSetAsideOutput& output);
 
-    std::string FRoot;
+    TInstallationRoot FRoot;
     std::string FStore;
     std::string FSet;
     std::unique_ptr<TPinnedFolder> FPinnedRoot;
@@ -91,10 +93,10 @@ bool SetAsideFiles(TSetAsideLock& lock, const std::vector<TSetAsideFile>& plan, 
                    TLanguage language, TSetAsideOutput& output);
 
 // Says what a restore would move back now. Moves nothing.
-void ShowRestorePlan(const std::string& root, TPlatform& platform, TLanguage language,
+void ShowRestorePlan(const TInstallationRoot& root, TPlatform& platform, TLanguage language,
                      TSetAsideOutput& output);
 // Says that root has no set to bring back.
-void ShowNothingToRestore(const std::string& root, TPlatform& platform, TLanguage language,
+void ShowNothingToRestore(const TInstallationRoot& root, TPlatform& platform, TLanguage language,
                           TSetAsideOutput& output);
 
 // The latest set and the files a restore would bring back from it, each as its folder, the
@@ -105,7 +107,7 @@ struct TRestorePreview {
 };
 // Fills preview; false when there is nothing to restore or the set cannot be used, said then.
 // Moves nothing.
-bool PreviewRestore(const std::string& root, TPlatform& platform, TLanguage language,
+bool PreviewRestore(const TInstallationRoot& root, TPlatform& platform, TLanguage language,
                     TSetAsideOutput& output, TRestorePreview& preview);
 // Moves every file of the most recent set back where it came from, from its journal or, when
 // that cannot be used, from the set's own folders; a file that exists there now is never

@@ -1,11 +1,11 @@
 #include "writer/SetAside.h"
 #include "writer/WriterSteps.h"
 
-std::string SetAsideStore(const std::string& root, TPlatform& platform) {
-    return platform.JoinPath(root, SetAsideFolderName);
+std::string SetAsideStore(const TInstallationRoot& root, TPlatform& platform) {
+    return platform.JoinPath(root.Text(), SetAsideFolderName);
 }
 
-std::string NextSetFolder(const std::string& root, TPlatform& platform) {
+std::string NextSetFolder(const TInstallationRoot& root, TPlatform& platform) {
     const std::string store = SetAsideStore(root, platform);
     const std::string stamp = platform.LocalTimeStamp();
     std::string set = platform.AppendName(store, stamp);
@@ -19,11 +19,11 @@ std::string SetAsideTarget(const std::string& set, const TSetAsideFile& file, TP
     return platform.AppendName(platform.AppendName(set, file.Folder), file.Name);
 }
 
-bool HasSetAside(const std::string& root, TPlatform& platform) {
-    return !root.empty() && !LastSetName(platform, SetAsideStore(root, platform)).empty();
+bool HasSetAside(const TInstallationRoot& root, TPlatform& platform) {
+    return !root.Text().empty() && !LastSetName(platform, SetAsideStore(root, platform)).empty();
 }
 
-TSetAsideLock::TSetAsideLock(std::string root, std::string store,
+TSetAsideLock::TSetAsideLock(TInstallationRoot root, std::string store,
                              std::unique_ptr<TPinnedFolder> pinnedRoot,
                              std::unique_ptr<TPinnedFolder> pinnedStore,
                              std::unique_ptr<TFileLock> lock, TPlatform& platform,
@@ -37,15 +37,16 @@ TSetAsideLock::TSetAsideLock(std::string root, std::string store,
       FLanguage(language),
       FOutput(output) {}
 
-std::unique_ptr<TSetAsideLock> TSetAsideLock::Take(const std::string& root, TPlatform& platform,
-                                                   TLanguage language, TSetAsideOutput& output) {
+std::unique_ptr<TSetAsideLock> TSetAsideLock::Take(const TInstallationRoot& root,
+                                                   TPlatform& platform, TLanguage language,
+                                                   TSetAsideOutput& output) {
     TPlatformWrites writes(platform);
     // The installation the player named is taken wherever a link to it leads (a game folder on
     // another disk); from then on nothing on the way is looked up again.
-    const std::string real = platform.RealPath(root);
-    auto pinnedRoot = writes.PinFolder(real.empty() ? root : real);
+    const std::string real = platform.RealPath(root.Text());
+    auto pinnedRoot = writes.PinFolder(real.empty() ? root.Text() : real);
     if (!pinnedRoot.IsOk()) {
-        RefuseBeforeMoving(root, pinnedRoot.Status(), platform, language, output);
+        RefuseBeforeMoving(root.Text(), pinnedRoot.Status(), platform, language, output);
         return nullptr;
     }
     TPinnedFolder& rootFolder = *pinnedRoot.Value();

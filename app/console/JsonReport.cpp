@@ -240,7 +240,7 @@ json OfficialArchiveJson(const TOfficialArchiveReport& archive, TLanguage langua
 std::string JsonReport(const TRunReport& report, TLanguage language) {
     json document;
     document["schemaVersion"] = JsonSchemaVersion;
-    document["root"] = report.Root;
+    document["root"] = report.Root.Text();
     document["edition"] = {{"name", EditionName(report.Edition)},
                            {"text", EditionText(report.Edition, language)}};
     document["executableVersion"] =

@@ -41,16 +41,16 @@ class TJsonModsOutput : public TActionOutput {
 
 }  // namespace
 
-bool RunReservedNames(TConsoleFrontEnd& console, const TCommandLine& line, const std::string& root,
-                      TPlatform& platform) {
+bool RunReservedNames(TConsoleFrontEnd& console, const TCommandLine& line,
+                      const TInstallationRoot& root, TPlatform& platform) {
     return WriteReservedNames(root, platform, line.Language, console);
 }
 
-TModsResult RunMods(TConsoleFrontEnd& console, const TCommandLine& line, const std::string& root,
-                    TPlatform& platform) {
+TModsResult RunMods(TConsoleFrontEnd& console, const TCommandLine& line,
+                    const TInstallationRoot& root, TPlatform& platform) {
     TModsRequest request;
     request.Root = root;
-    request.FromNamesFile = root.empty();
+    request.FromNamesFile = root.Text().empty();
     request.NamesFrom = line.NamesFrom;
     request.Files = line.Files;
     request.NullSeparated = line.NullSeparated;

@@ -51,7 +51,7 @@ TOutcome Finish(TConsoleFrontEnd& console, TOutcome outcome, TPlatform& platform
 // and root set, with the prefix the search found it in when it did; else false, the reason
 // said.
 bool FindRoot(TConsoleFrontEnd& console, const TCommandLine& line, bool haveFolder,
-              const std::string& given, TPlatform& platform, std::string& root,
+              const std::string& given, TPlatform& platform, TInstallationRoot& root,
               std::string* foundPrefix = nullptr) {
     std::string folder = given;
     if (!haveFolder) {
@@ -77,7 +77,7 @@ bool FindRoot(TConsoleFrontEnd& console, const TCommandLine& line, bool haveFold
         Refuse(console, line, platform, "folder", choice.Folder + ": " + choice.Error, false);
         return false;
     }
-    root = choice.Root.Text();
+    root = choice.Root;
     return true;
 }
 
@@ -96,7 +96,7 @@ TOutcome List(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& pl
 }
 
 TOutcome Check(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform) {
-    std::string root;
+    TInstallationRoot root;
     if (!FindRoot(console, line, line.HaveFolder, line.Folder, platform, root)) return TRefused{};
     TCheckRun run(console, platform, line.Language);
     run.RunCheck(root);
@@ -113,7 +113,7 @@ TOutcome Check(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& p
 
 // --mods with a names file needs no installation.
 TOutcome Mods(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform) {
-    std::string root;
+    TInstallationRoot root;
     if (!line.HaveNamesFrom && !FindRoot(console, line, line.HaveGame, line.Game, platform, root)) {
         return TRefused{};
     }
@@ -121,13 +121,13 @@ TOutcome Mods(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& pl
 }
 
 TOutcome ReservedNames(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform) {
-    std::string root;
+    TInstallationRoot root;
     if (!FindRoot(console, line, line.HaveFolder, line.Folder, platform, root)) return TRefused{};
     return TReservedNamesOutcome{RunReservedNames(console, line, root, platform)};
 }
 
 TOutcome SetAside(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& platform) {
-    std::string root;
+    TInstallationRoot root;
     if (!FindRoot(console, line, line.HaveFolder, line.Folder, platform, root)) return TRefused{};
     return TSetAsideOutcome{RunSetAsideCommand(console, line, platform, root),
                             line.Action == TConsoleAction::Restore};
@@ -147,7 +147,7 @@ TOutcome Play(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& pl
         }
         commandRoot = game.Root;
     }
-    std::string root;
+    TInstallationRoot root;
     std::string foundPrefix;
     if (!FindRoot(console, line, line.HaveFolder || !commandRoot.empty(),
                   commandRoot.empty() ? line.Folder : commandRoot, platform, root, &foundPrefix)) {
@@ -156,7 +156,7 @@ TOutcome Play(TConsoleFrontEnd& console, const TCommandLine& line, TPlatform& pl
     TGameLaunch launch;
     launch.Command = line.Command;
     if (launch.Command.empty()) {
-        launch = DefaultGameLaunch(root, foundPrefix, platform, line.Language);
+        launch = DefaultGameLaunch(root.Text(), foundPrefix, platform, line.Language);
     }
     if (launch.Command.empty())
         return Refuse(console, line, platform, "usage", launch.Refusal, false);

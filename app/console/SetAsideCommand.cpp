@@ -17,17 +17,17 @@ class TConsoleSetAside : public TSetAsideFrontEnd {
     void AppendLine(const std::string& line) override { FConsole.AppendLine(line); }
     void Say(const std::string& line) override { FConsole.Say(line); }
     void Complain(const std::string& line) override { FConsole.Complain(line); }
-    const TRunReport& Check(const std::string& root) override {
+    const TRunReport& Check(const TInstallationRoot& root) override {
         FRun = std::make_unique<TCheckRun>(FConsole, FPlatform, FLanguage);
         FRun->RunCheck(root);
         return FRun->Report();
     }
     bool Confirm(const std::string&, const std::vector<std::string>&) override { return true; }
-    void SayHowToUndo(const std::string& root) override {
+    void SayHowToUndo(const TInstallationRoot& root) override {
         // Appended piece by piece: GCC 12 warns falsely on "literal" + a temporary string.
         std::string text = "\n";
         text += RemedyTexts::UndoCommand.In(FLanguage);
-        text += EscapeControlCharacters(ShellQuoted(root, FPlatform));
+        text += EscapeControlCharacters(ShellQuoted(root.Text(), FPlatform));
         FConsole.Write(text + "\n");
     }
 
@@ -41,7 +41,7 @@ class TConsoleSetAside : public TSetAsideFrontEnd {
 }  // namespace
 
 TWorkflowOutcome RunSetAsideCommand(TConsoleFrontEnd& console, const TCommandLine& line,
-                                    TPlatform& platform, const std::string& root) {
+                                    TPlatform& platform, const TInstallationRoot& root) {
     TConsoleSetAside frontEnd(console, platform, line.Language);
     return line.Action == TConsoleAction::Restore
                ? RunRestoreWorkflow(root, platform, line.Language, frontEnd)

@@ -10,4 +10,4 @@
 
 // Runs --set-aside or --restore on the installation at root.
 TWorkflowOutcome RunSetAsideCommand(TConsoleFrontEnd& console, const TCommandLine& line,
-                                    TPlatform& platform, const std::string& root);
+                                    TPlatform& platform, const TInstallationRoot& root);

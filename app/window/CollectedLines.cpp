@@ -12,7 +12,7 @@ void TCollectedLines::Say(const std::string& line) {
 }
 
 std::string TCollectedLines::ShownPath(const std::string& path) const {
-    return EscapeControlCharacters(PathInsideRoot(path, FRoot, TPlatform::Default()));
+    return EscapeControlCharacters(PathInsideRoot(path, FRoot.Text(), TPlatform::Default()));
 }
 
 void TCollectedLines::Heading(const std::string& heading) {
@@ -20,7 +20,7 @@ void TCollectedLines::Heading(const std::string& heading) {
     FHeading = true;
 }
 
-const TRunReport& TCollectedLines::Check(const std::string& root) {
+const TRunReport& TCollectedLines::Check(const TInstallationRoot& root) {
     const TRunReport& report = RunCheck(root);
     if (FHeading) SayVerdict(report);
     FHeading = false;
@@ -50,7 +50,7 @@ TListDialogContent TCollectedLines::Result(bool ok) const {
     return {FAction.Caption, (ok ? MoveDone : MoveFailed).In(WindowLanguage()), Lines, "", ""};
 }
 
-const TRunReport& TCollectedLines::RunCheck(const std::string& root) {
+const TRunReport& TCollectedLines::RunCheck(const TInstallationRoot& root) {
     if (FWindow.Show && FChecks++ >= FAction.SilentChecks) return FWindow.Show(root);
     FSilentRun = std::make_unique<TCheckRun>(FSilent, TPlatform::Default(), WindowLanguage());
     FSilentRun->RunCheck(root);

@@ -15,7 +15,7 @@
 
 // How the set-aside workflow shows a check of a root and asks, in a window.
 struct TWorkflowWindow {
-    std::function<const TRunReport&(const std::string&)> Show;
+    std::function<const TRunReport&(const TInstallationRoot&)> Show;
     std::function<bool(const TListDialogContent&)> Ask;
 };
 
@@ -34,7 +34,7 @@ class TCollectedLines : public TSetAsideFrontEnd {
     };
 
     // window: empty for an instance without a window.
-    TCollectedLines(std::string root, TWorkflowWindow window, TAction action)
+    TCollectedLines(TInstallationRoot root, TWorkflowWindow window, TAction action)
         : FRoot(std::move(root)), FWindow(std::move(window)), FAction(action) {}
 
     void AppendLine(const std::string& line) override { Say(line); }
@@ -44,9 +44,9 @@ class TCollectedLines : public TSetAsideFrontEnd {
     std::string ShownPath(const std::string& path) const override;
     // A heading in the result is followed by what the check found, wherever it is shown.
     void Heading(const std::string& heading) override;
-    const TRunReport& Check(const std::string& root) override;
+    const TRunReport& Check(const TInstallationRoot& root) override;
     bool Confirm(const std::string& set, const std::vector<std::string>& lines) override;
-    void SayHowToUndo(const std::string&) override {}
+    void SayHowToUndo(const TInstallationRoot&) override {}
     // What moved is told before the check that follows, unless an administrator may still do
     // it: that offer comes with the result at the end.
     void Moved(bool ok) override;
@@ -58,11 +58,11 @@ class TCollectedLines : public TSetAsideFrontEnd {
     bool Told = false;
 
   private:
-    const TRunReport& RunCheck(const std::string& root);
+    const TRunReport& RunCheck(const TInstallationRoot& root);
     // The check's closing lines, without the log they close when no log is shown.
     void SayVerdict(const TRunReport& report);
 
-    std::string FRoot;
+    TInstallationRoot FRoot;
     TWorkflowWindow FWindow;
     TAction FAction;
     bool FHeading = false;

@@ -58,7 +58,7 @@ void TMainForm::JudgeDroppedFiles(const std::vector<std::string>& files) {
 
 void TMainForm::NamesIncomplete(const std::vector<TNamesGap>& gaps, TLanguage language) {
     // Without the game's files the gaps are the folder's, not the game's: the field is wrong.
-    if (!HoldsGame(FolderRoot())) {
+    if (!HoldsGame(FolderRoot().Text())) {
         AppendLine(DropOnWrongFolder.In(WindowLanguage()));
         ExplainLine(PickGameFolder.In(WindowLanguage()));
         return;

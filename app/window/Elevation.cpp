@@ -25,7 +25,7 @@ std::wstring LanguageArguments(TLanguage language) {
 
 }  // namespace
 
-bool RunElevatedAction(const std::wstring& elevatedSwitch, const std::string& root) {
+bool RunElevatedAction(const std::wstring& elevatedSwitch, const TInstallationRoot& root) {
     TPlatform& platform = TPlatform::Default();
     const bool setAside = elevatedSwitch == SetAsideElevatedSwitch;
     const std::string caption =
@@ -41,12 +41,12 @@ bool RunElevatedAction(const std::wstring& elevatedSwitch, const std::string& ro
     return ok;
 }
 
-void TMainForm::RunElevated(const wchar_t* elevatedSwitch, const std::string& root) {
+void TMainForm::RunElevated(const wchar_t* elevatedSwitch, const TInstallationRoot& root) {
     const std::wstring exe = ThisProgramPath();
     if (exe.empty()) return;
     // The elevated instance speaks as this one does, whatever made this one choose.
     const std::wstring parameters =
-        LanguageArguments(WindowLanguage()) + SwitchArguments(elevatedSwitch, root);
+        LanguageArguments(WindowLanguage()) + SwitchArguments(elevatedSwitch, root.Text());
     SHELLEXECUTEINFOW execute{};
     execute.cbSize = sizeof execute;
     execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "game/InstallationRoot.h"
+
 // Does the action of elevatedSwitch on root without a window and shows what it did in a box:
 // true when all went well.
-bool RunElevatedAction(const std::wstring& elevatedSwitch, const std::string& root);
+bool RunElevatedAction(const std::wstring& elevatedSwitch, const TInstallationRoot& root);

@@ -117,8 +117,9 @@ std::string TMainForm::LinePath(int line) const {
     const TLineSubject subject = Subject(line);
     // A dropped file lies outside the installation and keeps its whole path.
     return EscapeControlCharacters(
-        FLogShowsCheck ? PathInsideRoot(subject.Path, FRun.Report().Root, TPlatform::Default())
-                       : subject.Path);
+        FLogShowsCheck
+            ? PathInsideRoot(subject.Path, FRun.Report().Root.Text(), TPlatform::Default())
+            : subject.Path);
 }
 
 void TMainForm::ShowReason(int line) {

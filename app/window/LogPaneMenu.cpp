@@ -69,7 +69,7 @@ bool TMainForm::OnMenuCommand(int id) {
 bool TMainForm::CanCreateShortcut() const {
     // The shortcut checks at every start, so the game need only be there, not pass today.
     TPlatform& platform = TPlatform::Default();
-    const std::string root = FolderRoot();
+    const std::string root = FolderRoot().Text();
     return !FRunning && !root.empty() &&
            platform.FileExists(InstallationFile(platform, root, GameExecutable));
 }
@@ -78,7 +78,7 @@ void TMainForm::ShortcutClick() {
     if (!CanCreateShortcut()) return;
     RunBusy([&] {
         const TLanguage language = WindowLanguage();
-        const TShortcutOutcome outcome = CreatePlayShortcut(FolderRoot(), language);
+        const TShortcutOutcome outcome = CreatePlayShortcut(FolderRoot().Text(), language);
         TListDialogContent content{
             ShortcutCaption.In(language), ShortcutFailed.In(language), {}, "", ""};
         if (!outcome.Path.empty()) content.Lines.push_back(EscapeControlCharacters(outcome.Path));

@@ -20,9 +20,9 @@ constexpr TText ProgramAndReason{"%1: %2", "%1: %2"};
 
 }  // namespace
 
-TMainForm::TPlayOutcome TMainForm::Play(const std::string& root, int showCommand) {
+TMainForm::TPlayOutcome TMainForm::Play(const TInstallationRoot& root, int showCommand) {
     if (!Create()) return TPlayOutcome::poNoWindow;
-    ::SetWindowTextW(JvDirectoryEdit1, WideFromUtf8(root).c_str());
+    ::SetWindowTextW(JvDirectoryEdit1, WideFromUtf8(root.Text()).c_str());
     // The log pane takes the lines of this very check, so a failure shows without a second run.
     FQuietRun = true;
     TPlatform& platform = TPlatform::Default();
@@ -39,7 +39,7 @@ TMainForm::TPlayOutcome TMainForm::Play(const std::string& root, int showCommand
     if (start.CheckPassed) {
         if (start.Started.IsOk()) return TPlayOutcome::poGameStarted;
         const std::string program =
-            EscapeControlCharacters(start.Command.empty() ? root : start.Command.front());
+            EscapeControlCharacters(start.Command.empty() ? root.Text() : start.Command.front());
         const std::string reason = StartFailureReason(start.Started, program, platform, language);
         // Some of the system's texts name the program already.
         box = PlayNotStarted.Filled(language,

@@ -78,13 +78,19 @@ std::wstring ElevatedAction(const std::vector<std::wstring>& arguments, std::wst
     return action;
 }
 
+// The root an elevated action is about: the window handed over its root's text, which comes
+// back as the same root.
+TInstallationRoot ElevatedRoot(const std::wstring& text) {
+    return ChooseInstallationRoot(Utf8FromWide(text), TPlatform::Default(), WindowLanguage()).Root;
+}
+
 // Whether the command line is --play [FOLDER], and the root it names: FOLDER's, or else the one
 // the window would pre-fill.
-bool PlayRoot(const std::vector<std::wstring>& arguments, std::string& root) {
+bool PlayRoot(const std::vector<std::wstring>& arguments, TInstallationRoot& root) {
     if (arguments.size() < 2 || arguments.size() > 3 || arguments[1] != PlaySwitch) return false;
     const std::string folder =
         arguments.size() == 3 ? Utf8FromWide(arguments[2]) : LocateInstallation();
-    root = ChooseInstallationRoot(folder, TPlatform::Default(), WindowLanguage()).Root.Text();
+    root = ChooseInstallationRoot(folder, TPlatform::Default(), WindowLanguage()).Root;
     return true;
 }
 
@@ -106,12 +112,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         std::wstring elevatedRoot;
         const std::wstring action = ElevatedAction(arguments, elevatedRoot);
         if (!action.empty()) {
-            return ExitCodeOf(RunElevatedAction(action, Utf8FromWide(elevatedRoot))
+            return ExitCodeOf(RunElevatedAction(action, ElevatedRoot(elevatedRoot))
                                   ? TWindowOutcome::wiElevatedDone
                                   : TWindowOutcome::wiElevatedFailed);
         }
         TMainForm mainForm(instance);
-        std::string playRoot;
+        TInstallationRoot playRoot;
         if (PlayRoot(arguments, playRoot)) {
             const TMainForm::TPlayOutcome outcome = mainForm.Play(playRoot, showCommand);
             if (outcome == TMainForm::TPlayOutcome::poGameStarted)

@@ -24,7 +24,7 @@ bool TMainForm::CanRestore() const {
 void TMainForm::SetAsideClick() {
     if (!CanSetAside()) return;
     RunBusy([&] {
-        const std::string root = FRun.Report().Root;
+        const TInstallationRoot root = FRun.Report().Root;
         const TLanguage language = WindowLanguage();
         const std::string restoreItem = RestoreItem.In(language);
         TCollectedLines done(
@@ -41,7 +41,7 @@ void TMainForm::SetAsideClick() {
 void TMainForm::RestoreClick() {
     if (!CanRestore()) return;
     RunBusy([&] {
-        const std::string root = FolderRoot();
+        const TInstallationRoot root = FolderRoot();
         const TLanguage language = WindowLanguage();
         TCollectedLines done(root, Window(),
                              {RestoreCaption.In(language), RestoreQuestion.In(language),
@@ -53,7 +53,7 @@ void TMainForm::RestoreClick() {
 }
 
 TWorkflowWindow TMainForm::Window() {
-    return {[this](const std::string& root) -> const TRunReport& {
+    return {[this](const TInstallationRoot& root) -> const TRunReport& {
                 CheckAgain(root);
                 return FRun.Report();
             },
@@ -61,7 +61,7 @@ TWorkflowWindow TMainForm::Window() {
 }
 
 void TMainForm::FinishMove(const TCollectedLines& done, const TWorkflowOutcome& outcome,
-                           const wchar_t* elevatedSwitch, const std::string& root) {
+                           const wchar_t* elevatedSwitch, const TInstallationRoot& root) {
     if (outcome.Result == TWorkflowResult::wrCancelled || done.Told) return;
     const bool ok = outcome.Result != TWorkflowResult::wrFailed;
     TListDialogContent result = done.Result(ok);

@@ -226,14 +226,14 @@ void TMainForm::OnCommand(WPARAM wParam) {
     }
 }
 
-std::string TMainForm::FolderRoot() const {
+TInstallationRoot TMainForm::FolderRoot() const {
     // As the command line makes it; what is wrong with it the check tells in the log.
     return ChooseInstallationRoot(Utf8FromWide(WindowText(JvDirectoryEdit1)), TPlatform::Default(),
                                   WindowLanguage())
-        .Root.Text();
+        .Root;
 }
 
-void TMainForm::CheckAgain(const std::string& root) {
+void TMainForm::CheckAgain(const TInstallationRoot& root) {
     const TControlsDisabled disabled(*this);
     FRun.RunCheck(root);
     FLogShowsCheck = true;

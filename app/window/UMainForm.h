@@ -46,7 +46,7 @@ class TMainForm : public TActionOutput {
     // Checks root without showing the window. When the check passes, starts the game in its bin
     // folder without waiting for it. Otherwise shows the window with root in the folder edit and
     // that check's log, as the check button leaves it, and says why the game did not start.
-    TPlayOutcome Play(const std::string& root, int showCommand);
+    TPlayOutcome Play(const TInstallationRoot& root, int showCommand);
 
     // Hands one message of a message loop to the window: its keyboard navigation (Tab between
     // the controls) first, then the window procedures.
@@ -131,7 +131,7 @@ class TMainForm : public TActionOutput {
     template <typename TAction>
     void RunBusy(TAction&& action);
     // A check of root with the controls disabled, as the check button starts it.
-    void CheckAgain(const std::string& root);
+    void CheckAgain(const TInstallationRoot& root);
     // The menu's two actions: each asks, moves, says what it did, and checks again.
     bool CanSetAside() const;
     bool CanRestore() const;
@@ -142,16 +142,16 @@ class TMainForm : public TActionOutput {
     void ShortcutClick();
     // Shows what an action did; when access was denied, offers to repeat it as administrator.
     void FinishMove(const TCollectedLines& done, const TWorkflowOutcome& outcome,
-                    const wchar_t* elevatedSwitch, const std::string& root);
+                    const wchar_t* elevatedSwitch, const TInstallationRoot& root);
     // How the workflow shows a check and asks, in this window.
     TWorkflowWindow Window();
     // Shows content in the list dialog over the window; true when its action was chosen.
     bool Ask(const TListDialogContent& content);
     // Starts this program elevated to do one action on root, and waits for it.
-    void RunElevated(const wchar_t* elevatedSwitch, const std::string& root);
+    void RunElevated(const wchar_t* elevatedSwitch, const TInstallationRoot& root);
     // Judges each dropped archive against the installation in the folder edit.
     void JudgeDroppedFiles(const std::vector<std::string>& files);
-    std::string FolderRoot() const;
+    TInstallationRoot FolderRoot() const;
     void BrowseForFolder();
     // Shows the reason of the log's line in a box owned by the window; nothing for a line
     // without one, or while a run is under way.

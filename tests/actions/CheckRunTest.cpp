@@ -19,6 +19,7 @@
 #include "game/InstallationRoot.h"
 #include "tests/checker/MemInstallation.h"
 #include "tests/support/BuildKind.h"
+#include "tests/support/InstallationRootOf.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -95,7 +96,7 @@ class CheckRunTest : public ::testing::Test {
     }
     // As the window does: the folder text made the root at its edge.
     void Click(const std::string& folderText) {
-        Run.Button1Click(ChooseInstallationRoot(folderText, Os(), lgRussian).Root.Text());
+        Run.Button1Click(ChooseInstallationRoot(folderText, Os(), lgRussian).Root);
     }
     std::string Root() const { return Dir.Path(); }
     std::string Under(const std::string& relative) const {
@@ -231,7 +232,7 @@ TEST_F(CheckRunTest, EachLineSaysWhatItIsAndWhereItsSubjectStands) {
     TDemoOptions options;
     options.Layout = dlSmall;
     TCheckRun run(front, Os());
-    run.RunCheck(Install(options));
+    run.RunCheck(InstallationRootOf(Install(options)));
     const TRunReport& report = run.Report();
     ASSERT_EQ(front.Kinds.size(), front.Log.size());
     std::map<TLineKind, std::vector<size_t>> subjects;
@@ -316,7 +317,7 @@ TEST_F(CheckRunTest, APassingCheckSaysWhichArchivesItCouldNotRead) {
     Dir.WriteFile("Maps/notes.txt", "not an archive, so not counted");
     for (TLanguage language : {lgRussian, lgEnglish}) {
         TCheckRun run(Front, Os(), language);
-        run.Button1Click(Root());
+        run.Button1Click(InstallationRootOf(Root()));
         EXPECT_TRUE(run.Report().Success);
         EXPECT_EQ(Front.Log.back(),
                   language == lgRussian
@@ -337,7 +338,7 @@ TEST_F(CheckRunTest, EmptyFolderTextRunsOnAnEmptyRoot) {
         (Lines{" * Версия HoMM5: Неизвестна",
                Native("Папка не похожа на папку игры: в ней нет bin\\H5_Game.exe, profiles и data"),
                "", "", ErrorLine}));
-    EXPECT_EQ(Run.Report().Root, "");
+    EXPECT_EQ(Run.Report().Root.Text(), "");
     ASSERT_FALSE(Front.Reasons.empty());
     EXPECT_EQ(Front.Reasons[0].second, "папка не указана; укажите папку, куда установлена игра");
 }
@@ -397,7 +398,7 @@ TEST_F(CheckRunTest, AFolderThatIsNotTheGamesIsToldSo) {
         }
         TRecordingFrontEnd front;
         TCheckRun run(front, Os(), row.Language);
-        run.Button1Click(root);
+        run.Button1Click(InstallationRootOf(root));
         ASSERT_GE(front.Log.size(), 4u) << row.Name;
         const Lines tail(front.Log.begin() + 1, front.Log.end());
         const std::string closing = row.Language == lgEnglish
@@ -448,7 +449,7 @@ TEST_F(CheckRunTest, RelativeFolderIsReadAsAFullPath) {
     std::filesystem::current_path(Dir.Path());
     Click("HoMM5");
     std::filesystem::current_path(previous);
-    EXPECT_EQ(Run.Report().Root, Dir.PathOf("HoMM5"));
+    EXPECT_EQ(Run.Report().Root.Text(), Dir.PathOf("HoMM5"));
     EXPECT_EQ(ClosingPaths(Run.Report()), (Lines{Dir.PathOf("HoMM5") + Native("\\data\\Mod.pak")}));
     ExpectErrorBox();
 }
@@ -559,7 +560,7 @@ TEST_F(FixedNamesInOtherCasesTest, CaseTwinsOfTheGamesOwnFilesAreJudged_Linux) {
         options.Layout = dlSmall;
         WriteDemoInstallation(dir.Path(), options);
         const std::string twin = dir.WriteFile(row.Twin, ZipOf({row.Holds}));
-        Run.Button1Click(dir.Path());
+        Run.Button1Click(InstallationRootOf(dir.Path()));
         const TRunReport& report = Run.Report();
         const auto judged = [&](const std::string& path) {
             return std::count_if(report.Verdicts.begin(), report.Verdicts.end(),
@@ -687,7 +688,7 @@ TEST_F(CheckRunTest, GateReasonsInBothLanguages) {
         WriteDemoInstallation(dir.Path(), row.Options);
         TRecordingFrontEnd front;
         TCheckRun run(front, Os(), row.Language);
-        run.Button1Click(dir.Path());
+        run.Button1Click(InstallationRootOf(dir.Path()));
         ASSERT_FALSE(front.Reasons.empty()) << row.Name;
         EXPECT_EQ(front.Reasons.back(), std::make_pair(row.Line, row.Reason)) << row.Name;
         EXPECT_EQ(front.Log.back(), row.Language == lgEnglish
@@ -711,7 +712,7 @@ class UnreadableOfficialTest : public ::testing::Test {
     }
     void Check() {
         TCheckRun run(Front, Install.Platform, lgEnglish);
-        run.Button1Click(Install.Path(""));
+        run.Button1Click(InstallationRootOf(Install.Path(""), Install.Platform));
         Report = run.Report();
         EXPECT_EQ(Install.Platform.OpenFiles, 0);
     }
@@ -913,7 +914,7 @@ TEST_F(UnreadableOfficialTest, AModFolderThatCannotBeEnteredIsNoMissingFile) {
         TFolderNotEntered platform(Install.Platform, Install.Path(folder) + Install.Delimiter);
         TRecordingFrontEnd front;
         TCheckRun run(front, platform, lgEnglish);
-        run.Button1Click(Install.Path(""));
+        run.Button1Click(InstallationRootOf(Install.Path(""), Install.Platform));
         const TRunReport& report = run.Report();
         EXPECT_EQ(report.Stop, rsModFiles) << folder;
         ASSERT_EQ(report.ModFiles.size(), 2u) << folder;
@@ -1050,7 +1051,7 @@ TEST(CheckRunResourcesTest, NothingStaysOpenOnAnyPath) {
             };
         }
         TCheckRun run(front, installation.Platform);
-        run.Button1Click(installation.Path(""));
+        run.Button1Click(InstallationRootOf(installation.Path(""), installation.Platform));
         EXPECT_EQ(installation.Platform.OpenFiles, 0) << row.Name;
         EXPECT_EQ(installation.Platform.OpenSearches, 0) << row.Name;
         EXPECT_EQ(front.Events.back(), "enable") << row.Name;

@@ -6,6 +6,7 @@
 #include "actions/LaunchGuard.h"
 #include "actions/RunTexts.h"
 #include "fixtures/DemoInstallation.h"
+#include "tests/support/InstallationRootOf.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -78,7 +79,8 @@ TEST_F(LaunchGuardTest, TheGameStartsInItsBinFolder) {
         TRecordedStarts platform(Os);
         platform.Found = found;
         std::string folder;
-        const std::vector<std::string> command = DefaultGameCommand(root, platform, folder);
+        const std::vector<std::string> command =
+            DefaultGameCommand(InstallationRootOf(root), platform, folder);
         EXPECT_EQ(folder, Os.AppendName(root, "bin"));
         if (Os.IsWindows()) {
             EXPECT_EQ(command, std::vector<std::string>{exe});
@@ -121,7 +123,7 @@ TEST_F(LaunchGuardTest, TheGameStartsOnlyAfterACheckThatPassed) {
         TRecordedStarts platform(Os);
         TSilentOutput output;
         TCheckRun run(output, platform);
-        const TGameStart start = CheckThenStartGame(run, root, platform);
+        const TGameStart start = CheckThenStartGame(run, InstallationRootOf(root), platform);
         EXPECT_EQ(start.CheckPassed, row.Passes);
         EXPECT_EQ(run.Report().Success, row.Passes);
         if (!row.Passes) {
@@ -182,14 +184,15 @@ TEST_F(LaunchGuardTest, AFailedCheckRemarksWhyAndStartsNothing) {
         TQuietGuardPlatform platform(Os);
         platform.Found = "";
         TRemarks output;
-        EXPECT_EQ(RunLaunchGuard(test.Root, {"game"}, "", platform, lgEnglish, output),
+        EXPECT_EQ(RunLaunchGuard(InstallationRootOf(test.Root), {"game"}, "", platform, lgEnglish,
+                                 output),
                   TGuardOutcome::goCheckFailed);
         EXPECT_TRUE(platform.Started.empty());
         std::string expected = test.Expected;
         if (test.WholeLog) {
             TRemarks log;
             TCheckRun run(log, Os, lgEnglish);
-            run.RunCheck(test.Root);
+            run.RunCheck(InstallationRootOf(test.Root));
             for (const std::string& line : log.Lines) expected += line + "\n";
         }
         EXPECT_EQ(output.Remarked, expected);

@@ -4,6 +4,7 @@
 #include "actions/ModsAction.h"
 #include "actions/RunReport.h"
 #include "tests/checker/MemInstallation.h"
+#include "tests/support/InstallationRootOf.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(ModsActionTest, NoCleanVerdictWithoutWholeNames) {
         if (test.DataAsFile) install.AddFile("data", "not a folder");
         if (test.WholeNames) install.AddOtherOfficialArchives();
         TModsRequest request;
-        request.Root = test.NoRoot ? "" : install.Path("");
+        request.Root = InstallationRootOf(test.NoRoot ? "" : install.Path(""), install.Platform);
         request.Files = {install.AddArchive("incoming/Clean.h5u", {"MyMod/x.xdb"})};
         TCountedOutput output;
         EXPECT_EQ(JudgeMods(request, install.Platform, output), test.Expected);
@@ -96,7 +97,7 @@ TEST(ModsActionTest, AGapInTheNamesIsToldWithItsReasonAndNothingIsJudged) {
         if (test.Archive && !test.Bytes)
             install.AddArchive(std::string("data/") + test.Archive, {"Maps/filler.xdb"});
         TModsRequest request;
-        request.Root = install.Path("");
+        request.Root = InstallationRootOf(install.Path(""), install.Platform);
         request.Language = lgEnglish;
         request.Files = {install.AddArchive("incoming/Clean.h5u", {"MyMod/x.xdb"})};
         TRecordedMods output;
@@ -132,7 +133,7 @@ TEST(ModsActionTest, AVerdictComesWithItsReasonOnlyWhereReasonsShow) {
         TMemInstallation install;
         install.AddOtherOfficialArchives();
         TModsRequest request;
-        request.Root = install.Path("");
+        request.Root = InstallationRootOf(install.Path(""), install.Platform);
         request.Language = lgEnglish;
         request.Files = {install.AddArchive("incoming/Clean.h5u", {"MyMod/x.xdb"})};
         TRecordedMods output;

@@ -9,6 +9,7 @@
 #include "actions/SetAsidePlan.h"
 #include "game/InstallationLayout.h"
 #include "tests/support/BuildKind.h"
+#include "tests/support/InstallationRootOf.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -23,7 +24,7 @@ class SetAsidePlanTest : public ::testing::Test {
               "UserCampaigns/C.h5c", "bin/Outside.pak"}) {
             Dir.WriteFile(file, file);
         }
-        Report.Root = Dir.Path();
+        Report.Root = InstallationRootOf(Dir.Path());
         Add(DataFolder, "data.pak", ccOffending);
         Add(DataFolder, "texts.pak", ccDamagedOfficial);
         Add(DataFolder, "Mod.pak", ccOffending);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/BuildKind.h"
+#include "tests/support/InstallationRootOf.h"
 #include "tests/writer/WriterFixture.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST_F(PinnedRunTest, TheLockIsHeldUntilTheMovesAreDone) {
     int refused = 0;
     faults.BeforeMove = [&](const std::string&, const std::string&) {
         TCollect other;
-        if (!TSetAsideLock::Take(FDir.Path(), Os, lgEnglish, other) &&
+        if (!TSetAsideLock::Take(InstallationRootOf(FDir.Path()), Os, lgEnglish, other) &&
             other.Complained("another rot-check")) {
             ++refused;
         }

@@ -7,6 +7,7 @@
 
 #include "game/InstallationLayout.h"
 #include "platform/SystemErrorTexts.h"
+#include "tests/support/InstallationRootOf.h"
 #include "tests/writer/WriterFixture.h"
 #include "writer/SetAsideJournal.h"
 
@@ -210,7 +211,8 @@ TEST_F(RestoreTest, WhatCannotBeRemovedAfterAWholeRestoreIsSaidWithItsReason) {
         TCollect output;
         ASSERT_TRUE(SetAside(FDir.Path(), Plan(), Os, output));
         TFaultPlatform platform;
-        platform.KeepFolder = test.Store ? SetAsideStore(FDir.Path(), Os) : LastSet(FDir.Path());
+        platform.KeepFolder =
+            test.Store ? SetAsideStore(InstallationRootOf(FDir.Path()), Os) : LastSet(FDir.Path());
         TCollect restore;
         EXPECT_EQ(Restore(FDir.Path(), platform, restore), test.Result);
         ASSERT_EQ(restore.Complaints.size(), 1u) << ::testing::PrintToString(restore.Complaints);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/SystemErrorTexts.h"
+#include "tests/support/InstallationRootOf.h"
 #include "tests/support/MemPlatform.h"
 #include "tests/writer/WriterFixture.h"
 
@@ -141,7 +142,7 @@ TEST_F(SetAsideTest, AFilePutBackIsNeverOverwritten) {
 
 TEST_F(SetAsideTest, ATakenLockMovesNothing) {
     TCollect held;
-    auto lock = TSetAsideLock::Take(FDir.Path(), Os, lgEnglish, held);
+    auto lock = TSetAsideLock::Take(InstallationRootOf(FDir.Path()), Os, lgEnglish, held);
     ASSERT_TRUE(lock);
     TCollect output;
     EXPECT_FALSE(SetAside(FDir.Path(), Plan(), Os, output));
@@ -159,7 +160,7 @@ TEST_F(SetAsideTest, ForeseeableFailuresAreAllSaidAndNothingMoves) {
     faults.DenyFolder = FDir.PathOf("Maps");
     faults.OtherVolume = FDir.PathOf("data");
     TCollect output;
-    auto lock = TSetAsideLock::Take(FDir.Path(), faults, lgEnglish, output);
+    auto lock = TSetAsideLock::Take(InstallationRootOf(FDir.Path()), faults, lgEnglish, output);
     ASSERT_TRUE(lock);
     const auto plan = Plan();
     faults.LongPath = SetAsideTarget(lock->NewSet(), plan[1], faults);
@@ -205,7 +206,7 @@ TEST_F(SetAsideTest, RestoresTheLatestSetFirst) {
 
 TEST_F(SetAsideTest, TheRestorePlanNamesTheLastSetsFilesAndMovesNothing) {
     TCollect none;
-    ShowRestorePlan(FDir.Path(), Os, lgEnglish, none);
+    ShowRestorePlan(InstallationRootOf(FDir.Path()), Os, lgEnglish, none);
     EXPECT_TRUE(none.Said.empty());
     EXPECT_TRUE(none.Complained("nothing to restore"));
     EXPECT_FALSE(StoreExists(FDir.Path()));
@@ -215,7 +216,7 @@ TEST_F(SetAsideTest, TheRestorePlanNamesTheLastSetsFilesAndMovesNothing) {
     ASSERT_TRUE(SetAside(FDir.Path(), plan, Os, output));
     const auto after = Tree(FDir.Path());
     TCollect shown;
-    ShowRestorePlan(FDir.Path(), Os, lgEnglish, shown);
+    ShowRestorePlan(InstallationRootOf(FDir.Path()), Os, lgEnglish, shown);
     EXPECT_TRUE(shown.Complaints.empty());
     ASSERT_EQ(shown.Said.size(), plan.size());
     for (size_t i = 0; i < plan.size(); ++i) {
@@ -223,13 +224,13 @@ TEST_F(SetAsideTest, TheRestorePlanNamesTheLastSetsFilesAndMovesNothing) {
         EXPECT_NE(shown.Said[i].find(" -> " + plan[i].From), std::string::npos) << shown.Said[i];
     }
     TRestorePreview preview;
-    ASSERT_TRUE(PreviewRestore(FDir.Path(), Os, lgEnglish, shown, preview));
+    ASSERT_TRUE(PreviewRestore(InstallationRootOf(FDir.Path()), Os, lgEnglish, shown, preview));
     EXPECT_EQ(preview.Set, LastSet(FDir.Path()));
     EXPECT_EQ(preview.Files[1], std::string("UserMODs") + Os.PathDelimiter() + "A.h5u");
     EXPECT_EQ(Tree(FDir.Path()), after);
-    EXPECT_TRUE(HasSetAside(FDir.Path(), Os));
+    EXPECT_TRUE(HasSetAside(InstallationRootOf(FDir.Path()), Os));
     ExpectRestored();
-    EXPECT_FALSE(HasSetAside(FDir.Path(), Os));
+    EXPECT_FALSE(HasSetAside(InstallationRootOf(FDir.Path()), Os));
 }
 
 TEST_F(SetAsideTest, AStoreWithOnlyItsLockIsNothingToRestoreAndGoes) {
@@ -250,7 +251,7 @@ TEST(MemPlatformWritesTest, EveryWriteIsRefused) {
     const std::string root = memory.PathOf("memory-only-game");
     memory.AddFolder(root);
     TCollect output;
-    EXPECT_FALSE(TSetAsideLock::Take(root, memory, lgEnglish, output));
+    EXPECT_FALSE(TSetAsideLock::Take(InstallationRootOf(root, memory), memory, lgEnglish, output));
     EXPECT_EQ(memory.RefusedWrites, 1);
     EXPECT_TRUE(output.Complained(SystemErrorText(TStatus(errWriteProtect), memory, lgEnglish)));
     EXPECT_FALSE(fs::exists(Native(root)));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/InstallationRootOf.h"
 #include "tests/writer/WriterFixture.h"
 
 namespace {
@@ -107,7 +108,7 @@ TEST_F(WriterEventsTest, EveryPathSaidGoesThroughTheOutput) {
     };
     TRecordedEvents nothing;
     nothing.Root = FDir.Path();
-    ShowNothingToRestore(FDir.Path(), Os, lgEnglish, nothing);
+    ShowNothingToRestore(InstallationRootOf(FDir.Path()), Os, lgEnglish, nothing);
     expectInside(nothing);
     {
         TFaultPlatform faults;
@@ -119,7 +120,8 @@ TEST_F(WriterEventsTest, EveryPathSaidGoesThroughTheOutput) {
     }
     TRecordedEvents planned;
     planned.Root = FDir.Path();
-    ShowSetAsidePlan(NextSetFolder(FDir.Path(), Os), plan, Os, lgEnglish, planned);
+    ShowSetAsidePlan(NextSetFolder(InstallationRootOf(FDir.Path()), Os), plan, Os, lgEnglish,
+                     planned);
     expectInside(planned);
     TRecordedEvents moved;
     moved.Root = FDir.Path();

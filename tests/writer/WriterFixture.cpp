@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "game/InstallationLayout.h"
+#include "tests/support/InstallationRootOf.h"
 
 namespace {
 
@@ -171,12 +172,12 @@ std::string LastSet(const std::string& root) {
 
 bool SetAside(const std::string& root, const std::vector<TSetAsideFile>& plan, TPlatform& platform,
               TCollect& output) {
-    auto lock = TSetAsideLock::Take(root, platform, lgEnglish, output);
+    auto lock = TSetAsideLock::Take(InstallationRootOf(root), platform, lgEnglish, output);
     return lock && SetAsideFiles(*lock, plan, platform, lgEnglish, output);
 }
 
 bool Restore(const std::string& root, TPlatform& platform, TCollect& output) {
-    auto lock = TSetAsideLock::Take(root, platform, lgEnglish, output);
+    auto lock = TSetAsideLock::Take(InstallationRootOf(root), platform, lgEnglish, output);
     return lock && RestoreLastSet(*lock, platform, lgEnglish, output);
 }
 
