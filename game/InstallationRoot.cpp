@@ -81,7 +81,7 @@ TRootChoice ChooseInstallationRoot(const std::string& folderText, TPlatform& pla
     std::string path = platform.NormalFolder(platform.ExpandFileName(choice.Folder));
     const size_t cut = path.find_last_of(delimiter);
     if (cut == std::string::npos || cut + 1 >= path.size()) {
-        choice.Root = TInstallationRoot(ReduceToRoot(path, platform));
+        choice.Root = TInstallationRoot(ReduceToRoot(path, platform), path);
     } else {
         const std::string parent = platform.NormalFolder(path.substr(0, cut + 1));
         path = platform.JoinPath(parent, std::string_view(path).substr(cut + 1));
@@ -90,13 +90,13 @@ TRootChoice ChooseInstallationRoot(const std::string& folderText, TPlatform& pla
             // Only a file of an installation stands for its folder; any other stays no folder.
             const std::string root = ReduceToRoot(parent, platform);
             if (!HoldsInstallation(root, platform)) {
-                choice.Root = TInstallationRoot(path);
+                choice.Root = TInstallationRoot(path, path);
                 choice.Error = SystemErrorText(TStatus(errDirectoryName), platform, language);
                 return choice;
             }
-            choice.Root = TInstallationRoot(root);
+            choice.Root = TInstallationRoot(root, path);
         } else {
-            choice.Root = TInstallationRoot(ReduceToRoot(path, platform));
+            choice.Root = TInstallationRoot(ReduceToRoot(path, platform), path);
         }
     }
     choice.Error = UnusableFolderText(choice.Root.Text(), platform, language);

@@ -15,12 +15,18 @@ class TInstallationRoot {
     TInstallationRoot() = default;
 
     const std::string& Text() const { return FText; }
+    // The full folder text it was chosen from, before the reduction to the root: chosen again,
+    // in another process of this program, it makes this same root, where Text() would be
+    // reduced once more if the root's own folder bears the name of one of its sub-folders.
+    const std::string& ChosenFrom() const { return FChosenFrom; }
 
   private:
     friend struct TRootChoice ChooseInstallationRoot(const std::string&, TPlatform&, TLanguage);
-    explicit TInstallationRoot(std::string text) : FText(std::move(text)) {}
+    TInstallationRoot(std::string text, std::string chosenFrom)
+        : FText(std::move(text)), FChosenFrom(std::move(chosenFrom)) {}
 
     std::string FText;
+    std::string FChosenFrom;
 };
 
 // The installation root a folder text names, and whether it can be checked.

@@ -46,7 +46,7 @@ void TMainForm::RunElevated(const wchar_t* elevatedSwitch, const TInstallationRo
     if (exe.empty()) return;
     // The elevated instance speaks as this one does, whatever made this one choose.
     const std::wstring parameters =
-        LanguageArguments(WindowLanguage()) + SwitchArguments(elevatedSwitch, root.Text());
+        LanguageArguments(WindowLanguage()) + SwitchArguments(elevatedSwitch, root.ChosenFrom());
     SHELLEXECUTEINFOW execute{};
     execute.cbSize = sizeof execute;
     execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;

@@ -78,8 +78,8 @@ std::wstring ElevatedAction(const std::vector<std::wstring>& arguments, std::wst
     return action;
 }
 
-// The root an elevated action is about: the window handed over its root's text, which comes
-// back as the same root.
+// The root an elevated action is about: the window handed over the text its root was chosen
+// from, which comes back as the same root.
 TInstallationRoot ElevatedRoot(const std::wstring& text) {
     return ChooseInstallationRoot(Utf8FromWide(text), TPlatform::Default(), WindowLanguage()).Root;
 }

@@ -297,4 +297,21 @@ TEST(FolderTextTest, RelativeTextIsMadeFullBeforeItIsReduced) {
     }
 }
 
+// Another process of the program is handed the text a root was chosen from: chosen again, it is
+// the same root, even for a root whose own folder is named as one of its sub-folders.
+TEST(FolderTextTest, ChosenAgainFromItsTextTheRootIsTheSame) {
+    TTempDir dir;
+    for (const char* folder : {"Games\\bin\\bin", "Games\\bin\\data", "HoMM5\\bin"}) {
+        dir.MakeFolder(Native(folder));
+    }
+    dir.WriteFile(Native("HoMM5\\bin\\H5_Game.exe"), "MZ");
+    for (const char* text : {"Games\\bin\\bin", "Games\\bin\\data\\", "HoMM5",
+                             "HoMM5\\bin\\H5_Game.exe", "missing\\bin"}) {
+        const TInstallationRoot root =
+            ChooseInstallationRoot(dir.PathOf(Native(text)), Os(), lgEnglish).Root;
+        EXPECT_EQ(Reduced(root.ChosenFrom()), root.Text()) << text;
+    }
+    EXPECT_EQ(Reduced(dir.PathOf(Native("Games\\bin\\bin"))), dir.PathOf(Native("Games\\bin")));
+}
+
 }  // namespace
