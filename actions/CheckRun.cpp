@@ -160,7 +160,7 @@ void TCheckRun::AddLogLine(const std::string& line) {
 }
 
 void TCheckRun::NoteVerdict(const TVerdict& verdict) {
-    ::NoteVerdict(FReport, verdict);
+    FReport.Verdicts.push_back(verdict);
     Explain([&] { return VerdictReasonText(verdict, FLanguage); });
 }
 

@@ -102,7 +102,3 @@ std::string PathInsideRoot(const std::string& path, const std::string& root, TPl
         return path;
     return path.substr(base.size());
 }
-
-void NoteVerdict(TRunReport& report, const TVerdict& verdict) {
-    report.Verdicts.push_back(verdict);
-}

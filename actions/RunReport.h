@@ -67,8 +67,6 @@ std::string ModFileReasonText(const TModFile& file, TLanguage language);
 // The line after a failed gate that tells a folder is not the game's, its names with
 // platform's delimiter, or that there is no such folder; the folder's name is escaped.
 std::string NotGameFolderText(const TRunReport& report, TPlatform& platform, TLanguage language);
-// Appends verdict to the report's verdicts, where the closing list's entries find it.
-void NoteVerdict(TRunReport& report, const TVerdict& verdict);
 // The command line's hint after a failed check shown without reasons: how to see why, and
 // when archives offend, how to set them aside.
 std::string FailedCheckHint(const TRunReport& report, TPlatform& platform, TLanguage language);
